@@ -1,0 +1,178 @@
+#include "platform/foundation/device.h"
+
+#include <unicode/gregocal.h>
+
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+
+namespace tidewatch::platform {
+namespace {
+
+struct DeviceState {
+  std::mutex mutex;
+  std::shared_ptr<const icu::TimeZone> zone;  // null: the machine's
+  std::shared_ptr<const icu::Locale> locale;  // null: the machine's
+  std::optional<double> now;
+  std::uint64_t generation = 1;
+};
+
+DeviceState& state() {
+  static DeviceState s;
+  return s;
+}
+
+std::shared_ptr<const icu::TimeZone> machineZone() {
+  static const std::shared_ptr<const icu::TimeZone> z(icu::TimeZone::createDefault());
+  return z;
+}
+
+std::shared_ptr<const icu::Locale> machineLocale() {
+  static const std::shared_ptr<const icu::Locale> l = [] {
+    icu::Locale def = icu::Locale::getDefault();
+    const std::string name = def.getName();
+    if (def.isBogus() || name.empty() || name == "c" || name.rfind("en_US_POSIX", 0) == 0)
+      return std::make_shared<const icu::Locale>("en_US");
+    return std::make_shared<const icu::Locale>(def);
+  }();
+  return l;
+}
+
+std::shared_ptr<const icu::TimeZone> currentZone() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.zone ? s.zone : machineZone();
+}
+
+std::shared_ptr<const icu::Locale> currentLocale() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.locale ? s.locale : machineLocale();
+}
+
+}  // namespace
+
+double now() {
+  {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.now) return *s.now;
+  }
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+const icu::TimeZone& zone() {
+  // Keep the pinned zone alive for this thread until the next call.
+  thread_local std::shared_ptr<const icu::TimeZone> held;
+  held = currentZone();
+  return *held;
+}
+
+std::string zoneId() {
+  icu::UnicodeString id;
+  zone().getID(id);
+  return toUtf8(id);
+}
+
+const icu::Locale& locale() {
+  thread_local std::shared_ptr<const icu::Locale> held;
+  held = currentLocale();
+  return *held;
+}
+
+std::uint64_t generation() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.generation;
+}
+
+std::unique_ptr<icu::Calendar> newCalendar(const icu::TimeZone* tz) {
+  UErrorCode status = U_ZERO_ERROR;
+  auto cal = std::make_unique<icu::GregorianCalendar>(tz ? *tz : zone(), locale(), status);
+  if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU calendar: ") + u_errorName(status));
+  cal->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
+  cal->clear();
+  return cal;
+}
+
+icu::Calendar& calendar() {
+  thread_local std::unique_ptr<icu::Calendar> cached;
+  thread_local std::uint64_t builtFor = 0;
+  const auto gen = generation();
+  if (!cached || builtFor != gen) {
+    cached = newCalendar();
+    builtFor = gen;
+  }
+  return *cached;
+}
+
+std::unique_ptr<icu::TimeZone> zoneNamed(std::string_view id) {
+  std::unique_ptr<icu::TimeZone> tz(icu::TimeZone::createTimeZone(fromUtf8(id)));
+  if (!tz || *tz == icu::TimeZone::getUnknown()) return nullptr;
+  return tz;
+}
+
+std::string toUtf8(const icu::UnicodeString& s) {
+  std::string out;
+  s.toUTF8String(out);
+  return out;
+}
+
+icu::UnicodeString fromUtf8(std::string_view s) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+}
+
+struct DevicePin::Saved {
+  std::shared_ptr<const icu::TimeZone> zone;
+  std::shared_ptr<const icu::Locale> locale;
+  std::optional<double> now;
+};
+
+DevicePin::DevicePin() : saved_(std::make_unique<Saved>()) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  saved_->zone = s.zone;
+  saved_->locale = s.locale;
+  saved_->now = s.now;
+}
+
+DevicePin::~DevicePin() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.zone = saved_->zone;
+  s.locale = saved_->locale;
+  s.now = saved_->now;
+  ++s.generation;
+}
+
+DevicePin& DevicePin::zone(std::string_view id) {
+  std::shared_ptr<const icu::TimeZone> tz = zoneNamed(id);
+  if (!tz) throw std::invalid_argument("unknown time zone: " + std::string(id));
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.zone = std::move(tz);
+  ++s.generation;
+  return *this;
+}
+
+DevicePin& DevicePin::locale(std::string_view name) {
+  auto loc = std::make_shared<const icu::Locale>(std::string(name).c_str());
+  if (loc->isBogus()) throw std::invalid_argument("bad locale: " + std::string(name));
+  if (std::string(loc->getName()).rfind("en_US_POSIX", 0) == 0) loc = std::make_shared<const icu::Locale>("en_US");
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.locale = std::move(loc);
+  ++s.generation;
+  return *this;
+}
+
+DevicePin& DevicePin::now(double seconds) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.now = seconds;
+  ++s.generation;
+  return *this;
+}
+
+}  // namespace tidewatch::platform

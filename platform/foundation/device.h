@@ -1,0 +1,69 @@
+#pragma once
+// The device as the rest of the program sees it: clock, time zone, locale and
+// calendar. Everything that reads "now", the user's zone or locale goes through
+// here, so tests can pin them with DevicePin instead of touching the machine.
+
+#include <unicode/calendar.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tidewatch::platform {
+
+// Seconds since 1970-01-01 00:00:00 UTC.
+double now();
+
+// The device time zone and its identifier.
+const icu::TimeZone& zone();
+std::string zoneId();
+
+// The user's locale. ICU reads LANG=C as en_US_POSIX, which formats numbers
+// without grouping; the device reads it as en_US, like any unset locale.
+const icu::Locale& locale();
+
+// Bumped whenever a pin changes zone, locale or clock, so caches can rebuild.
+std::uint64_t generation();
+
+// A new Gregorian calendar (whatever calendar the locale prefers) in the given
+// zone, default the device zone. Fields are cleared; a repeated wall time
+// resolves to its first occurrence. Lenient, like the platform calendar.
+std::unique_ptr<icu::Calendar> newCalendar(const icu::TimeZone* tz = nullptr);
+
+// A per-thread Gregorian calendar in the device zone, rebuilt when the device
+// changes. Callers clear() it before setting fields and keep no state in it
+// across calls into other code.
+icu::Calendar& calendar();
+
+// A time zone by identifier; nothing when ICU does not know it (ICU answers
+// unknown identifiers with "Etc/Unknown" rather than failing).
+std::unique_ptr<icu::TimeZone> zoneNamed(std::string_view id);
+
+std::string toUtf8(const icu::UnicodeString& s);
+icu::UnicodeString fromUtf8(std::string_view s);
+
+// Pins the device for the lifetime of the object, for tests and tools.
+// Pins nest; the destructor restores what was there before.
+class DevicePin {
+ public:
+  DevicePin();
+  ~DevicePin();
+  DevicePin(const DevicePin&) = delete;
+  DevicePin& operator=(const DevicePin&) = delete;
+
+  // Throws std::invalid_argument for an identifier ICU does not know.
+  DevicePin& zone(std::string_view id);
+  DevicePin& locale(std::string_view name);
+  DevicePin& now(double seconds);
+
+ private:
+  struct Saved;
+  std::unique_ptr<Saved> saved_;
+};
+
+}  // namespace tidewatch::platform

@@ -1,0 +1,150 @@
+#include "platform/foundation/formatters.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/dcfmtsym.h>
+#include <unicode/decimfmt.h>
+#include <unicode/numfmt.h>
+#include <unicode/smpdtfmt.h>
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/foundation/device.h"
+
+namespace tidewatch::platform {
+namespace {
+
+// The locale with its calendar pinned to Gregorian, so a Buddhist or Japanese
+// locale still shows Gregorian years and months.
+icu::Locale gregorianLocale() {
+  icu::Locale loc = locale();
+  UErrorCode status = U_ZERO_ERROR;
+  loc.setKeywordValue("calendar", "gregorian", status);
+  return loc;
+}
+
+// Per-thread cache, emptied when the device changes.
+template <typename T>
+class Cache {
+ public:
+  template <typename Make>
+  T& get(const std::string& key, Make make) {
+    const auto gen = generation();
+    if (gen != generation_) {
+      items_.clear();
+      generation_ = gen;
+    }
+    auto it = items_.find(key);
+    if (it == items_.end()) it = items_.emplace(key, make()).first;
+    return *it->second;
+  }
+
+ private:
+  std::uint64_t generation_ = 0;
+  std::map<std::string, std::unique_ptr<T>> items_;
+};
+
+std::string zoneKey(const icu::TimeZone* tz) {
+  if (!tz) return {};
+  icu::UnicodeString id;
+  tz->getID(id);
+  // Two zones may share an id yet differ (custom rules); the offset rules decide.
+  return toUtf8(id) + "#" + std::to_string(tz->getRawOffset());
+}
+
+void adoptCalendar(icu::DateFormat& fmt, const icu::TimeZone* tz) {
+  fmt.adoptCalendar(newCalendar(tz).release());
+  fmt.setLenient(false);
+}
+
+icu::SimpleDateFormat& patternFormatter(std::string_view pattern, const icu::TimeZone* tz) {
+  thread_local Cache<icu::SimpleDateFormat> cache;
+  return cache.get(std::string(pattern) + "|" + zoneKey(tz), [&] {
+    UErrorCode status = U_ZERO_ERROR;
+    auto fmt = std::make_unique<icu::SimpleDateFormat>(fromUtf8(pattern), gregorianLocale(), status);
+    if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU date pattern: ") + u_errorName(status));
+    adoptCalendar(*fmt, tz);
+    return fmt;
+  });
+}
+
+icu::DateFormat::EStyle icuStyle(Style s) {
+  switch (s) {
+    case Style::none: return icu::DateFormat::kNone;
+    case Style::brief: return icu::DateFormat::kShort;
+    case Style::medium: return icu::DateFormat::kMedium;
+    case Style::detailed: return icu::DateFormat::kLong;
+    case Style::full: return icu::DateFormat::kFull;
+  }
+  return icu::DateFormat::kNone;
+}
+
+}  // namespace
+
+std::string formatDate(double seconds, std::string_view pattern, const icu::TimeZone* tz) {
+  icu::UnicodeString out;
+  patternFormatter(pattern, tz).format(seconds * 1000.0, out);
+  return toUtf8(out);
+}
+
+std::optional<double> parseDate(std::string_view text, std::string_view pattern, const icu::TimeZone* tz) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UDate d = patternFormatter(pattern, tz).parse(fromUtf8(text), status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return d / 1000.0;
+}
+
+std::string formatStyled(double seconds, Style date, Style time, const icu::TimeZone* tz) {
+  thread_local Cache<icu::DateFormat> cache;
+  const std::string key = std::to_string(static_cast<int>(date)) + "/" + std::to_string(static_cast<int>(time)) +
+                          "|" + zoneKey(tz);
+  auto& fmt = cache.get(key, [&] {
+    std::unique_ptr<icu::DateFormat> f(
+        icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), gregorianLocale()));
+    if (!f) throw std::runtime_error("ICU date style formatter");
+    adoptCalendar(*f, tz);
+    return f;
+  });
+  icu::UnicodeString out;
+  fmt.format(seconds * 1000.0, out);
+  return toUtf8(out);
+}
+
+std::string formatDecimal(double value) {
+  thread_local Cache<icu::DecimalFormat> cache;
+  auto& fmt = cache.get("decimal", [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> nf(icu::NumberFormat::createInstance(gregorianLocale(), UNUM_DECIMAL, status));
+    auto* df = dynamic_cast<icu::DecimalFormat*>(nf.get());
+    if (U_FAILURE(status) || !df) throw std::runtime_error("ICU decimal formatter");
+    nf.release();
+    std::unique_ptr<icu::DecimalFormat> owned(df);
+    icu::DecimalFormatSymbols symbols(*owned->getDecimalFormatSymbols());
+    symbols.setSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol, u",");
+    symbols.setSymbol(icu::DecimalFormatSymbols::kMonetaryGroupingSeparatorSymbol, u",");
+    owned->setDecimalFormatSymbols(symbols);
+    owned->setGroupingUsed(true);
+    owned->setMaximumFractionDigits(2);
+    owned->setMinimumFractionDigits(0);
+    owned->setRoundingMode(icu::DecimalFormat::kRoundHalfEven);
+    return owned;
+  });
+  icu::UnicodeString out;
+  fmt.format(value, out);
+  return toUtf8(out);
+}
+
+std::string shortestText(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  std::string s(buf, res.ptr);
+  if (s.find_first_of(".e") == std::string::npos) s += ".0";
+  return s;
+}
+
+}  // namespace tidewatch::platform

@@ -1,0 +1,102 @@
+#include "platform/foundation/device.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/formatters.h"
+
+namespace tidewatch::platform {
+namespace {
+
+TEST(DevicePin, PinsAndRestoresZoneLocaleAndClock) {
+  std::string outerZone;
+  {
+    DevicePin outer;
+    outer.zone("Europe/Berlin").locale("de_DE").now(1000.0);
+    outerZone = zoneId();
+    {
+      DevicePin inner;
+      inner.zone("Asia/Tokyo").now(5.0);
+      EXPECT_EQ(zoneId(), "Asia/Tokyo");
+      EXPECT_EQ(now(), 5.0);
+      EXPECT_STREQ(locale().getName(), "de_DE");
+    }
+    EXPECT_EQ(zoneId(), "Europe/Berlin");
+    EXPECT_EQ(now(), 1000.0);
+  }
+  EXPECT_EQ(outerZone, "Europe/Berlin");
+}
+
+TEST(DevicePin, UnknownZoneIsRejected) {
+  DevicePin pin;
+  EXPECT_THROW(pin.zone("Mars/Olympus_Mons"), std::invalid_argument);
+  EXPECT_EQ(zoneNamed("Mars/Olympus_Mons"), nullptr);
+  EXPECT_NE(zoneNamed("UTC"), nullptr);
+}
+
+TEST(DevicePin, PosixLocaleReadsAsEnUs) {
+  DevicePin pin;
+  pin.locale("en_US_POSIX");
+  EXPECT_STREQ(locale().getName(), "en_US");
+}
+
+TEST(Calendar, IsGregorianEvenWhereTheLocalePrefersAnother) {
+  DevicePin pin;
+  pin.zone("UTC").locale("th_TH");
+  icu::Calendar& cal = calendar();
+  EXPECT_STREQ(cal.getType(), "gregorian");
+  // 2024-01-25 00:00 UTC
+  EXPECT_EQ(formatDate(1706140800.0, "yyyy-MM-dd"), "2024-01-25");
+}
+
+TEST(Calendar, RepeatedWallTimeTakesTheFirstOccurrence) {
+  DevicePin pin;
+  pin.zone("Europe/London");
+  auto cal = newCalendar();
+  UErrorCode status = U_ZERO_ERROR;
+  cal->set(2023, UCAL_OCTOBER, 29, 1, 30, 0);  // 01:30 happens twice that night
+  const UDate d = cal->getTime(status);
+  ASSERT_TRUE(U_SUCCESS(status));
+  EXPECT_EQ(d / 1000.0, 1698539400.0);  // 00:30 UTC, still on summer time
+}
+
+struct DecimalCase {
+  const char* locale;
+  double value;
+  const char* want;
+};
+
+TEST(FormatDecimal, CommaGroupingAndTwoDecimalsInEveryLocale) {
+  const DecimalCase cases[] = {
+      {"en_US", 1234567.891, "1,234,567.89"}, {"en_US", 250000, "250,000"}, {"en_US", 0.5, "0.5"},
+      {"en_US", 0.125, "0.12"},  // half to even
+      {"en_US_POSIX", 1234.5, "1,234.5"},     {"de_DE", 1234567.891, "1,234,567,89"},
+  };
+  for (const auto& c : cases) {
+    DevicePin pin;
+    pin.locale(c.locale);
+    EXPECT_EQ(formatDecimal(c.value), c.want) << c.locale << " " << c.value;
+  }
+}
+
+TEST(FormatDate, PatternsFollowTheDeviceZoneAndParseBack) {
+  DevicePin pin;
+  pin.zone("America/New_York").locale("en_US");
+  const double t = 1679835600.0;  // 2023-03-26 13:00 UTC
+  EXPECT_EQ(formatDate(t, "EEE dd MMM yyyy HH:mm"), "Sun 26 Mar 2023 09:00");
+  const auto back = parseDate("26 03 2023", "dd MM yyyy");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(formatDate(*back, "yyyy-MM-dd HH:mm:ss"), "2023-03-26 00:00:00");
+  EXPECT_FALSE(parseDate("not a date", "dd MM yyyy"));
+  auto utc = zoneNamed("UTC");
+  EXPECT_EQ(formatDate(t, "HH:mm", utc.get()), "13:00");
+}
+
+TEST(ShortestText, RoundTripsWithPointZeroOnWholeNumbers) {
+  EXPECT_EQ(shortestText(90.5), "90.5");
+  EXPECT_EQ(shortestText(91), "91.0");
+  EXPECT_EQ(shortestText(-0.12), "-0.12");
+  EXPECT_EQ(shortestText(0.1 + 0.2), "0.30000000000000004");
+}
+
+}  // namespace
+}  // namespace tidewatch::platform
