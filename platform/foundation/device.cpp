@@ -1,5 +1,7 @@
 #include "platform/foundation/device.h"
 
+#include "platform/foundation/date.h"
+
 #include <unicode/gregocal.h>
 
 #include <chrono>
@@ -61,6 +63,8 @@ double now() {
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
+
+Date Date::now() { return Date(platform::now()); }
 
 const icu::TimeZone& zone() {
   // Keep the pinned zone alive for this thread until the next call.

@@ -73,11 +73,16 @@ icu::SimpleDateFormat& patternFormatter(std::string_view pattern, const icu::Tim
 
 icu::DateFormat::EStyle icuStyle(Style s) {
   switch (s) {
-    case Style::none: return icu::DateFormat::kNone;
-    case Style::brief: return icu::DateFormat::kShort;
-    case Style::medium: return icu::DateFormat::kMedium;
-    case Style::detailed: return icu::DateFormat::kLong;
-    case Style::full: return icu::DateFormat::kFull;
+    case Style::none:
+      return icu::DateFormat::kNone;
+    case Style::brief:
+      return icu::DateFormat::kShort;
+    case Style::medium:
+      return icu::DateFormat::kMedium;
+    case Style::detailed:
+      return icu::DateFormat::kLong;
+    case Style::full:
+      return icu::DateFormat::kFull;
   }
   return icu::DateFormat::kNone;
 }
@@ -99,8 +104,8 @@ std::optional<double> parseDate(std::string_view text, std::string_view pattern,
 
 std::string formatStyled(double seconds, Style date, Style time, const icu::TimeZone* tz) {
   thread_local Cache<icu::DateFormat> cache;
-  const std::string key = std::to_string(static_cast<int>(date)) + "/" + std::to_string(static_cast<int>(time)) +
-                          "|" + zoneKey(tz);
+  const std::string key =
+      std::to_string(static_cast<int>(date)) + "/" + std::to_string(static_cast<int>(time)) + "|" + zoneKey(tz);
   auto& fmt = cache.get(key, [&] {
     std::unique_ptr<icu::DateFormat> f(
         icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), gregorianLocale()));

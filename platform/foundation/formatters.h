@@ -18,8 +18,7 @@ enum class Style { none, brief, medium, detailed, full };  // ICU's none/short/m
 std::string formatDate(double seconds, std::string_view pattern, const icu::TimeZone* tz = nullptr);
 
 // Reads `text` back with the same pattern; nothing when it does not parse.
-std::optional<double> parseDate(std::string_view text, std::string_view pattern,
-                                 const icu::TimeZone* tz = nullptr);
+std::optional<double> parseDate(std::string_view text, std::string_view pattern, const icu::TimeZone* tz = nullptr);
 
 // The locale's own date and time styles (Style::none leaves that half out).
 std::string formatStyled(double seconds, Style date, Style time, const icu::TimeZone* tz = nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/date.h"
 #include "platform/foundation/formatters.h"
 
 namespace tidewatch::platform {
@@ -22,6 +23,7 @@ TEST(DevicePin, PinsAndRestoresZoneLocaleAndClock) {
     }
     EXPECT_EQ(zoneId(), "Europe/Berlin");
     EXPECT_EQ(now(), 1000.0);
+    EXPECT_EQ(Date::now(), Date(1000.0));
   }
   EXPECT_EQ(outerZone, "Europe/Berlin");
 }
@@ -67,9 +69,12 @@ struct DecimalCase {
 
 TEST(FormatDecimal, CommaGroupingAndTwoDecimalsInEveryLocale) {
   const DecimalCase cases[] = {
-      {"en_US", 1234567.891, "1,234,567.89"}, {"en_US", 250000, "250,000"}, {"en_US", 0.5, "0.5"},
+      {"en_US", 1234567.891, "1,234,567.89"},
+      {"en_US", 250000, "250,000"},
+      {"en_US", 0.5, "0.5"},
       {"en_US", 0.125, "0.12"},  // half to even
-      {"en_US_POSIX", 1234.5, "1,234.5"},     {"de_DE", 1234567.891, "1,234,567,89"},
+      {"en_US_POSIX", 1234.5, "1,234.5"},
+      {"de_DE", 1234567.891, "1,234,567,89"},
   };
   for (const auto& c : cases) {
     DevicePin pin;
