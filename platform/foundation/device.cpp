@@ -66,6 +66,16 @@ double now() {
 
 Date Date::now() { return Date(platform::now()); }
 
+std::optional<Date> Date::from(int year, int month, int day, int hour, int minute, int second) {
+  auto cal = newCalendar();
+  cal->setLenient(false);
+  cal->set(year, month - 1, day, hour, minute, second);  // ICU months are 0-based
+  UErrorCode status = U_ZERO_ERROR;
+  const UDate d = cal->getTime(status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return Date(d / 1000.0);
+}
+
 const icu::TimeZone& zone() {
   // Keep the pinned zone alive for this thread until the next call.
   thread_local std::shared_ptr<const icu::TimeZone> held;

@@ -61,6 +61,16 @@ TEST(Calendar, RepeatedWallTimeTakesTheFirstOccurrence) {
   EXPECT_EQ(d / 1000.0, 1698539400.0);  // 00:30 UTC, still on summer time
 }
 
+TEST(DateFrom, FormsValidFieldsInTheDeviceZoneAndRejectsTheRest) {
+  DevicePin pin;
+  pin.zone("Europe/Berlin");
+  EXPECT_EQ(Date::from(2023, 1, 1, 8, 30, 0), Date(1672558200.0));  // 07:30 UTC
+  EXPECT_EQ(Date::from(2024, 2, 29, 0, 0, 0), Date(1709161200.0));
+  EXPECT_FALSE(Date::from(2023, 13, 1, 0, 0, 0));
+  EXPECT_FALSE(Date::from(2023, 2, 29, 0, 0, 0));
+  EXPECT_FALSE(Date::from(2023, 4, 1, 24, 0, 0));
+}
+
 struct DecimalCase {
   const char* locale;
   double value;
