@@ -1,0 +1,49 @@
+#include "engine/moon_phase.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/moon.h"
+#include "engine/pegasus.h"
+#include "engine/sun.h"
+#include "platform/foundation/formatters.h"
+
+namespace Skyreckon {
+
+std::string MoonPhase::description() const {
+  return "MoonPhase[dateTime=" + dateTime.description() + ", distance=" + tidewatch::platform::shortestText(distance) +
+         "km]";
+}
+
+double MoonPhaseBuilder::moonphase(const JulianDate& jd, double t) const {
+  // The sun as seen one light time earlier.
+  const Vector sun = Sun::positionEquatorial(jd.atJulianCentury(t - sunLightTimeTau_));
+  const Vector moon = Moon::positionEquatorial(jd.atJulianCentury(t));
+  double d = moon.getPhi() - sun.getPhi() - phase_;
+  while (d < 0) d += ExtendedMath::pi2;
+  return std::fmod(d + std::numbers::pi, ExtendedMath::pi2) - std::numbers::pi;
+}
+
+MoonPhase MoonPhaseBuilder::execute() const {
+  const JulianDate jd = julianDate();
+  constexpr double step = 7.0 / 36525.0;                 // 7 days in Julian centuries
+  constexpr double accuracy = 30.0 / 86400.0 / 36525.0;  // 30 s
+  double t0 = jd.julianCentury();
+  double t1 = t0 + step;
+  double y0 = moonphase(jd, t0);
+  double y1 = moonphase(jd, t1);
+  // Skip intervals without a zero and the one where the value jumps from
+  // near +pi to near -pi; the accepted one holds the rising zero.
+  while (y0 * y1 > 0 || y1 < y0) {
+    t0 = t1;
+    y0 = y1;
+    t1 += step;
+    y1 = moonphase(jd, t1);
+  }
+  const double root = Pegasus::calculate(t0, t1, accuracy, [&](double t) { return moonphase(jd, t); });
+  const JulianDate date = jd.atJulianCentury(root);
+  const double distance = Moon::positionEquatorial(date).getR();
+  return {date.dateTime(), distance};
+}
+
+}  // namespace Skyreckon

@@ -1,0 +1,23 @@
+#pragma once
+// The whole ephemeris engine.
+
+#include "engine/base_builder.h"
+#include "engine/date_time.h"
+#include "engine/duration.h"
+#include "engine/extended_math.h"
+#include "engine/julian_date.h"
+#include "engine/matrix.h"
+#include "engine/moon.h"
+#include "engine/moon_illumination.h"
+#include "engine/moon_phase.h"
+#include "engine/moon_position.h"
+#include "engine/moon_times.h"
+#include "engine/pegasus.h"
+#include "engine/phase.h"
+#include "engine/quadratic_interpolation.h"
+#include "engine/skyreckon_error.h"
+#include "engine/sun.h"
+#include "engine/sun_position.h"
+#include "engine/sun_times.h"
+#include "engine/twilight.h"
+#include "engine/vector.h"

@@ -1,0 +1,50 @@
+#include "engine/sun_times.h"
+
+#include <cmath>
+
+#include "engine/rise_set_scan.h"
+#include "engine/sun.h"
+
+namespace Skyreckon {
+
+std::string SunTimes::description() const {
+  auto flag = [](bool b) { return std::string(b ? "Optional(true)" : "Optional(false)"); };
+  return "SunTimes[rise=" + optionalText(rise) + ", set=" + optionalText(set) + ", noon=" + optionalText(noon) +
+         ", nadir=" + optionalText(nadir) + ", alwaysUp=" + flag(alwaysUp) + ", alwaysDown=" + flag(alwaysDown) + "]";
+}
+
+SunTimesBuilder& SunTimesBuilder::limit(std::optional<double> seconds) {
+  limit_ = checkedLimit(seconds);
+  return *this;
+}
+
+double SunTimesBuilder::correctedSunHeight(const JulianDate& jd) const {
+  const Vector p = Sun::positionHorizontal(jd, latitudeRad(), longitudeRad());
+  double hc = angle_;
+  if (!position_) return p.getTheta() - hc;
+  // apparentRefraction takes degrees.
+  hc -= ExtendedMath::apparentRefraction(ExtendedMath::toDegrees(hc));
+  hc += ExtendedMath::parallax(height(), p.getR());
+  hc -= *position_ * Sun::angularRadius(p.getR());
+  return p.getTheta() - hc;
+}
+
+SunTimes SunTimesBuilder::execute() const {
+  const JulianDate jd = julianDate();
+  auto h = [&](double t) { return correctedSunHeight(jd.atHour(t)); };
+  RiseSetScan scan = scanRiseSet(limit_, true, h);
+  const double limitHours = limit_ / 3600;
+  // Refine within +-2 hours; an extremum the scan found past the limit is dropped.
+  if (scan.noon)
+    scan.noon = *scan.noon < limitHours ? std::optional(ExtendedMath::readjustMax(*scan.noon, 2, 14, h)) : std::nullopt;
+  if (scan.nadir)
+    scan.nadir =
+        *scan.nadir < limitHours ? std::optional(ExtendedMath::readjustMin(*scan.nadir, 2, 14, h)) : std::nullopt;
+  auto at = [&](const std::optional<double>& t) -> std::optional<DateTime> {
+    if (!t) return std::nullopt;
+    return jd.atHour(*t).dateTime();
+  };
+  return {at(scan.rise), at(scan.set), at(scan.noon), at(scan.nadir), scan.alwaysUp, scan.alwaysDown};
+}
+
+}  // namespace Skyreckon

@@ -1,0 +1,67 @@
+#pragma once
+// The first sunrise, sunset, noon and nadir after an instant, within a limit.
+
+#include <optional>
+#include <string>
+
+#include "engine/base_builder.h"
+#include "engine/date_time.h"
+#include "engine/duration.h"
+#include "engine/twilight.h"
+
+namespace Skyreckon {
+
+struct SunTimes {
+  std::optional<DateTime> rise;
+  std::optional<DateTime> set;
+  std::optional<DateTime> noon;
+  std::optional<DateTime> nadir;
+  bool alwaysUp;    // above the horizon at the start and no setting within the limit
+  bool alwaysDown;  // below it at the start and no rising within the limit
+
+  std::string description() const;
+
+  class SunTimesBuilder;
+  static SunTimesBuilder compute();
+};
+
+class SunTimes::SunTimesBuilder : public BaseBuilder<SunTimes::SunTimesBuilder> {
+ public:
+  SunTimesBuilder() = default;
+
+  // Radians; the altitude that counts as the horizon.
+  double angle() const { return angle_; }
+  std::optional<double> position() const { return position_; }
+  double limit() const { return limit_; }
+
+  SunTimesBuilder& twilight(const Twilight& t) {
+    angle_ = t.angleRad();
+    position_ = t.position();
+    return *this;
+  }
+  // Degrees; the sun's centre, no refraction, parallax or radius.
+  SunTimesBuilder& twilight(double angle) {
+    angle_ = ExtendedMath::toRadians(angle);
+    position_.reset();
+    return *this;
+  }
+  // Seconds; absent, negative or non-finite throws illegalArgumentError and keeps the old limit.
+  SunTimesBuilder& limit(std::optional<double> seconds);
+  SunTimesBuilder& oneDay() { return limit(Double::ofDays(1)); }
+  SunTimesBuilder& fullCycle() { return limit(Double::ofDays(365)); }
+
+  SunTimes execute() const;
+
+ private:
+  double correctedSunHeight(const JulianDate& jd) const;
+
+  double angle_ = Twilight::visual.angleRad();
+  std::optional<double> position_ = Twilight::visual.position();
+  double limit_ = Double::ofDays(365);
+};
+
+using SunTimesBuilder = SunTimes::SunTimesBuilder;
+
+inline SunTimesBuilder SunTimes::compute() { return SunTimesBuilder(); }
+
+}  // namespace Skyreckon
