@@ -1,0 +1,124 @@
+#include "settings/user_settings.h"
+
+#include <unicode/calendar.h>
+
+#include <mutex>
+#include <utility>
+
+#include "platform/foundation/device.h"
+
+namespace tidewatch {
+namespace {
+
+using platform::Date;
+using platform::DefaultsStore;
+
+const QString kMarkerKey = QStringLiteral("havePrefs");
+constexpr std::int64_t kMarker = 100;
+
+void read(const DefaultsStore& store, const QString& key, qint64& value, Date) { value = store.integerForKey(key); }
+void read(const DefaultsStore& store, const QString& key, bool& value, Date) { value = store.boolForKey(key); }
+void read(const DefaultsStore& store, const QString& key, double& value, Date) { value = store.doubleForKey(key); }
+void read(const DefaultsStore& store, const QString& key, Date& value, Date fallback) {
+  value = store.dateForKey(key).value_or(fallback);
+}
+
+void write(DefaultsStore& store, const QString& key, qint64 value) { store.setInteger(key, value); }
+void write(DefaultsStore& store, const QString& key, bool value) { store.setBool(key, value); }
+void write(DefaultsStore& store, const QString& key, double value) { store.setDouble(key, value); }
+void write(DefaultsStore& store, const QString& key, Date value) { store.setDate(key, value); }
+
+std::once_flag sharedOnce;
+UserSettings* sharedInstance = nullptr;
+
+}  // namespace
+
+UserSettings::UserSettings(std::shared_ptr<DefaultsStore> store, QObject* parent)
+    : QObject(parent), store_(std::move(store)) {
+  load();
+}
+
+UserSettings& UserSettings::shared() {
+  // Never destroyed: holders keep references until the program ends.
+  std::call_once(sharedOnce, [] { sharedInstance = new UserSettings(standardStore()); });
+  return *sharedInstance;
+}
+
+std::shared_ptr<DefaultsStore> UserSettings::standardStore() {
+  static const std::shared_ptr<DefaultsStore> store =
+      DefaultsStore::inUserConfig(QString::fromUtf8(CompanyName), QString::fromUtf8(AppName));
+  return store;
+}
+
+void UserSettings::setSharedStore(std::shared_ptr<DefaultsStore> store) {
+  bool made = false;
+  std::call_once(sharedOnce, [&] {
+    sharedInstance = new UserSettings(store);
+    made = true;
+  });
+  if (made) return;
+  sharedInstance->store_ = std::move(store);
+  sharedInstance->load();
+  // Every value may differ now.
+#define TIDEWATCH_ANNOUNCE(type, name, setter, initial) emit sharedInstance->name##Changed(sharedInstance->name##_);
+  TIDEWATCH_USER_SETTINGS(TIDEWATCH_ANNOUNCE)
+#undef TIDEWATCH_ANNOUNCE
+  emit sharedInstance->changed();
+}
+
+Date UserSettings::defaultReminderTime() {
+  int year = 2012;
+  int month = 1;
+  int day = 1;
+  icu::Calendar& calendar = platform::calendar();
+  calendar.clear();
+  UErrorCode status = U_ZERO_ERROR;
+  calendar.setTime(platform::now() * 1000.0, status);
+  if (U_SUCCESS(status)) {
+    const int y = calendar.get(UCAL_YEAR, status);
+    const int m = calendar.get(UCAL_MONTH, status) + 1;  // ICU months are 0-based
+    const int d = calendar.get(UCAL_DATE, status);
+    if (U_SUCCESS(status)) {
+      year = y;
+      month = m;
+      day = d;
+    }
+  }
+  return Date::from(year, month, day, 8, 30, 0).value_or(Date::now());
+}
+
+void UserSettings::load() {
+  const Date reminderTime = defaultReminderTime();
+  if (store_->integerForKey(kMarkerKey) != 0) {
+#define TIDEWATCH_READ(type, name, setter, initial) read(*store_, QStringLiteral(#name), name##_, reminderTime);
+    TIDEWATCH_USER_SETTINGS(TIDEWATCH_READ)
+#undef TIDEWATCH_READ
+    return;
+  }
+#define TIDEWATCH_DEFAULT(type, name, setter, initial) name##_ = initial;
+  TIDEWATCH_USER_SETTINGS(TIDEWATCH_DEFAULT)
+#undef TIDEWATCH_DEFAULT
+  // The defaults go to the store with the marker: a marked store without them
+  // would read 0 and false for everything at the next start.
+  store_->setInteger(kMarkerKey, kMarker);
+  save();
+}
+
+void UserSettings::save() {
+#define TIDEWATCH_WRITE(type, name, setter, initial) write(*store_, QStringLiteral(#name), name##_);
+  TIDEWATCH_USER_SETTINGS(TIDEWATCH_WRITE)
+#undef TIDEWATCH_WRITE
+  store_->synchronize();
+}
+
+#define TIDEWATCH_SETTER(type, name, setter, initial) \
+  void UserSettings::setter(type value) {             \
+    name##_ = std::move(value);                       \
+    save();                                           \
+    emit name##Changed(name##_);                      \
+    emit changed();                                   \
+  }
+TIDEWATCH_USER_SETTINGS(TIDEWATCH_SETTER)
+#undef TIDEWATCH_SETTER
+
+}  // namespace tidewatch

@@ -1,0 +1,241 @@
+#include "settings/user_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QVariant>
+
+#include "platform/foundation/device.h"
+#include "store_fixture.h"
+
+namespace tidewatch {
+namespace {
+
+using platform::Date;
+using platform::DevicePin;
+
+// 2024-01-25 00:00 UTC; 08:30 that day in UTC.
+constexpr double kNow = 1706140800;
+const Date kReminderUtc(1706171400);
+
+const char* const kKeys[] = {"theme",
+                             "wantNotifications",
+                             "notifyDaysBefore",
+                             "notifyWhen",
+                             "notifyTimeOfDay",
+                             "notifyType",
+                             "daysEitherSide",
+                             "notifySoundFull",
+                             "notifySoundNew",
+                             "distance",
+                             "speed",
+                             "showCompass",
+                             "specificCoords",
+                             "coordsLat",
+                             "coordsLon",
+                             "changeAppIcon",
+                             "appIconType",
+                             "depictDistance",
+                             "depictAngle",
+                             "showSiderealZodiac",
+                             "moonNameFor",
+                             "refreshWhenComeToForeground",
+                             "showFullMoonColours"};
+
+class UserSettingsTest : public ::testing::Test {
+ protected:
+  UserSettingsTest() { pin_.zone("UTC").locale("en_US").now(kNow); }
+  DevicePin pin_;
+  TempStore temp_;
+};
+
+void expectDefaults(const UserSettings& s) {
+  EXPECT_EQ(s.theme(), 0);
+  EXPECT_FALSE(s.wantNotifications());
+  EXPECT_EQ(s.notifyDaysBefore(), 2);
+  EXPECT_EQ(s.notifyWhen(), notifyWhen_EntirePeriod);
+  EXPECT_EQ(s.notifyTimeOfDay(), kReminderUtc);
+  EXPECT_EQ(s.notifyType(), notifyOfBothMoons);
+  EXPECT_EQ(s.daysEitherSide(), 2);
+  EXPECT_EQ(s.notifySoundFull(), soundHowl1);
+  EXPECT_EQ(s.notifySoundNew(), soundCuckoo);
+  EXPECT_EQ(s.distance(), distanceMiles);
+  EXPECT_EQ(s.speed(), speedMPH);
+  EXPECT_TRUE(s.showCompass());
+  EXPECT_FALSE(s.specificCoords());
+  EXPECT_EQ(s.coordsLat(), 0.0);
+  EXPECT_EQ(s.coordsLon(), 0.0);
+  EXPECT_TRUE(s.changeAppIcon());
+  EXPECT_EQ(s.appIconType(), iconBloodDrip);
+  EXPECT_TRUE(s.depictDistance());
+  EXPECT_TRUE(s.depictAngle());
+  EXPECT_FALSE(s.showSiderealZodiac());
+  EXPECT_EQ(s.moonNameFor(), MoonNameArea_EnglishMedieval);
+  EXPECT_FALSE(s.refreshWhenComeToForeground());
+  EXPECT_FALSE(s.showFullMoonColours());
+}
+
+TEST_F(UserSettingsTest, FreshInstallGivesTheDefaultsAndWritesThemWithTheMarker) {
+  UserSettings settings(temp_.open());
+  expectDefaults(settings);
+  // Already on disk: a program that ends before its first save still finds them.
+  const QByteArray disk = temp_.onDisk();
+  EXPECT_TRUE(disk.contains("havePrefs=100")) << disk.toStdString();
+  for (const char* key : kKeys) EXPECT_TRUE(disk.contains(QByteArray("\n") + key + "=")) << key;
+  UserSettings next(temp_.open());
+  expectDefaults(next);
+}
+
+TEST_F(UserSettingsTest, DefaultReminderTimeIsHalfPastEightOnTheLocalDay) {
+  struct Case {
+    const char* zone;
+    double now;
+    double want;
+  };
+  const Case cases[] = {
+      {"UTC", kNow, 1706171400},               // 2024-01-25 08:30 UTC
+      {"Asia/Tokyo", kNow, 1706139000},        // already 09:00 on the 25th there: 08:30 has passed
+      {"America/New_York", kNow, 1706103000},  // still the 24th there
+  };
+  for (const auto& c : cases) {
+    DevicePin pin;
+    pin.zone(c.zone).now(c.now);
+    EXPECT_EQ(UserSettings::defaultReminderTime(), Date(c.want)) << c.zone;
+  }
+}
+
+TEST_F(UserSettingsTest, ASavedChangeSurvivesANewInstanceOnTheSameStore) {
+  {
+    UserSettings settings(temp_.open());
+    settings.setDistance(distanceKm);
+    settings.setCoordsLat(-33.8688);
+    settings.setDepictDistance(false);
+    settings.setNotifyTimeOfDay(Date(1700000000));
+    settings.setTheme(7);            // out of range: kept as it is
+    settings.setDaysEitherSide(-3);  // likewise
+  }
+  pin_.now(kNow + 10 * 86400);  // a later day must not change a stored reminder time
+  UserSettings next(temp_.open());
+  EXPECT_EQ(next.distance(), distanceKm);
+  EXPECT_EQ(next.coordsLat(), -33.8688);
+  EXPECT_FALSE(next.depictDistance());
+  EXPECT_EQ(next.notifyTimeOfDay(), Date(1700000000));
+  EXPECT_EQ(next.theme(), 7);
+  EXPECT_EQ(next.daysEitherSide(), -3);
+  EXPECT_EQ(next.moonNameFor(), MoonNameArea_EnglishMedieval);
+}
+
+TEST_F(UserSettingsTest, MarkedStoreReadsMissingKeysAsZeroNotAsDefaults) {
+  temp_.write("[General]\nhavePrefs=1\ntheme=2\n");
+  UserSettings settings(temp_.open());
+  EXPECT_EQ(settings.theme(), 2);
+  EXPECT_EQ(settings.moonNameFor(), MoonNameArea_English);
+  EXPECT_FALSE(settings.depictDistance());
+  EXPECT_FALSE(settings.showCompass());
+  EXPECT_EQ(settings.notifyWhen(), 0);
+  EXPECT_EQ(settings.notifyTimeOfDay(), kReminderUtc);
+  // Loading a marked store writes nothing.
+  EXPECT_EQ(temp_.onDisk(), QByteArray("[General]\nhavePrefs=1\ntheme=2\n"));
+}
+
+TEST_F(UserSettingsTest, ZeroMarkerCountsAsFreshAndReplacesTheStoredKeys) {
+  temp_.write("[General]\nhavePrefs=0\ntheme=2\nmoonNameFor=5\n");
+  UserSettings settings(temp_.open());
+  expectDefaults(settings);
+  const QByteArray disk = temp_.onDisk();
+  EXPECT_TRUE(disk.contains("havePrefs=100"));
+  EXPECT_TRUE(disk.contains("moonNameFor=1")) << disk.toStdString();
+}
+
+TEST_F(UserSettingsTest, CorruptedStoreLoadsWithoutACrash) {
+  struct Case {
+    const char* proves;
+    QByteArray contents;
+  };
+  const Case cases[] = {
+      {"binary garbage", QByteArray("\x00\xff\x13[=\n\x80\x81=\x00\x00]]\n", 16)},
+      {"wrong types",
+       "[General]\nhavePrefs=yes "
+       "please\ntheme=dark\ndepictDistance=maybe\ncoordsLat=north\nnotifyTimeOfDay=tomorrow\n"},
+      {"huge numbers",
+       "[General]\nhavePrefs=100\ntheme=99999999999999999999\ndaysEitherSide=-99999999999999999999\n"
+       "coordsLon=1e999\nnotifyTimeOfDay=@Variant(\\0\\0\\0\\x10\\xff\\xff)\n"},
+  };
+  for (const auto& c : cases) {
+    TempStore temp;
+    temp.write(c.contents);
+    UserSettings settings(temp.open());
+    settings.setSpeed(speedKPH);  // and it can still be saved
+    UserSettings next(temp.open());
+    EXPECT_EQ(next.speed(), speedKPH) << c.proves;
+  }
+  TempStore temp;
+  temp.write(cases[2].contents);
+  UserSettings huge(temp.open());
+  EXPECT_EQ(huge.theme(), std::numeric_limits<qint64>::max());
+  EXPECT_EQ(huge.daysEitherSide(), std::numeric_limits<qint64>::min());
+  EXPECT_TRUE(std::isinf(huge.coordsLon()));
+  EXPECT_EQ(huge.notifyTimeOfDay(), kReminderUtc);
+}
+
+TEST_F(UserSettingsTest, EveryAssignmentNotifiesOnceAndSavesEvenWhenUnchanged) {
+  UserSettings settings(temp_.open());
+  QSignalSpy whole(&settings, &UserSettings::changed);
+  QSignalSpy daysSpy(&settings, &UserSettings::daysEitherSideChanged);
+  settings.setDaysEitherSide(settings.daysEitherSide());
+  settings.setDaysEitherSide(settings.daysEitherSide() + 1);
+  EXPECT_EQ(whole.count(), 2);
+  ASSERT_EQ(daysSpy.count(), 2);
+  EXPECT_EQ(daysSpy.at(0).at(0).toLongLong(), 2);
+  EXPECT_EQ(daysSpy.at(1).at(0).toLongLong(), 3);
+  EXPECT_TRUE(temp_.onDisk().contains("daysEitherSide=3"));
+}
+
+TEST_F(UserSettingsTest, ObserversSeeTheNewValueAlreadyStoredAndSaved) {
+  UserSettings settings(temp_.open());
+  qint64 seen = -1;
+  QObject::connect(&settings, &UserSettings::distanceChanged, [&] {
+    seen = UserSettings(temp_.open()).distance();  // what the disk says at that moment
+  });
+  settings.setDistance(distanceKm);
+  EXPECT_EQ(seen, distanceKm);
+}
+
+TEST_F(UserSettingsTest, EveryPreferenceIsARealNotifyingProperty) {
+  UserSettings settings(temp_.open());
+  const QMetaObject* meta = settings.metaObject();
+  ASSERT_EQ(meta->propertyCount() - meta->propertyOffset(), 23);
+  for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+    const QMetaProperty p = meta->property(i);
+    EXPECT_STREQ(p.name(), kKeys[i - meta->propertyOffset()]) << "declaration order";
+    ASSERT_TRUE(p.hasNotifySignal()) << p.name();
+    QSignalSpy spy(&settings, p.notifySignal());
+    ASSERT_TRUE(spy.isValid()) << p.name();
+    EXPECT_TRUE(p.write(&settings, p.read(&settings))) << p.name();
+    EXPECT_EQ(spy.count(), 1) << p.name();
+  }
+  EXPECT_TRUE(settings.setProperty("moonNameFor", QVariant::fromValue<qint64>(MoonNameArea_Celtic)));
+  EXPECT_EQ(settings.moonNameFor(), MoonNameArea_Celtic);
+  EXPECT_EQ(settings.property("notifyTimeOfDay").value<Date>(), kReminderUtc);
+}
+
+TEST_F(UserSettingsTest, SharedInstanceFollowsTheStoreItIsPointedAt) {
+  TempStore other;
+  {
+    UserSettings writer(other.open());
+    writer.setMoonNameFor(MoonNameArea_Chinese);
+  }
+  UserSettings::setSharedStore(temp_.open());
+  UserSettings& shared = UserSettings::shared();
+  EXPECT_EQ(&shared, &UserSettings::shared());
+  EXPECT_EQ(shared.moonNameFor(), MoonNameArea_EnglishMedieval);
+  QSignalSpy spy(&shared, &UserSettings::changed);
+  UserSettings::setSharedStore(other.open());
+  EXPECT_EQ(&shared, &UserSettings::shared());
+  EXPECT_EQ(shared.moonNameFor(), MoonNameArea_Chinese);
+  EXPECT_EQ(spy.count(), 1);
+}
+
+}  // namespace
+}  // namespace tidewatch
