@@ -1,0 +1,222 @@
+#include "platform/services/notification_centre.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QVariantMap>
+#include <algorithm>
+#include <iostream>
+
+#include "platform/foundation/device.h"
+#include "platform/services/app_identity.h"
+#include "platform/services/bundle.h"
+#include "platform/services/sound_player.h"
+
+namespace tidewatch::platform {
+namespace {
+
+const QString serverName = QStringLiteral("org.freedesktop.Notifications");
+const QString serverPath = QStringLiteral("/org/freedesktop/Notifications");
+constexpr int callTimeoutMs = 5000;
+// The longest the centre sleeps between looks at the queue, so a suspend or a
+// clock change delays a reminder by a minute at most.
+constexpr double maxSleepSeconds = 60;
+
+// Empty when a server owns the name or can be started for it; else why not.
+QString serverMissing(QDBusConnection bus) {
+  if (!bus.isConnected()) return QStringLiteral("there is no session bus");
+  QDBusConnectionInterface* bus_interface = bus.interface();
+  if (bus_interface == nullptr) return QStringLiteral("the session bus does not answer");
+  if (bus_interface->isServiceRegistered(serverName)) return {};
+  const QDBusReply<QStringList> activatable = bus_interface->call(QStringLiteral("ListActivatableNames"));
+  if (activatable.isValid() && activatable.value().contains(serverName)) return {};
+  return QStringLiteral("no notification server on the session bus");
+}
+
+QDBusMessage serverCall(const QString& method) {
+  return QDBusMessage::createMethodCall(serverName, serverPath, serverName, method);
+}
+
+QStringList serverCapabilities(QDBusConnection bus) {
+  const QDBusReply<QStringList> reply =
+      bus.call(serverCall(QStringLiteral("GetCapabilities")), QDBus::Block, callTimeoutMs);
+  return reply.isValid() ? reply.value() : QStringList{};
+}
+
+std::optional<QString> soundFile(const NotificationRequest& r) {
+  if (r.content.sound.empty()) return std::nullopt;
+  return Bundle::main().urlForResource(QString::fromStdString(r.content.sound));
+}
+
+// Summary: the title; body: the subtitle over the body.
+bool notify(QDBusConnection bus, const NotificationRequest& r, const std::optional<QString>& sound) {
+  QString body = QString::fromStdString(r.content.body);
+  if (!r.content.subtitle.empty()) {
+    const QString subtitle = QString::fromStdString(r.content.subtitle);
+    body = body.isEmpty() ? subtitle : subtitle + QLatin1Char('\n') + body;
+  }
+  QVariantMap hints{{QStringLiteral("desktop-entry"), QString::fromLatin1(desktopId)}};
+  if (sound) hints.insert(QStringLiteral("sound-file"), *sound);
+  QDBusMessage call = serverCall(QStringLiteral("Notify"));
+  call << QString::fromLatin1(applicationName) << 0u << QString::fromLatin1(desktopId)
+       << QString::fromStdString(r.content.title) << body << QStringList{} << hints << -1;
+  const QDBusMessage reply = bus.call(call, QDBus::Block, callTimeoutMs);
+  if (reply.type() == QDBusMessage::ReplyMessage) return true;
+  std::cerr << "Reminders: the notification server refused " << r.identifier << ": "
+            << reply.errorMessage().toStdString() << '\n';
+  return false;
+}
+
+}  // namespace
+
+NotificationCentre::NotificationCentre(QString queuePath, QObject* parent)
+    : QObject(parent), queue_(std::move(queuePath)) {
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, [this] { deliverDue(); });
+}
+
+NotificationCentre::~NotificationCentre() = default;
+
+NotificationCentre& NotificationCentre::current() {
+  // Never destroyed: it may outlive the application object at exit.
+  static NotificationCentre* centre = new NotificationCentre();
+  return *centre;
+}
+
+bool NotificationCentre::requestAuthorization() {
+  const QString missing = serverMissing(QDBusConnection::sessionBus());
+  if (missing.isEmpty()) return true;
+  std::cerr << "Notifications are not allowed: " << missing.toStdString() << '\n';
+  return false;
+}
+
+void NotificationCentre::add(const NotificationRequest& request,
+                             const std::function<void(const std::optional<std::string>& error)>& completion) {
+  const std::optional<Date> fires = request.trigger.nextTriggerDate();
+  const bool future = fires && fires->timeIntervalSince1970() > now();
+  const bool written = queue_.update([&](std::vector<NotificationRequest>& requests) {
+    const auto same = [&](const NotificationRequest& r) { return r.identifier == request.identifier; };
+    const bool replaced = std::erase_if(requests, same) > 0;
+    if (future) requests.push_back(request);
+    return future || replaced;
+  });
+  if (completion) {
+    completion(written ? std::nullopt
+                       : std::optional<std::string>("cannot write the reminder queue " + queue_.path().toStdString()));
+  }
+  armTimer(false);
+}
+
+void NotificationCentre::removeAllPendingNotificationRequests() {
+  queue_.update([](std::vector<NotificationRequest>& requests) {
+    const bool any = !requests.empty();
+    requests.clear();
+    return any;
+  });
+  armTimer(false);
+}
+
+std::vector<NotificationRequest> NotificationCentre::pendingNotificationRequests() const { return queue_.read(); }
+
+int NotificationCentre::deliverDue() {
+  const double when = now();
+  bool failed = false;
+  std::vector<std::pair<QString, std::optional<QString>>> done;  // identifier, sound to play ourselves
+  queue_.update([&](std::vector<NotificationRequest>& requests) {
+    // Triggers that form no date never fire; drop them with the delivered ones.
+    std::vector<std::pair<double, std::size_t>> due;
+    std::vector<bool> drop(requests.size(), false);
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+      const std::optional<Date> fires = requests[i].trigger.nextTriggerDate();
+      if (!fires) {
+        drop[i] = true;
+      } else if (fires->timeIntervalSince1970() <= when) {
+        due.emplace_back(fires->timeIntervalSince1970(), i);
+      }
+    }
+    std::stable_sort(due.begin(), due.end());
+    if (!due.empty()) {
+      QDBusConnection bus = QDBusConnection::sessionBus();
+      const QString missing = serverMissing(bus);
+      if (!missing.isEmpty()) {
+        std::cerr << "Reminders: cannot deliver, " << missing.toStdString() << '\n';
+        failed = true;
+        due.clear();
+      }
+      const bool serverPlays = !due.empty() && serverCapabilities(bus).contains(QStringLiteral("sound"));
+      for (const auto& [fires, i] : due) {
+        const NotificationRequest& r = requests[i];
+        const PresentationOptions options = delegate_ != nullptr
+                                                ? delegate_->userNotificationCenterWillPresent(*this, r)
+                                                : presentationBanner | presentationSound;
+        const std::optional<QString> sound =
+            (options & presentationSound) != 0 ? soundFile(r) : std::optional<QString>{};
+        const bool shown = (options & (presentationBanner | presentationList)) != 0;
+        if (shown && !notify(bus, r, serverPlays ? sound : std::nullopt)) {
+          failed = true;
+          continue;
+        }
+        drop[i] = true;
+        done.emplace_back(QString::fromStdString(r.identifier), (shown && serverPlays) ? std::nullopt : sound);
+      }
+    }
+    std::size_t i = 0;
+    const auto before = requests.size();
+    std::erase_if(requests, [&](const NotificationRequest&) { return drop[i++]; });
+    return requests.size() != before;
+  });
+  for (const auto& [identifier, sound] : done) {
+    emit delivered(identifier);
+    if (sound) playSound(*sound);
+  }
+  armTimer(failed);
+  return static_cast<int>(done.size());
+}
+
+void NotificationCentre::start() {
+  started_ = true;
+  deliverDue();
+}
+
+void NotificationCentre::armTimer(bool retrySoon) {
+  if (!started_) return;
+  const double when = now();
+  std::optional<double> next;
+  for (const auto& r : queue_.read()) {
+    if (const auto fires = r.trigger.nextTriggerDate()) {
+      next = std::min(next.value_or(fires->timeIntervalSince1970()), fires->timeIntervalSince1970());
+    }
+  }
+  if (!next) {
+    timer_.stop();
+    return;
+  }
+  const double sleep = retrySoon ? maxSleepSeconds : std::clamp(*next - when, 0.0, maxSleepSeconds);
+  timer_.start(static_cast<int>(sleep * 1000));
+}
+
+void NotificationCentre::playSound(const QString& path) {
+  std::string error;
+  std::unique_ptr<SoundPlayer> player = SoundPlayer::load(path, &error);
+  if (!player) {
+    std::cerr << "Reminders: cannot play " << path.toStdString() << ": " << error << '\n';
+    return;
+  }
+  SoundPlayer* raw = player.get();
+  connect(raw, &SoundPlayer::finished, this, [this, raw] {
+    // Not from inside the player's own signal: let it return first.
+    QMetaObject::invokeMethod(
+        this,
+        [this, raw] {
+          std::erase_if(players_, [raw](const auto& p) { return p.get() == raw; });
+          if (players_.empty()) emit soundsFinished();
+        },
+        Qt::QueuedConnection);
+  });
+  players_.push_back(std::move(player));
+  emit soundPlayed(path);
+  raw->play();
+}
+
+}  // namespace tidewatch::platform

@@ -1,0 +1,246 @@
+#include "platform/services/notification_centre.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "notification_server_fixture.h"
+#include "platform/foundation/device.h"
+
+namespace tidewatch::platform {
+namespace {
+
+using testing::FakeNotificationServer;
+
+constexpr double t0 = 1706140800;  // 2024-01-25 00:00 UTC
+
+NotificationRequest reminder(const std::string& id, double fires, const std::string& sound = "/Sounds/howl1.wav") {
+  return {id,
+          {"Full moon in 1 day", "Due on Thu 25 Jan 2024", "Lock up the wolves.", sound},
+          CalendarTrigger::from(Date(fires))};
+}
+
+std::vector<std::string> identifiers(const std::vector<NotificationRequest>& requests) {
+  std::vector<std::string> out;
+  for (const auto& r : requests) out.push_back(r.identifier);
+  return out;
+}
+
+class NotificationCentreTest : public ::testing::Test {
+ protected:
+  NotificationCentreTest() { pin.zone("UTC").locale("en_US").now(t0); }
+  QString queuePath() const { return dir.filePath("reminders.json"); }
+
+  DevicePin pin;
+  QTemporaryDir dir;
+};
+
+TEST_F(NotificationCentreTest, PermissionFollowsTheNotificationServer) {
+  NotificationCentre centre(queuePath());
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(centre.requestAuthorization());
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("no notification server"), std::string::npos);
+  FakeNotificationServer server;
+  EXPECT_TRUE(centre.requestAuthorization());
+}
+
+TEST_F(NotificationCentreTest, CalendarTriggerReadsTheDeviceCalendar) {
+  pin.zone("America/New_York");
+  const CalendarTrigger t = CalendarTrigger::from(Date(t0 + 8.5 * 3600));  // 03:30 in New York
+  EXPECT_EQ(t, (CalendarTrigger{2024, 1, 25, 3, 30, 0}));
+  EXPECT_EQ(t.nextTriggerDate(), Date(t0 + 8.5 * 3600));
+  EXPECT_FALSE((CalendarTrigger{2024, 2, 30, 8, 0, 0}).nextTriggerDate());
+}
+
+TEST_F(NotificationCentreTest, ATriggerAlreadyPastNeverFires) {
+  FakeNotificationServer server;
+  NotificationCentre centre(queuePath());
+  std::optional<std::string> error = "not called";
+  centre.add(reminder("past", t0 - 60), [&](const auto& e) { error = e; });
+  EXPECT_EQ(error, std::nullopt);
+  EXPECT_TRUE(centre.pendingNotificationRequests().empty());
+  pin.now(t0 + 86400);
+  EXPECT_EQ(centre.deliverDue(), 0);
+  EXPECT_TRUE(server.received().empty());
+}
+
+TEST_F(NotificationCentreTest, DueRequestsAreDeliveredOnceAndRemoved) {
+  FakeNotificationServer server({"body", "sound"});
+  NotificationCentre centre(queuePath());
+  centre.add(reminder("later", t0 + 7200));
+  centre.add(reminder("soon", t0 + 3600));
+  EXPECT_EQ(centre.deliverDue(), 0);
+
+  pin.now(t0 + 3600);
+  QSignalSpy delivered(&centre, &NotificationCentre::delivered);
+  EXPECT_EQ(centre.deliverDue(), 1);
+  EXPECT_EQ(identifiers(centre.pendingNotificationRequests()), std::vector<std::string>{"later"});
+  ASSERT_EQ(server.received().size(), 1u);
+  const auto shown = server.received()[0];
+  EXPECT_EQ(shown.summary, "Full moon in 1 day");
+  EXPECT_EQ(shown.body, "Due on Thu 25 Jan 2024\nLock up the wolves.");
+  EXPECT_EQ(shown.appName, "Tidewatch");
+  EXPECT_EQ(shown.hints.value("desktop-entry").toString(), "org.brightloom.Tidewatch");
+  EXPECT_TRUE(shown.hints.value("sound-file").toString().endsWith("/Sounds/howl1.wav"));
+  ASSERT_EQ(delivered.size(), 1);
+  EXPECT_EQ(delivered[0][0].toString(), "soon");
+
+  EXPECT_EQ(centre.deliverDue(), 0);
+  EXPECT_EQ(server.received().size(), 1u);
+}
+
+TEST_F(NotificationCentreTest, WithoutServerSoundsTheCentrePlaysTheSoundItself) {
+  FakeNotificationServer server({"body"});
+  NotificationCentre centre(queuePath());
+  centre.add(reminder("howl", t0 + 60));
+  centre.add(reminder("silent", t0 + 60, ""));
+  pin.now(t0 + 60);
+  QSignalSpy played(&centre, &NotificationCentre::soundPlayed);
+  EXPECT_EQ(centre.deliverDue(), 2);
+  ASSERT_EQ(server.received().size(), 2u);
+  EXPECT_FALSE(server.received()[0].hints.contains("sound-file"));
+  ASSERT_EQ(played.size(), 1);
+  EXPECT_TRUE(played[0][0].toString().endsWith("/Sounds/howl1.wav"));
+}
+
+TEST_F(NotificationCentreTest, NothingIsLostWhileNoServerListens) {
+  NotificationCentre centre(queuePath());
+  centre.add(reminder("a", t0 + 60));
+  pin.now(t0 + 120);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(centre.deliverDue(), 0);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(identifiers(centre.pendingNotificationRequests()), std::vector<std::string>{"a"});
+
+  FakeNotificationServer server;
+  EXPECT_EQ(centre.deliverDue(), 1);
+}
+
+TEST_F(NotificationCentreTest, PendingRequestsSurviveARestart) {
+  {
+    NotificationCentre centre(queuePath());
+    centre.add(reminder("first", t0 + 3600));
+    centre.add(reminder("second", t0 + 86400));
+    centre.add(reminder("first", t0 + 7200));  // same identifier: replaces
+  }
+  NotificationCentre centre(queuePath());
+  const auto pending = centre.pendingNotificationRequests();
+  EXPECT_EQ(identifiers(pending), (std::vector<std::string>{"second", "first"}));
+  EXPECT_EQ(pending[1], reminder("first", t0 + 7200));
+
+  // What fell due while the program was closed goes out when it starts.
+  FakeNotificationServer server;
+  pin.now(t0 + 7200);
+  centre.start();
+  EXPECT_EQ(server.received().size(), 1u);
+  EXPECT_EQ(identifiers(centre.pendingNotificationRequests()), std::vector<std::string>{"second"});
+
+  centre.removeAllPendingNotificationRequests();
+  EXPECT_TRUE(NotificationCentre(queuePath()).pendingNotificationRequests().empty());
+}
+
+TEST_F(NotificationCentreTest, TheDelegateDecidesHowADueReminderIsShown) {
+  struct Delegate : NotificationCentreDelegate {
+    PresentationOptions options;
+    std::vector<std::string> asked;
+    explicit Delegate(PresentationOptions o) : options(o) {}
+    PresentationOptions userNotificationCenterWillPresent(NotificationCentre&, const NotificationRequest& r) override {
+      asked.push_back(r.identifier);
+      return options;
+    }
+  };
+  struct Case {
+    const char* name;
+    PresentationOptions options;
+    std::size_t shown;
+    bool soundHint;
+  };
+  const Case cases[] = {
+      {"banner and sound", presentationBanner | presentationSound, 1, true},
+      {"banner only", presentationBanner, 1, false},
+      {"nothing", 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeNotificationServer server({"sound"});
+    NotificationCentre centre(dir.filePath(QString::fromLatin1(c.name)));
+    Delegate delegate(c.options);
+    centre.setDelegate(&delegate);
+    pin.now(t0);
+    centre.add(reminder("r", t0 + 60));
+    pin.now(t0 + 60);
+    EXPECT_EQ(centre.deliverDue(), 1);
+    EXPECT_EQ(delegate.asked, std::vector<std::string>{"r"});
+    ASSERT_EQ(server.received().size(), c.shown);
+    if (c.shown > 0) {
+      EXPECT_EQ(server.received()[0].hints.contains("sound-file"), c.soundHint);
+    }
+    EXPECT_TRUE(centre.pendingNotificationRequests().empty());
+  }
+}
+
+TEST_F(NotificationCentreTest, ADamagedQueueIsReportedAndReplaced) {
+  const NotificationRequest kept = reminder("kept", t0 + 60);
+  const struct {
+    const char* name;
+    QByteArray content;
+    std::vector<std::string> survivors;
+  } cases[] = {
+      {"not JSON", "\x01garbage{[", {}},
+      {"wrong shape", R"({"requests": 7})", {}},
+      {"one bad entry",
+       R"({"requests": [{"identifier": 5}, {"identifier": "kept", "title": "Full moon in 1 day",
+            "subtitle": "Due on Thu 25 Jan 2024", "body": "Lock up the wolves.", "sound": "/Sounds/howl1.wav",
+            "trigger": {"year": 2024, "month": 1, "day": 25, "hour": 0, "minute": 1, "second": 0}},
+           {"identifier": "huge", "title": "", "subtitle": "", "body": "", "sound": "",
+            "trigger": {"year": 1e300, "month": 1, "day": 1, "hour": 0, "minute": 0, "second": 0}}]})",
+       {"kept"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      QFile file(queuePath());
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(c.content);
+    }
+    NotificationCentre centre(queuePath());
+    ::testing::internal::CaptureStderr();
+    const auto pending = centre.pendingNotificationRequests();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("damaged"), std::string::npos);
+    EXPECT_EQ(identifiers(pending), c.survivors);
+    if (!pending.empty()) {
+      EXPECT_EQ(pending[0], kept);
+    }
+    // Replaced: the next read is clean and says nothing.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(identifiers(centre.pendingNotificationRequests()), c.survivors);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  }
+}
+
+TEST_F(NotificationCentreTest, TheCompanionDeliversWhatFellDueAndTheProgramDoesNotRepeatIt) {
+  FakeNotificationServer server({"body", "sound"});
+  // The companion reads the real clock, so its reminder is long past and the
+  // other one far ahead.
+  NotificationQueue(queuePath()).update([](std::vector<NotificationRequest>& requests) {
+    requests = {reminder("missed", 1577836800), reminder("future", 4102444800)};  // 2020, 2100
+    return true;
+  });
+  QProcess companion;
+  companion.start(QStringLiteral(TIDEWATCH_COMPANION), {QStringLiteral("--queue"), queuePath()});
+  ASSERT_TRUE(companion.waitForFinished(60000));
+  EXPECT_EQ(companion.exitCode(), 0) << companion.readAllStandardError().toStdString();
+  ASSERT_EQ(server.received().size(), 1u);
+  EXPECT_EQ(server.received()[0].summary, "Full moon in 1 day");
+
+  pin.now(1577836800 + 60);
+  NotificationCentre centre(queuePath());
+  centre.start();
+  EXPECT_EQ(server.received().size(), 1u);
+  EXPECT_EQ(identifiers(centre.pendingNotificationRequests()), std::vector<std::string>{"future"});
+}
+
+}  // namespace
+}  // namespace tidewatch::platform

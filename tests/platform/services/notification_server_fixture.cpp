@@ -1,0 +1,77 @@
+#include "notification_server_fixture.h"
+
+#include <QDBusConnection>
+#include <QMutexLocker>
+#include <QObject>
+#include <QUuid>
+#include <stdexcept>
+
+namespace tidewatch::testing {
+
+class NotificationServerObject : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+ public:
+  explicit NotificationServerObject(QStringList capabilities) : capabilities_(std::move(capabilities)) {}
+
+  std::vector<ReceivedNotification> received() const {
+    QMutexLocker lock(&mutex_);
+    return received_;
+  }
+
+ public slots:
+  QStringList GetCapabilities() { return capabilities_; }
+
+  uint Notify(const QString& appName, uint /*replacesId*/, const QString& appIcon, const QString& summary,
+              const QString& body, const QStringList& /*actions*/, const QVariantMap& hints, int /*expireTimeout*/) {
+    QMutexLocker lock(&mutex_);
+    received_.push_back({appName, appIcon, summary, body, hints});
+    return static_cast<uint>(received_.size());
+  }
+
+  void CloseNotification(uint /*id*/) {}
+
+  QString GetServerInformation(QString& vendor, QString& version, QString& specVersion) {
+    vendor = QStringLiteral("tests");
+    version = QStringLiteral("1");
+    specVersion = QStringLiteral("1.2");
+    return QStringLiteral("fake");
+  }
+
+ private:
+  QStringList capabilities_;
+  mutable QMutex mutex_;
+  std::vector<ReceivedNotification> received_;
+};
+
+FakeNotificationServer::FakeNotificationServer(QStringList capabilities)
+    : connectionName_(QStringLiteral("fake-notification-server-") + QUuid::createUuid().toString()),
+      object_(new NotificationServerObject(std::move(capabilities))) {
+  object_->moveToThread(&thread_);
+  thread_.start();
+  QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
+  if (!bus.isConnected()) throw std::runtime_error("no session bus: run the tests under dbus-run-session");
+  bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), object_, QDBusConnection::ExportAllSlots);
+  if (!bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
+    throw std::runtime_error("cannot own org.freedesktop.Notifications");
+  }
+}
+
+FakeNotificationServer::~FakeNotificationServer() {
+  {
+    QDBusConnection bus(connectionName_);
+    bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    bus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+  }
+  QDBusConnection::disconnectFromBus(connectionName_);
+  thread_.quit();
+  thread_.wait();
+  delete object_;
+}
+
+std::vector<ReceivedNotification> FakeNotificationServer::received() const { return object_->received(); }
+
+}  // namespace tidewatch::testing
+
+#include "notification_server_fixture.moc"
