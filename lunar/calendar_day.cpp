@@ -66,18 +66,12 @@ Date instantOf(const Fields& f, Date fallback) {
   return Date(ms / kMsPerSecond);
 }
 
-Date noonMovedBy(Date date, std::int32_t days) {
+Date noonMovedBy(Date date, std::int64_t days) {
   Fields f = fieldsOf(date);
   f.hour = 12;
   f.minute = 0;
   f.second = 0;
-  const Date noon = instantOf(f, date);
-  icu::Calendar* cal = at(noon);
-  if (!cal) return noon;
-  UErrorCode status = U_ZERO_ERROR;
-  cal->add(UCAL_DATE, days, status);  // whole local days, wall-clock time kept
-  const UDate ms = cal->getTime(status);
-  return U_SUCCESS(status) ? Date(ms / kMsPerSecond) : noon;
+  return movedByDays(instantOf(f, date), days);
 }
 
 Date withTime(Date date, std::int64_t hour, std::int64_t minute, std::int64_t second) {
@@ -95,6 +89,15 @@ Date zeroTime(Date date) {
   Fields f = fieldsOf(date);
   f.hour = f.minute = f.second = 0;
   return instantOf(f, date);
+}
+
+Date movedByDays(Date date, std::int64_t days) {
+  icu::Calendar* cal = at(date);
+  if (!cal) return date;
+  UErrorCode status = U_ZERO_ERROR;
+  cal->add(UCAL_DATE, static_cast<std::int32_t>(days), status);
+  const UDate ms = cal->getTime(status);
+  return U_SUCCESS(status) ? Date(ms / kMsPerSecond) : date;
 }
 
 bool sameDate(Date a, Date b) {

@@ -15,6 +15,9 @@ Date zeroTime(Date date);
 
 bool sameDate(Date a, Date b);
 
+// Moved by whole local days, wall-clock time kept (a skipped time moves on by the gap).
+Date movedByDays(Date date, std::int64_t days);
+
 // Local days from one day to the other, whatever the order; a 23- or 25-hour
 // day counts as one.
 std::int64_t daysBetween(Date a, Date b);

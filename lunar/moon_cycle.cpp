@@ -1,0 +1,139 @@
+#include "lunar/moon_cycle.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/device_zone.h"
+#include "engine/moon_phase.h"
+#include "engine/skyreckon_error.h"
+#include "lunar/calendar_day.h"
+#include "lunar/date_texts.h"
+
+namespace tidewatch {
+namespace {
+
+using Skyreckon::Phase;
+
+Date engineSearch(const Phase& phase, const Skyreckon::DateTime& start) {
+  return Date(Skyreckon::MoonPhase::compute().phase(phase).on(start).execute().dateTime.timeIntervalSince1970);
+}
+
+PhaseSearch& activeSearch() {
+  static PhaseSearch search = engineSearch;
+  return search;
+}
+
+// The engine instant of local midnight of date's day.
+Skyreckon::DateTime midnightOf(Date date) {
+  return Skyreckon::DateTime(static_cast<int>(getYearOf(date)), static_cast<int>(getMonthOf(date)),
+                             static_cast<int>(getDayOf(date)), 0, 0, 0);
+}
+
+Date search(const Phase& phase, const Skyreckon::DateTime& start) { return activeSearch()(phase, start); }
+
+// A cycle's opening phase and the phase that closes its period.
+struct Twin {
+  const Phase& opening;
+  const Phase& closing;
+};
+const Twin kFull{Phase::fullMoon, Phase::waningGibbous};
+const Twin kNew{Phase::newMoon, Phase::waxingCrescent};
+
+bool isInPeriod(const Twin& twin, Date date, std::int64_t days) {
+  try {
+    const Skyreckon::DateTime start = midnightOf(movedByDays(date, -17));
+    const Date opening = search(twin.opening, start);
+    // From the opening phase itself: from the search start, a start between the
+    // previous cycle's two phases would pair this opening with that cycle's close.
+    const Date closing =
+        search(twin.closing, Skyreckon::DateTime(opening.timeIntervalSince1970(), Skyreckon::deviceZone()));
+    const Date lastDay = movedByDays(closing, -1);
+    Date lower, upper;
+    if (days <= 0) {
+      lower = zeroTime(opening);
+      upper = zeroTime(lastDay);
+    } else {
+      lower = movedByDays(opening, -(days + 1));
+      upper = movedByDays(lastDay, days);
+    }
+    return lower <= date && date <= upper;
+  } catch (const Skyreckon::SkyreckonError&) {
+    return false;
+  }
+}
+
+Date startOfPeriod(const Twin& twin, Date date, std::int64_t days) {
+  Date h = zeroTime(date);
+  if (days >= 1) h = zeroTime(movedByDays(h, -(days + 1)));
+  // Cut again after each step: a step onto a day without a midnight lands after it.
+  while (isInPeriod(twin, h, 0)) h = zeroTime(movedByDays(h, -1));
+  return zeroTime(movedByDays(h, 1));
+}
+
+Date endOfPeriod(const Twin& twin, Date date) {
+  Date e = zeroTime(date);
+  while (isInPeriod(twin, e, 0)) e = zeroTime(movedByDays(e, 1));
+  return zeroTime(movedByDays(e, -1));
+}
+
+Date next(const Phase& phase, Date date) {
+  try {
+    return search(phase, midnightOf(zeroTime(date)));
+  } catch (const Skyreckon::SkyreckonError&) {
+    return Date::now();
+  }
+}
+
+Date last(const Phase& phase, Date date) {
+  try {
+    const Date midnight = zeroTime(date);
+    // 31 days back always holds one (cycles last under 30 days); then step to
+    // the newest one before midnight.
+    Date found = search(phase, midnightOf(movedByDays(midnight, -31)));
+    for (;;) {
+      const Date after =
+          search(phase, Skyreckon::DateTime(found.timeIntervalSince1970() + 86400.0, Skyreckon::deviceZone()));
+      if (after >= midnight) return found;
+      found = after;
+    }
+  } catch (const Skyreckon::SkyreckonError&) {
+    return Date::now();
+  }
+}
+
+}  // namespace
+
+bool isInFullPeriod(Date date, std::int64_t days) { return isInPeriod(kFull, date, days); }
+bool isInNewPeriod(Date date, std::int64_t days) { return isInPeriod(kNew, date, days); }
+
+Date startOfFullMoonPeriod(Date date, std::int64_t days) { return startOfPeriod(kFull, date, days); }
+Date endOfFullMoonPeriod(Date date, std::int64_t /*days*/) { return endOfPeriod(kFull, date); }
+Date startOfNewMoonPeriod(Date date, std::int64_t days) { return startOfPeriod(kNew, date, days); }
+Date endOfNewMoonPeriod(Date date, std::int64_t /*days*/) { return endOfPeriod(kNew, date); }
+
+Date nextFullMoon(Date date) { return next(Phase::fullMoon, date); }
+Date nextNewMoon(Date date) { return next(Phase::newMoon, date); }
+Date lastFullMoon(Date date) { return last(Phase::fullMoon, date); }
+Date lastNewMoon(Date date) { return last(Phase::newMoon, date); }
+
+bool inBlueMoonPeriod(Date date) {
+  const Date day = zeroTime(date);
+  if (!isInFullPeriod(day, 0)) return false;
+  const Date start = zeroTime(startOfFullMoonPeriod(day, 0));
+  const Date prev = zeroTime(lastFullMoon(start));
+  if (getMonth(prev) != getMonth(start) || getYear(prev) != getYear(start)) return false;
+  if (!(prev < start)) return false;
+  const Date end = zeroTime(movedByDays(zeroTime(endOfFullMoonPeriod(start, 0)), 1));
+  // Items joined by single blanks; "--> BLUE " ends in one, hence two.
+  const std::string line = "--> BLUE  " + dateDescription(start) + "  to  " + dateDescription(end) + "\n";
+  std::fputs(line.c_str(), stdout);
+  return true;
+}
+
+PhaseSearchPin::PhaseSearchPin(PhaseSearch search) : saved_(std::move(activeSearch())) {
+  activeSearch() = std::move(search);
+}
+
+PhaseSearchPin::~PhaseSearchPin() { activeSearch() = std::move(saved_); }
+
+}  // namespace tidewatch
