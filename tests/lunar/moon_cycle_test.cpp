@@ -2,40 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "engine/skyreckon_error.h"
 #include "lunar/calendar_day.h"
 #include "platform/foundation/device.h"
+#include "tests/lunar/fake_moon_fixture.h"
 
 namespace tidewatch {
 namespace {
 
 using platform::DevicePin;
 
-constexpr double kDay = 86400;
-
 Date at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return Date::from(y, mo, d, h, mi, s).value(); }
 
-// A regular moon: full moons every 29.5 days from 2024-01-25 23:00 UTC, each
-// phase 45 degrees on from the last at 3.7 days, so a waning gibbous 3.7 days
-// after each full moon.
-class FakeMoon {
- public:
-  static constexpr double kPeriod = 29.5 * kDay;
-  static constexpr double kFull = 1706223600;  // 2024-01-25 23:00:00 UTC
-
-  static Date first(const Skyreckon::Phase& phase, const Skyreckon::DateTime& start) {
-    const double offset = (phase.angle() - 180) / 45 * 3.7 * kDay;
-    const double anchor = kFull + offset;
-    const double k = std::ceil((start.timeIntervalSince1970 - anchor) / kPeriod);
-    return Date(anchor + k * kPeriod);
-  }
-};
+constexpr double kFullMoon = 1706223600;  // 2024-01-25 23:00:00 UTC
 
 class MoonCycleFake : public ::testing::Test {
  protected:
-  MoonCycleFake() : search_(FakeMoon::first) { pin_.zone("UTC").locale("en_US").now(1700000000); }
+  MoonCycleFake() : search_(FakeMoon{kFullMoon}) { pin_.zone("UTC").locale("en_US").now(1700000000); }
 
   DevicePin pin_;
   PhaseSearchPin search_;
@@ -101,10 +84,9 @@ TEST_F(MoonCycleFake, StartAndEndOfThePeriod) {
 
 TEST_F(MoonCycleFake, NextAndLastFullMoon) {
   EXPECT_EQ(nextFullMoon(at(2024, 1, 25, 23, 30)), at(2024, 1, 25, 23)) << "earlier than the date itself";
-  EXPECT_EQ(nextFullMoon(at(2024, 1, 26)), Date(FakeMoon::kFull + FakeMoon::kPeriod));
+  EXPECT_EQ(nextFullMoon(at(2024, 1, 26)), FakeMoon{kFullMoon}.full(1));
   EXPECT_EQ(lastFullMoon(at(2024, 1, 26)), at(2024, 1, 25, 23)) << "the one late the previous day";
-  EXPECT_EQ(lastFullMoon(at(2024, 1, 25, 23, 30)), Date(FakeMoon::kFull - FakeMoon::kPeriod))
-      << "not the one on the date's own day";
+  EXPECT_EQ(lastFullMoon(at(2024, 1, 25, 23, 30)), FakeMoon{kFullMoon}.full(-1)) << "not the one on the date's own day";
   EXPECT_EQ(lastFullMoon(at(2024, 2, 24, 5, 0)), at(2024, 1, 25, 23)) << "one day short of a cycle later";
 }
 
