@@ -5,6 +5,7 @@
 
 #include "engine/base_builder.h"
 #include "engine/phase.h"
+#include "engine/vector.h"
 
 namespace Skyreckon {
 
@@ -15,6 +16,9 @@ struct MoonIllumination {
 
   // The named phase nearest to this illumination.
   Phase closestPhase() const { return Phase::toPhase(phase + 180); }
+
+  // From the geocentric equatorial vectors of moon and sun, in km.
+  static MoonIllumination fromVectors(const Vector& moon, const Vector& sun);
 
   std::string description() const;
 

@@ -1,0 +1,236 @@
+#include "engine/date_time.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/duration.h"
+#include "engine/julian_date.h"
+#include "engine/sun.h"
+#include "engine_fixture.h"
+#include "platform/foundation/formatters.h"
+
+namespace Skyreckon::testing {
+namespace {
+
+using Kind = SkyreckonError::Kind;
+
+class DateTimeTest : public EngineTest {};
+
+struct FieldsCase {
+  const char* name;
+  int year, month, day, hour, minute, second;
+  const char* zone;
+  double want;
+};
+
+TEST_F(DateTimeTest, FieldsAreReadInTheGivenZone) {
+  const FieldsCase cases[] = {
+      {"keeps the seconds", 2024, 3, 10, 14, 25, 37, "UTC", 1710080737},
+      {"epoch", 1970, 1, 1, 0, 0, 0, "UTC", 0},
+      {"J2000", 2000, 1, 1, 12, 0, 0, "UTC", 946728000},
+      {"zone ahead of UTC", 2024, 1, 25, 22, 0, 0, "Europe/Berlin", 1706216400},
+      {"leap day", 2024, 2, 29, 0, 0, 0, "UTC", 1709164800},
+      {"skipped wall time moves forward by the gap", 2024, 3, 31, 1, 30, 0, "Europe/London", 1711848600},
+      {"repeated wall time takes its first occurrence", 2024, 10, 27, 1, 30, 0, "Europe/London", 1729989000},
+  };
+  for (const auto& c : cases) {
+    const auto tz = zone(c.zone);
+    const DateTime dt(c.year, c.month, c.day, c.hour, c.minute, c.second, tz.get());
+    EXPECT_EQ(dt.timeIntervalSince1970, c.want) << c.name;
+    EXPECT_EQ(zoneId(dt), c.zone) << c.name;
+  }
+}
+
+TEST_F(DateTimeTest, WithoutAZoneTheFieldsAreReadInTheDeviceZone) {
+  pin().zone("Asia/Tokyo");
+  const DateTime dt(2024, 1, 1, 9, 0, 0);
+  EXPECT_EQ(dt.timeIntervalSince1970, 1704067200);
+  EXPECT_EQ(zoneId(dt), "Asia/Tokyo");
+}
+
+TEST_F(DateTimeTest, FieldsThatFormNoDateFail) {
+  struct Case {
+    const char* name;
+    int year, month, day, hour, minute, second;
+  };
+  const Case cases[] = {
+      {"month 13", 2024, 13, 1, 0, 0, 0},    {"month 0", 2024, 0, 1, 0, 0, 0},  {"30 February", 2023, 2, 30, 0, 0, 0},
+      {"29 February", 2023, 2, 29, 0, 0, 0}, {"hour 24", 2024, 1, 1, 24, 0, 0}, {"minute 60", 2024, 1, 1, 0, 60, 0},
+      {"second 60", 2024, 1, 1, 0, 0, 60},   {"day 0", 2024, 1, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    try {
+      DateTime(c.year, c.month, c.day, c.hour, c.minute, c.second);
+      ADD_FAILURE() << c.name;
+    } catch (const SkyreckonError& e) {
+      EXPECT_EQ(e.kind(), Kind::dateManipulationError) << c.name;
+      EXPECT_EQ(e.message().rfind("Could not construct date from given date components: ", 0), 0u) << e.message();
+    }
+  }
+}
+
+TEST_F(DateTimeTest, ShiftsMoveTheSecondsAndKeepTheZone) {
+  const auto tokyo = zone("Asia/Tokyo");
+  const DateTime base(1000, *tokyo);
+  struct Case {
+    const char* name;
+    DateTime got;
+    double want;
+  };
+  const Case cases[] = {
+      {"plusSeconds", base.plusSeconds(1.5), 1001.5},  {"plusMinutes", base.plusMinutes(2), 1120},
+      {"plusHours", base.plusHours(-1), -2600},        {"plusDays", base.plusDays(0.5), 44200},
+      {"minusSeconds", base.minusSeconds(1.5), 998.5}, {"minusMinutes", base.minusMinutes(2), 880},
+      {"minusHours", base.minusHours(-1), 4600},       {"minusDays", base.minusDays(1), -85400},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.got.timeIntervalSince1970, c.want) << c.name;
+    EXPECT_EQ(zoneId(c.got), "Asia/Tokyo") << c.name;
+  }
+}
+
+TEST_F(DateTimeTest, ADayIs86400SecondsAcrossADaylightSavingChange) {
+  const auto london = zone("Europe/London");
+  const DateTime before(2024, 3, 30, 12, 0, 0, london.get());
+  const DateTime after = before.plusDays(1);
+  EXPECT_EQ(tidewatch::platform::formatDate(after.timeIntervalSince1970, "yyyy-MM-dd HH:mm", london.get()),
+            "2024-03-31 13:00");
+}
+
+TEST_F(DateTimeTest, ToLocalDateMovesByTheDifferenceOfTheOffsetsNow) {
+  pin().zone("Etc/GMT-2");  // two hours ahead of UTC
+  const auto utcZone = zone("UTC");
+  const DateTime fromUtc = DateTime(1000, *utcZone).toLocalDate();
+  EXPECT_EQ(fromUtc.timeIntervalSince1970, 8200);
+  EXPECT_EQ(zoneId(fromUtc), "Etc/GMT-2");
+  EXPECT_EQ(DateTime::now().plusHours(3).toLocalDate().timeIntervalSince1970, 1706140800 + 3 * 3600);
+}
+
+TEST_F(DateTimeTest, NowAndMidnightFollowTheDeviceClockAndZone) {
+  pin().zone("America/New_York").now(1706184000);  // 2024-01-25 12:00 UTC
+  EXPECT_EQ(DateTime::now().timeIntervalSince1970, 1706184000);
+  EXPECT_EQ(DateTime::midnight().timeIntervalSince1970, 1706158800);
+  EXPECT_EQ(zoneId(DateTime::midnight()), "America/New_York");
+}
+
+TEST_F(DateTimeTest, MidnightOnADayWithoutMidnightIsTheDaysFirstMoment) {
+  // Chile moves its clocks from 00:00 to 01:00.
+  pin().zone("America/Santiago").now(1725811200);  // 2024-09-08 16:00 UTC
+  EXPECT_EQ(DateTime::midnight().timeIntervalSince1970, 1725768000);
+}
+
+TEST_F(DateTimeTest, DayOfYearAndYearAreGregorianInTheValuesZone) {
+  // A Persian-calendar locale must not change the day of the year.
+  pin().locale("fa_IR@calendar=persian");
+  const auto tokyo = zone("Asia/Tokyo");
+  struct Case {
+    const char* name;
+    DateTime dt;
+    int dayOfYear, year;
+  };
+  const Case cases[] = {
+      {"first day", utc(2024, 1, 1), 1, 2024},
+      {"last day of a leap year", utc(2024, 12, 31, 23, 59, 59), 366, 2024},
+      {"read in the zone: already next year in Tokyo", DateTime(utcSeconds(2023, 12, 31, 20), *tokyo), 1, 2024},
+      {"before 1970", utc(1969, 3, 1), 60, 1969},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.dt.getDayOfYear(), c.dayOfYear) << c.name;
+    EXPECT_EQ(c.dt.getYear(), c.year) << c.name;
+  }
+}
+
+TEST_F(DateTimeTest, AnInstantWithoutADateHasNoDayOfYearOrYear) {
+  const DateTime nan(std::numeric_limits<double>::quiet_NaN(), *zone("UTC"));
+  expectError([&] { nan.getDayOfYear(); }, Kind::dateManipulationError, "Could not determine day of year.");
+  expectError([&] { nan.getYear(); }, Kind::dateManipulationError,
+              "Could not determine year from DateTime: " + nan.description());
+  expectError([&] { Sun::positionEquatorial(JulianDate(nan)); }, Kind::dateManipulationError,
+              "Could not determine day of year.");
+}
+
+TEST_F(DateTimeTest, DescriptionIsMediumDateLongTimeInTheValuesZone) {
+  const DateTime dt(1706205380, *zone("Europe/Berlin"));  // 2024-01-25 17:56:20 UTC
+  const std::string text = dt.description();
+  EXPECT_NE(text.find("Jan 25, 2024"), std::string::npos) << text;
+  EXPECT_NE(text.find("6:56:20"), std::string::npos) << text;
+  EXPECT_NE(text.find("GMT+1"), std::string::npos) << text;
+}
+
+TEST_F(DateTimeTest, DurationHelpers) {
+  EXPECT_EQ(Double::ofDays(365), 31536000);
+  EXPECT_EQ(Double::ofDays(1), 86400);
+  EXPECT_EQ(Double::ofHours(-2), -7200);
+  EXPECT_EQ(Double::between(utc(2024, 1, 1), utc(2024, 1, 2)), 86400);
+  EXPECT_EQ(Double::between(5.0, 2.5), -2.5);
+}
+
+class JulianDateTest : public EngineTest {};
+
+TEST_F(JulianDateTest, ModifiedJulianDateAndCenturies) {
+  struct Case {
+    const char* name;
+    double seconds, mjd, century;
+  };
+  const Case cases[] = {
+      {"epoch 1970", 0, 40587, -0.3},
+      {"J2000", 946728000, 51544.5, 0},
+  };
+  for (const auto& c : cases) {
+    const JulianDate jd(DateTime(c.seconds, *zone("UTC")));
+    EXPECT_DOUBLE_EQ(jd.mjd(), c.mjd) << c.name;
+    EXPECT_NEAR(jd.julianCentury(), c.century, 1e-15) << c.name;
+  }
+}
+
+TEST_F(JulianDateTest, SiderealTimeKeepsTheSignOfThePolynomial) {
+  struct Case {
+    const char* name;
+    double seconds, radians;
+  };
+  const Case cases[] = {
+      {"J2000: 280.46061837 degrees", 946728000, 4.894961212663479},
+      {"1970: negative", 0, -4.533848129834609},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(JulianDate(DateTime(c.seconds, *zone("UTC"))).getGreenwichMeanSiderealTime(), c.radians, 1e-12)
+        << c.name;
+  }
+}
+
+TEST_F(JulianDateTest, AtModifiedJulianDateLandsOnWholeSecondsHalvesAwayFromZero) {
+  const auto tokyo = zone("Asia/Tokyo");
+  const JulianDate jd(DateTime(0, *tokyo));
+  struct Case {
+    const char* name;
+    double mjd, seconds;
+  };
+  // 1/256 day is exactly 337.5 s.
+  const Case cases[] = {
+      {"half a day", 40587.5, 43200},
+      {"positive half second", 40587 + 1.0 / 256, 338},
+      {"negative half second", 40587 - 1.0 / 256, -338},
+      {"rounds down below the half", 40587 + 0.4 / 86400, 0},
+  };
+  for (const auto& c : cases) {
+    const JulianDate got = jd.atModifiedJulianDate(c.mjd);
+    EXPECT_EQ(got.dateTime().timeIntervalSince1970, c.seconds) << c.name;
+    EXPECT_EQ(zoneId(got.dateTime()), "Asia/Tokyo") << c.name;
+  }
+  EXPECT_EQ(jd.atJulianCentury(0).dateTime().timeIntervalSince1970, 946728000);
+  EXPECT_EQ(jd.atHour(1.5).dateTime().timeIntervalSince1970, 5400);
+}
+
+TEST_F(JulianDateTest, TrueAnomalyFromTheDayOfTheYear) {
+  EXPECT_DOUBLE_EQ(JulianDate(utc(2024, 1, 1, 12)).getTrueAnomaly(), -0.06880849664682868);
+  EXPECT_EQ(JulianDate(utc(2024, 1, 5)).getTrueAnomaly(), 0);
+}
+
+TEST_F(JulianDateTest, Description) {
+  EXPECT_EQ(JulianDate(DateTime(946728000, *zone("UTC"))).description(), "51544.5d 12.0h 0.0m 0.0s");
+}
+
+}  // namespace
+}  // namespace Skyreckon::testing
