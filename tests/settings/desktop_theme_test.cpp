@@ -1,0 +1,117 @@
+#include "platform/services/desktop_theme.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusError>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <atomic>
+
+namespace tidewatch::platform {
+namespace {
+
+// A stand-in for the desktop portal's settings interface. ReadOne answers the
+// value in a variant; Read, the older method, in a variant inside a variant.
+class FakePortal : public QObject, protected QDBusContext {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+
+ public:
+  std::atomic<bool> hasReadOne{true};
+  std::atomic<uint> colorScheme{0};
+
+ public slots:
+  QDBusVariant ReadOne(const QString& group, const QString& key) {
+    if (!hasReadOne) {
+      sendErrorReply(QDBusError::UnknownMethod, QStringLiteral("no ReadOne here"));
+      return {};
+    }
+    return answer(group, key);
+  }
+  QDBusVariant Read(const QString& group, const QString& key) {
+    const QDBusVariant inner = answer(group, key);
+    return calledFromDBus() && inner.variant().isValid() ? QDBusVariant(QVariant::fromValue(inner)) : inner;
+  }
+
+ private:
+  QDBusVariant answer(const QString& group, const QString& key) {
+    if (group != QStringLiteral("org.freedesktop.appearance") || key != QStringLiteral("color-scheme")) {
+      sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("no such setting"));
+      return {};
+    }
+    return QDBusVariant(static_cast<uint>(colorScheme));
+  }
+};
+
+// A private session bus with the fake portal on it, served from its own thread
+// because the portal read blocks the calling one.
+class PortalBus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed";
+    bus_.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    ASSERT_TRUE(bus_.waitForStarted());
+    while (!bus_.canReadLine() && bus_.waitForReadyRead()) {
+    }
+    address_ = QString::fromUtf8(bus_.readLine()).trimmed();
+    ASSERT_FALSE(address_.isEmpty());
+
+    serverThread_.start();
+    portal_.moveToThread(&serverThread_);
+    QDBusConnection server = QDBusConnection::connectToBus(address_, QStringLiteral("tidewatch-portal"));
+    ASSERT_TRUE(server.isConnected());
+    ASSERT_TRUE(server.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    ASSERT_TRUE(server.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal_,
+                                      QDBusConnection::ExportAllSlots));
+  }
+
+  void TearDown() override {
+    QDBusConnection::disconnectFromBus(QStringLiteral("tidewatch-client"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("tidewatch-portal"));
+    serverThread_.quit();
+    serverThread_.wait();
+    if (bus_.state() != QProcess::NotRunning) {
+      bus_.kill();
+      bus_.waitForFinished();
+    }
+  }
+
+  QDBusConnection client() { return QDBusConnection::connectToBus(address_, QStringLiteral("tidewatch-client")); }
+
+  QProcess bus_;
+  QString address_;
+  QThread serverThread_;
+  FakePortal portal_;
+};
+
+TEST_F(PortalBus, ReadsTheDesktopPreferenceWithEitherMethod) {
+  struct Case {
+    bool hasReadOne;
+    uint value;
+    std::optional<ColorScheme> want;
+  };
+  const Case cases[] = {
+      {true, 1, ColorScheme::dark},  {true, 2, ColorScheme::light},  {true, 0, std::nullopt},
+      {false, 1, ColorScheme::dark}, {false, 2, ColorScheme::light}, {false, 0, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    portal_.hasReadOne = c.hasReadOne;
+    portal_.colorScheme = c.value;
+    EXPECT_EQ(desktopColorScheme(client()), c.want) << "ReadOne " << c.hasReadOne << ", value " << c.value;
+  }
+}
+
+TEST_F(PortalBus, NoPortalOnTheBusMeansNoPreference) {
+  QDBusConnection::disconnectFromBus(QStringLiteral("tidewatch-portal"));
+  EXPECT_EQ(desktopColorScheme(client()), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tidewatch::platform
+
+#include "desktop_theme_test.moc"
