@@ -1,0 +1,29 @@
+#include "report/moon_queries.h"
+
+#include "lunar/calendar_day.h"
+#include "platform/foundation/device.h"
+
+namespace tidewatch {
+
+CalendarFields CalendarFields::of(Date date) {
+  return {static_cast<int>(getYearOf(date)),    static_cast<int>(getMonthOf(date)),
+          static_cast<int>(getDayOf(date)),     static_cast<int>(getHourOf(date)),
+          static_cast<int>(getMinutesOf(date)), static_cast<int>(getSecondsOf(date))};
+}
+
+Skyreckon::MoonPosition moonPositionQuery(double latitude, double longitude, const CalendarFields& fields,
+                                          std::string_view localTimeZoneIdentifier) {
+  auto builder = Skyreckon::MoonPosition::compute();
+  builder.at(latitude, longitude);
+  if (platform::zoneNamed(localTimeZoneIdentifier)) {
+    builder.timezone(localTimeZoneIdentifier);
+  } else {
+    builder.timezone(platform::zone());
+  }
+  builder.on(fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second);
+  return builder.execute();
+}
+
+std::int64_t designatedDays(std::int64_t days) { return days >= 0 && days <= 7 ? days : 2; }
+
+}  // namespace tidewatch
