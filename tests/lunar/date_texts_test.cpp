@@ -41,7 +41,11 @@ TEST(DateTexts, FixedPatternsWriteMonthsWhereMonthsBelong) {
   EXPECT_EQ(shortTime(d), "2:07PM");
   EXPECT_EQ(yearStr(1999, true), "24");
   EXPECT_EQ(yearStr(1999, false), "2024");
-  EXPECT_EQ(timeNoDateStr(d), "2:07:09\u202fPM UTC");
+  // The long time style: seconds and the zone, no date (ICU versions differ in the blank before PM).
+  const std::string longStyle = timeNoDateStr(d);
+  EXPECT_EQ(longStyle.rfind("2:07:09", 0), 0u) << longStyle;
+  EXPECT_NE(longStyle.find("UTC"), std::string::npos) << longStyle;
+  EXPECT_EQ(longStyle.find("2024"), std::string::npos) << longStyle;
 }
 
 TEST(DateTexts, NonGregorianLocaleKeepsGregorianYears) {
