@@ -28,7 +28,7 @@ struct ExtendedMath {
   static constexpr double toDegrees(double x) { return x * (180 / std::numbers::pi); }
   static constexpr double toRadians(double x) { return x * (std::numbers::pi / 180); }
   // Truncating remainder by 1, with the sign of x.
-  static double frac(double x) { return std::fmod(x, 1.0); }
+  static double frac(double x) { return std::copysign(x - std::trunc(x), x); }  // exact, like fmod(x, 1)
   static constexpr bool isZero(double x) { return x == 0; }
   // Sign from d alone (-0 counts as positive); signs of m and s are ignored.
   static double dms(double d, double m, double s);

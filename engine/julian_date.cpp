@@ -8,8 +8,7 @@
 namespace Skyreckon {
 
 JulianDate JulianDate::atModifiedJulianDate(double mjd) const {
-  // std::round takes halves away from zero.
-  return JulianDate(DateTime(std::round((mjd - 40587.0) * 86400.0), dateTime_.sharedTimeZone()));
+  return JulianDate(DateTime(wholeSecondAt(mjd), dateTime_.sharedTimeZone()));
 }
 
 double JulianDate::getGreenwichMeanSiderealTime() const {

@@ -8,27 +8,57 @@
 
 namespace Skyreckon {
 
+namespace {
+
+// Fundamental arguments at t Julian centuries; l0 in revolutions, the rest in
+// radians; dL the longitude perturbation in arc-seconds.
+struct LunarArguments {
+  double l0, l, ls, d, f, dL;
+};
+
+// sin and cos of one angle, combined by the addition theorems so the
+// perturbation series costs four sines and cosines instead of fourteen sines.
+struct SinCos {
+  double s, c;
+  explicit SinCos(double x) : s(std::sin(x)), c(std::cos(x)) {}
+  SinCos(double sin, double cos) : s(sin), c(cos) {}
+  SinCos operator+(const SinCos& o) const { return {s * o.c + c * o.s, c * o.c - s * o.s}; }
+  SinCos operator-(const SinCos& o) const { return {s * o.c - c * o.s, c * o.c + s * o.s}; }
+  SinCos twice() const { return {2 * s * c, c * c - s * s}; }
+};
+
+LunarArguments lunarArguments(double t) {
+  using M = ExtendedMath;
+  LunarArguments a;
+  a.l0 = M::frac(0.606433 + 1336.855225 * t);
+  a.l = M::pi2 * M::frac(0.374897 + 1325.552410 * t);
+  a.ls = M::pi2 * M::frac(0.993133 + 99.997361 * t);
+  a.d = M::pi2 * M::frac(0.827361 + 1236.853086 * t);
+  a.f = M::pi2 * M::frac(0.259086 + 1342.227825 * t);
+  const SinCos l(a.l), ls(a.ls), d(a.d), f(a.f);
+  const SinCos l2 = l.twice(), d2 = d.twice(), f2 = f.twice();
+  a.dL = 22640 * l.s - 4586 * (l - d2).s + 2370 * d2.s + 769 * l2.s - 668 * ls.s - 412 * f2.s - 212 * (l2 - d2).s -
+         206 * (l + ls - d2).s + 192 * (l + d2).s - 165 * (ls - d2).s - 125 * d.s - 110 * (l + ls).s +
+         148 * (l - ls).s - 55 * (f2 - d2).s;
+  return a;
+}
+
+double longitudeOf(const LunarArguments& a) { return ExtendedMath::pi2 * ExtendedMath::frac(a.l0 + a.dL / 1296000); }
+
+}  // namespace
+
+double Moon::eclipticLongitude(double t) { return longitudeOf(lunarArguments(t)); }
+
 Vector Moon::positionEquatorial(const JulianDate& date) {
   using M = ExtendedMath;
-  const double t = date.julianCentury();
-  // Fundamental arguments; l0 in revolutions, the rest in radians.
-  const double l0 = M::frac(0.606433 + 1336.855225 * t);
-  const double l = M::pi2 * M::frac(0.374897 + 1325.552410 * t);
-  const double ls = M::pi2 * M::frac(0.993133 + 99.997361 * t);
-  const double d = M::pi2 * M::frac(0.827361 + 1236.853086 * t);
-  const double f = M::pi2 * M::frac(0.259086 + 1342.227825 * t);
-
-  // Perturbations in arc-seconds.
-  const double dL = 22640 * std::sin(l) - 4586 * std::sin(l - 2 * d) + 2370 * std::sin(2 * d) + 769 * std::sin(2 * l) -
-                    668 * std::sin(ls) - 412 * std::sin(2 * f) - 212 * std::sin(2 * l - 2 * d) -
-                    206 * std::sin(l + ls - 2 * d) + 192 * std::sin(l + 2 * d) - 165 * std::sin(ls - 2 * d) -
-                    125 * std::sin(d) - 110 * std::sin(l + ls) + 148 * std::sin(l - ls) - 55 * std::sin(2 * f - 2 * d);
+  const LunarArguments a = lunarArguments(date.julianCentury());
+  const double l = a.l, ls = a.ls, d = a.d, f = a.f, dL = a.dL;
   const double s = f + (dL + 412 * std::sin(2 * f) + 541 * std::sin(ls)) / M::arcs;
   const double h = f - 2 * d;
   const double n = -526 * std::sin(h) + 44 * std::sin(l + h) - 31 * std::sin(-l + h) - 23 * std::sin(ls + h) +
                    11 * std::sin(-ls + h) - 25 * std::sin(-2 * l + f) + 21 * std::sin(-l + f);
 
-  const double longitude = M::pi2 * M::frac(l0 + dL / 1296000);
+  const double longitude = longitudeOf(a);
   const double latitude = (18520.0 * std::sin(s) + n) / M::arcs;
   const double distance = 385000.5584 - 20905.355 * std::cos(l) - 3699.1109 * std::cos(2 * d - l) -
                           2955.9676 * std::cos(2 * d) - 569.9251 * std::cos(2 * l);

@@ -12,6 +12,8 @@ struct Moon {
   // Ecliptic frame of date despite the name: phi = longitude (not reduced,
   // in (-2 pi, 2 pi)), theta = latitude, r = km.
   static Vector positionEquatorial(const JulianDate& date);
+  // The phi of positionEquatorial alone, at t Julian centuries.
+  static double eclipticLongitude(double t);
   // Equatorial frame of date: phi = right ascension, theta = declination.
   static Vector position(const JulianDate& date);
   // lat and lng in radians, east positive; phi = azimuth from south, theta = geometric altitude.

@@ -15,11 +15,13 @@ std::string MoonPhase::description() const {
          "km]";
 }
 
-double MoonPhaseBuilder::moonphase(const JulianDate& jd, double t) const {
-  // The sun as seen one light time earlier.
-  const Vector sun = Sun::positionEquatorial(jd.atJulianCentury(t - sunLightTimeTau_));
-  const Vector moon = Moon::positionEquatorial(jd.atJulianCentury(t));
-  double d = moon.getPhi() - sun.getPhi() - phase_;
+double MoonPhaseBuilder::moonphase(double t) const {
+  // Both bodies at whole seconds, as JulianDate::atJulianCentury would place
+  // them, the sun as seen one light time earlier. Only the longitudes count,
+  // so the sun's distance and its calendar day are left out.
+  const double sun = Sun::eclipticLongitude(JulianDate::wholeSecondCentury(t - sunLightTimeTau_));
+  const double moon = Moon::eclipticLongitude(JulianDate::wholeSecondCentury(t));
+  double d = moon - sun - phase_;
   while (d < 0) d += ExtendedMath::pi2;
   return std::fmod(d + std::numbers::pi, ExtendedMath::pi2) - std::numbers::pi;
 }
@@ -30,17 +32,17 @@ MoonPhase MoonPhaseBuilder::execute() const {
   constexpr double accuracy = 30.0 / 86400.0 / 36525.0;  // 30 s
   double t0 = jd.julianCentury();
   double t1 = t0 + step;
-  double y0 = moonphase(jd, t0);
-  double y1 = moonphase(jd, t1);
+  double y0 = moonphase(t0);
+  double y1 = moonphase(t1);
   // Skip intervals without a zero and the one where the value jumps from
   // near +pi to near -pi; the accepted one holds the rising zero.
   while (y0 * y1 > 0 || y1 < y0) {
     t0 = t1;
     y0 = y1;
     t1 += step;
-    y1 = moonphase(jd, t1);
+    y1 = moonphase(t1);
   }
-  const double root = Pegasus::calculate(t0, t1, accuracy, [&](double t) { return moonphase(jd, t); });
+  const double root = Pegasus::calculate(t0, t1, accuracy, [this](double t) { return moonphase(t); });
   const JulianDate date = jd.atJulianCentury(root);
   const double distance = Moon::positionEquatorial(date).getR();
   return {date.dateTime(), distance};

@@ -47,7 +47,7 @@ class MoonPhase::MoonPhaseBuilder : public BaseBuilder<MoonPhase::MoonPhaseBuild
 
  private:
   // Signed distance of the moon from the target elongation at T, in [-pi, pi).
-  double moonphase(const JulianDate& jd, double t) const;
+  double moonphase(double t) const;
 
   double sunLightTimeTau_ = 1.5818693436763253e-07;
   double phase_ = Phase::newMoon.angleRad();

@@ -8,13 +8,16 @@
 
 namespace Skyreckon {
 
-Vector Sun::positionEquatorial(const JulianDate& date) {
+double Sun::eclipticLongitude(double t) {
   using M = ExtendedMath;
-  const double t = date.julianCentury();
-  const double m = M::pi2 * M::frac(0.993133 + 99.997361 * t);
+  const double m = M::pi2 * M::frac(0.993133 + 99.997361 * t);  // mean anomaly
   // Perturbations in arc-seconds.
-  const double longitude =
-      M::pi2 * M::frac(0.7859453 + m / M::pi2 + (6893.0 * std::sin(m) + 72.0 * std::sin(2 * m) + 6191.2 * t) / 1296000);
+  return M::pi2 *
+         M::frac(0.7859453 + m / M::pi2 + (6893.0 * std::sin(m) + 72.0 * std::sin(2 * m) + 6191.2 * t) / 1296000);
+}
+
+Vector Sun::positionEquatorial(const JulianDate& date) {
+  const double longitude = eclipticLongitude(date.julianCentury());
   const double distance = 149598000.0 * (1 - 0.016718 * std::cos(date.getTrueAnomaly()));
   return Vector::ofPolar(longitude, 0, distance);
 }
