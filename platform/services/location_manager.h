@@ -83,8 +83,11 @@ class LocationManager : public QObject {
   static bool headingAvailable();
   void startUpdatingHeading();
 
- private:
+ protected:
+  // Records the status and tells the delegate when it changed.
   void setStatus(AuthorizationStatus status);
+
+ private:
   void positionArrived(const QGeoPositionInfo& info);
   void sourceFailed(int error);
   void fail(const std::string& description);
