@@ -56,17 +56,18 @@ struct ExtendedMath {
   // halvings; f is called depth + 2 times and may throw.
   template <typename F>
   static double readjustMax(double time, double frame, int depth, F&& f) {
-    const double left = time - frame, right = time + frame;
-    const double yl = f(left);
-    const double yr = f(right);
-    return readjustInterval(left, right, yl, yr, depth, f, [](double a, double b) { return compare(a, b); });
+    return readjust(time, frame, depth, f, [](double a, double b) { return compare(a, b); });
   }
   template <typename F>
   static double readjustMin(double time, double frame, int depth, F&& f) {
+    return readjust(time, frame, depth, f, [](double a, double b) { return compare(b, a); });
+  }
+  template <typename F, typename Cmp>
+  static double readjust(double time, double frame, int depth, F& f, Cmp cmp) {
     const double left = time - frame, right = time + frame;
     const double yl = f(left);
     const double yr = f(right);
-    return readjustInterval(left, right, yl, yr, depth, f, [](double a, double b) { return compare(b, a); });
+    return readjustInterval(left, right, yl, yr, depth, f, cmp);
   }
   template <typename F, typename Cmp>
   static double readjustInterval(double left, double right, double yl, double yr, int depth, F& f, Cmp cmp) {

@@ -12,12 +12,7 @@ std::string MoonTimes::description() const {
          ", alwaysUp=" + (alwaysUp ? "true" : "false") + ", alwaysDown=" + (alwaysDown ? "true" : "false") + "]";
 }
 
-MoonTimesBuilder::MoonTimesBuilder() : limit_(Double::ofDays(365)), refraction_(ExtendedMath::apparentRefraction(0)) {}
-
-MoonTimesBuilder& MoonTimesBuilder::limit(std::optional<double> seconds) {
-  limit_ = checkedLimit(seconds);
-  return *this;
-}
+MoonTimesBuilder::MoonTimesBuilder() : refraction_(ExtendedMath::apparentRefraction(0)) {}
 
 double MoonTimesBuilder::correctedMoonHeight(const JulianDate& jd) const {
   const Vector p = Moon::positionHorizontal(jd, latitudeRad(), longitudeRad());
@@ -27,7 +22,7 @@ double MoonTimesBuilder::correctedMoonHeight(const JulianDate& jd) const {
 
 MoonTimes MoonTimesBuilder::execute() const {
   const JulianDate jd = julianDate();
-  const RiseSetScan scan = scanRiseSet(limit_, false, [&](double t) { return correctedMoonHeight(jd.atHour(t)); });
+  const RiseSetScan scan = scanRiseSet(limit(), false, [&](double t) { return correctedMoonHeight(jd.atHour(t)); });
   auto at = [&](const std::optional<double>& t) -> std::optional<DateTime> {
     if (!t) return std::nullopt;
     return jd.atHour(*t).dateTime();

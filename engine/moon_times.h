@@ -6,7 +6,7 @@
 
 #include "engine/base_builder.h"
 #include "engine/date_time.h"
-#include "engine/duration.h"
+#include "engine/scan_limit.h"
 
 namespace Skyreckon {
 
@@ -22,19 +22,13 @@ struct MoonTimes {
   static MoonTimesBuilder compute();
 };
 
-class MoonTimes::MoonTimesBuilder : public BaseBuilder<MoonTimes::MoonTimesBuilder> {
+class MoonTimes::MoonTimesBuilder : public BaseBuilder<MoonTimes::MoonTimesBuilder>,
+                                    public ScanLimit<MoonTimes::MoonTimesBuilder> {
  public:
   MoonTimesBuilder();
 
-  // Seconds to scan from the start instant.
-  double limit() const { return limit_; }
   // Horizon refraction, radians.
   double refraction() const { return refraction_; }
-
-  // Seconds; absent, negative or non-finite throws illegalArgumentError and keeps the old limit.
-  MoonTimesBuilder& limit(std::optional<double> seconds);
-  MoonTimesBuilder& oneDay() { return limit(Double::ofDays(1)); }
-  MoonTimesBuilder& fullCycle() { return limit(Double::ofDays(365)); }
 
   MoonTimes execute() const;
 
@@ -43,7 +37,6 @@ class MoonTimes::MoonTimesBuilder : public BaseBuilder<MoonTimes::MoonTimesBuild
   // the observer's height, is above the horizon.
   double correctedMoonHeight(const JulianDate& jd) const;
 
-  double limit_;
   double refraction_;
 };
 

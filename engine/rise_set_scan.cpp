@@ -1,5 +1,6 @@
 #include "engine/rise_set_scan.h"
 
+#include "engine/scan_limit.h"
 #include "engine/skyreckon_error.h"
 
 namespace Skyreckon {

@@ -12,9 +12,6 @@
 
 namespace Skyreckon {
 
-// A scan limit in seconds; absent, negative or non-finite throws illegalArgumentError.
-double checkedLimit(std::optional<double> seconds);
-
 // "Optional(<description>)" or "nil".
 std::string optionalText(const std::optional<DateTime>& dt);
 

@@ -13,11 +13,6 @@ std::string SunTimes::description() const {
          ", nadir=" + optionalText(nadir) + ", alwaysUp=" + flag(alwaysUp) + ", alwaysDown=" + flag(alwaysDown) + "]";
 }
 
-SunTimesBuilder& SunTimesBuilder::limit(std::optional<double> seconds) {
-  limit_ = checkedLimit(seconds);
-  return *this;
-}
-
 double SunTimesBuilder::correctedSunHeight(const JulianDate& jd) const {
   const Vector p = Sun::positionHorizontal(jd, latitudeRad(), longitudeRad());
   double hc = angle_;
@@ -32,8 +27,8 @@ double SunTimesBuilder::correctedSunHeight(const JulianDate& jd) const {
 SunTimes SunTimesBuilder::execute() const {
   const JulianDate jd = julianDate();
   auto h = [&](double t) { return correctedSunHeight(jd.atHour(t)); };
-  RiseSetScan scan = scanRiseSet(limit_, true, h);
-  const double limitHours = limit_ / 3600;
+  RiseSetScan scan = scanRiseSet(limit(), true, h);
+  const double limitHours = limit() / 3600;
   // Refine within +-2 hours; an extremum the scan found past the limit is dropped.
   if (scan.noon)
     scan.noon = *scan.noon < limitHours ? std::optional(ExtendedMath::readjustMax(*scan.noon, 2, 14, h)) : std::nullopt;

@@ -6,7 +6,7 @@
 
 #include "engine/base_builder.h"
 #include "engine/date_time.h"
-#include "engine/duration.h"
+#include "engine/scan_limit.h"
 #include "engine/twilight.h"
 
 namespace Skyreckon {
@@ -25,14 +25,14 @@ struct SunTimes {
   static SunTimesBuilder compute();
 };
 
-class SunTimes::SunTimesBuilder : public BaseBuilder<SunTimes::SunTimesBuilder> {
+class SunTimes::SunTimesBuilder : public BaseBuilder<SunTimes::SunTimesBuilder>,
+                                  public ScanLimit<SunTimes::SunTimesBuilder> {
  public:
   SunTimesBuilder() = default;
 
   // Radians; the altitude that counts as the horizon.
   double angle() const { return angle_; }
   std::optional<double> position() const { return position_; }
-  double limit() const { return limit_; }
 
   SunTimesBuilder& twilight(const Twilight& t) {
     angle_ = t.angleRad();
@@ -45,10 +45,6 @@ class SunTimes::SunTimesBuilder : public BaseBuilder<SunTimes::SunTimesBuilder> 
     position_.reset();
     return *this;
   }
-  // Seconds; absent, negative or non-finite throws illegalArgumentError and keeps the old limit.
-  SunTimesBuilder& limit(std::optional<double> seconds);
-  SunTimesBuilder& oneDay() { return limit(Double::ofDays(1)); }
-  SunTimesBuilder& fullCycle() { return limit(Double::ofDays(365)); }
 
   SunTimes execute() const;
 
@@ -57,7 +53,6 @@ class SunTimes::SunTimesBuilder : public BaseBuilder<SunTimes::SunTimesBuilder> 
 
   double angle_ = Twilight::visual.angleRad();
   std::optional<double> position_ = Twilight::visual.position();
-  double limit_ = Double::ofDays(365);
 };
 
 using SunTimesBuilder = SunTimes::SunTimesBuilder;

@@ -89,33 +89,31 @@ struct TimesCase {
   double rise, set;  // seconds since 1970
 };
 
+// Both events within a second of the reference, neither flag set.
+template <typename Times>
+void expectRiseAndSet(const Times& t, double rise, double set, const char* name) {
+  ASSERT_TRUE(t.rise && t.set) << name;
+  EXPECT_NEAR(t.rise->timeIntervalSince1970, rise, 1) << name;
+  EXPECT_NEAR(t.set->timeIntervalSince1970, set, 1) << name;
+  EXPECT_FALSE(t.alwaysUp) << name;
+  EXPECT_FALSE(t.alwaysDown) << name;
+}
+
 TEST_F(RiseSetTest, LondonMoonAndSun) {
   const DateTime jan25 = utc(2024, 1, 25), jun21 = utc(2024, 6, 21);
   const TimesCase moon[] = {
       {"moon sets before it rises", londonLat, londonLng, jan25, utcSeconds(2024, 1, 25, 15, 59, 25),
        utcSeconds(2024, 1, 25, 8, 20, 37)},
   };
-  for (const auto& c : moon) {
-    const MoonTimes t = MoonTimes::compute().on(c.from).at({c.lat, c.lng}).execute();
-    ASSERT_TRUE(t.rise && t.set) << c.name;
-    EXPECT_NEAR(t.rise->timeIntervalSince1970, c.rise, 1) << c.name;
-    EXPECT_NEAR(t.set->timeIntervalSince1970, c.set, 1) << c.name;
-    EXPECT_FALSE(t.alwaysUp) << c.name;
-    EXPECT_FALSE(t.alwaysDown) << c.name;
-  }
+  for (const auto& c : moon)
+    expectRiseAndSet(MoonTimes::compute().on(c.from).at({c.lat, c.lng}).execute(), c.rise, c.set, c.name);
   const TimesCase sun[] = {
       {"winter", londonLat, londonLng, jan25, utcSeconds(2024, 1, 25, 7, 49, 26), utcSeconds(2024, 1, 25, 16, 36, 49)},
       {"midsummer", londonLat, londonLng, jun21, utcSeconds(2024, 6, 21, 3, 43, 21),
        utcSeconds(2024, 6, 21, 20, 21, 50)},
   };
-  for (const auto& c : sun) {
-    const SunTimes t = SunTimes::compute().on(c.from).at({c.lat, c.lng}).execute();
-    ASSERT_TRUE(t.rise && t.set) << c.name;
-    EXPECT_NEAR(t.rise->timeIntervalSince1970, c.rise, 1) << c.name;
-    EXPECT_NEAR(t.set->timeIntervalSince1970, c.set, 1) << c.name;
-    EXPECT_FALSE(t.alwaysUp) << c.name;
-    EXPECT_FALSE(t.alwaysDown) << c.name;
-  }
+  for (const auto& c : sun)
+    expectRiseAndSet(SunTimes::compute().on(c.from).at({c.lat, c.lng}).execute(), c.rise, c.set, c.name);
 }
 
 TEST_F(RiseSetTest, TimesCarryTheBuildersZone) {
