@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-positioning-dev qt6-sensors-dev qt6-multimedia-dev
   libqt6positioning6-plugins libqt6sensors6
   dbus dbus-daemon xvfb xauth sox
+  libqt6svg6
 )
 missing=()
 for p in "${packages[@]}"; do
