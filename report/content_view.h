@@ -99,6 +99,8 @@ class ContentView {
   std::string movingAwayOrComingCloser();
   // The side of the drawn moon, points: smaller when the moon is farther away.
   double getImageSize();
+  // Red in a period; else white on a dark theme or scheme, black otherwise.
+  Color getWarningColor() const;
 
   // Appends the phase events of the month that begins at `start`.
   void getMonthEvents(const Skyreckon::DateTime& start);

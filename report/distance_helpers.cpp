@@ -11,6 +11,7 @@ namespace {
 
 // The drawn moon's full size, points.
 constexpr double fullImageSize = 256.0;
+constexpr Color black{0, 0, 0, 1};
 constexpr double superMoonBelowKm = 360000.0;
 constexpr double microMoonAboveKm = 405000.0;
 
@@ -85,6 +86,13 @@ std::string ContentView::movingAwayOrComingCloser() {
 double ContentView::getImageSize() {
   if (!userSettings.depictDistance() || !haveLocation) return fullImageSize;
   return imageSizeForDistance(getMoonDistance(theDate), moonPerigee, moonApogee);
+}
+
+Color ContentView::getWarningColor() const {
+  if (mad) return colors::red;
+  if (userSettings.theme() == 2) return colors::white;  // the dark theme
+  if (colorScheme == platform::ColorScheme::dark) return colors::white;
+  return black;
 }
 
 }  // namespace tidewatch

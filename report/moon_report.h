@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "lunar/color.h"
 #include "lunar/phase_codes.h"
 #include "report/zodiac_position.h"
 
@@ -40,6 +41,7 @@ struct MoonReport {
   std::string strMoonSetPosition;
   bool blueMoonWestern = false;
   std::string fullMoonName;
+  Color moonColor = colors::white;  // the tint of the drawn moon
   std::string strWarning;
   std::string strPeriod;
   std::string strNextFullMoon;

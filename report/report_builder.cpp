@@ -1,0 +1,335 @@
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "engine/moon_illumination.h"
+#include "engine/moon_phase.h"
+#include "engine/moon_times.h"
+#include "engine/phase.h"
+#include "engine/skyreckon_error.h"
+#include "engine/sun_times.h"
+#include "lunar/calendar_day.h"
+#include "lunar/compass.h"
+#include "lunar/date_texts.h"
+#include "lunar/full_moon_names.h"
+#include "lunar/messages.h"
+#include "lunar/month_events.h"
+#include "lunar/moon_cycle.h"
+#include "lunar/zodiac_texts.h"
+#include "platform/foundation/device.h"
+#include "platform/foundation/formatters.h"
+#include "report/calendar_moves.h"
+#include "report/content_view.h"
+#include "report/moon_queries.h"
+#include "report/phase_texts.h"
+
+namespace tidewatch {
+namespace {
+
+constexpr double milesPerKm = 0.621371;
+constexpr double apolloMph = 24791.0;
+constexpr double apolloKph = 39897.247104;  // the same speed
+
+struct SpanRow {
+  const Skyreckon::Phase& phase;
+  const char* label;
+  const char* periodLine;
+};
+
+// Cycle order: index = phase code.
+const SpanRow spanRows[] = {
+    {Skyreckon::Phase::newMoon, "New ", "In a new moon period "},
+    {Skyreckon::Phase::waxingCrescent, "Waxing crescent ", "In a waxing crescent period "},
+    {Skyreckon::Phase::firstQuarter, "First quarter ", "In a first quarter period "},
+    {Skyreckon::Phase::waxingGibbous, "Waxing gibbous ", "In a waxing gibbous period "},
+    {Skyreckon::Phase::fullMoon, "Full ", "In a full moon period "},
+    {Skyreckon::Phase::waningGibbous, "Waning gibbous ", "In a waning gibbous period "},
+    {Skyreckon::Phase::lastQuarter, "Last quarter ", "In a last quarter period "},
+    {Skyreckon::Phase::waningCrescent, "Waning crescent ", "In a waning crescent period "},
+};
+
+// Items joined by one blank: an item ending in a blank shows two.
+void printSpan(const SpanRow& row, Date first, Date last) {
+  std::cout << row.periodLine << ' ' << dateDescription(first) << ' ' << " to " << ' ' << dateDescription(last) << '\n';
+}
+
+std::string formatted(double value) { return formattedWithSeparator(value); }
+
+}  // namespace
+
+void ContentView::updateInfo() {
+  // 1. Icon, by the real today.
+  appIcon_.setAppIcon(userSettings.changeAppIcon(), static_cast<int>(userSettings.appIconType()),
+                      static_cast<int>(designatedDays(userSettings.daysEitherSide())));
+
+  // 2. The sun's zodiac sign at the chosen instant.
+  updateZodiac();
+
+  // 3. Defaults.
+  report.moonType = isNew;
+  report.imgSize = getImageSize();
+  report.strMonthEvents = "";
+  monthEvents().clear();
+
+  // 4. Month events (block A).
+  updateMonthEvents();
+
+  // 5. Phase span (block B).
+  updatePhaseSpan();
+
+  // 6. Reset of the texts.
+  report.strPhase = "";
+  report.strScientifically = "";
+  report.strSpiritually = "";
+  report.imgMoon = "";
+  report.strMoonPosition = "";
+  report.strPercentLit = "";
+  report.strMoonTimes = "";
+  report.strSunTimes = "";
+  report.strMoonRise = "";
+  report.strMoonSet = "";
+  report.strMoonRisePosition = "";
+  report.strMoonSetPosition = "";
+  report.strMoonDistance = "";
+  report.moonSuper = false;
+  report.moonMicro = false;
+  mad = false;
+
+  // 7. Place.
+  const Coordinate place = chosenPlace();
+
+  // 8. Position and distance (block C).
+  if (haveLocation) updatePositionAndDistance(place.latitude, place.longitude);
+
+  // 9. Light and angle (block D), with or without a location.
+  const double percentLit = updateLightAndAngle(place.latitude, place.longitude);
+
+  // 10. Rise and set (block E).
+  if (haveLocation) updateRiseAndSet(place.latitude, place.longitude);
+
+  // 11. Blue moon, full-moon name and tint.
+  report.blueMoonWestern = inBlueMoonPeriod(theDate);
+  report.fullMoonName = "";
+  if (report.moonType == isFull) report.fullMoonName = getFullMoonName(theDate, userSettings.moonNameFor());
+  const std::int64_t area = userSettings.showFullMoonColours() ? userSettings.moonNameFor() : MoonNameArea_None;
+  report.moonColor = getMoonColor(theDate, area, report.blueMoonWestern);
+
+  // 12. Phase title, picture and texts.
+  updatePhaseTexts(percentLit);
+
+  // 13. Badge, by the real today (days-before mode only).
+  const Date today = zeroTime(Date::now());
+  updateBadge(today);
+
+  // 14. Madness and warning.
+  const std::int64_t daysEitherSide = designatedDays(userSettings.daysEitherSide());
+  const Date day = zeroTime(theDate);
+  mad = false;
+  if (isInFullPeriod(day, daysEitherSide) || isInNewPeriod(day, daysEitherSide)) mad = true;
+  report.strWarning = mad ? randomEvilMessage() : randomGoodMessage();
+
+  // 15. Next and last full and new moon: searched from the chosen day,
+  // counted from the real today.
+  const Date nextFull = nextFullMoon(theDate);
+  report.strNextFullMoon =
+      dateNoTimeStr(nextFull) + " - " + std::to_string(daysBetween(today, nextFull)) + " days away";
+  const Date lastFull = lastFullMoon(theDate);
+  report.strLastFullMoon =
+      dateNoTimeStr(lastFull) + " - " + std::to_string(std::abs(daysBetween(today, lastFull))) + " days ago";
+  const Date nextNew = nextNewMoon(theDate);
+  report.strNextNewMoon = dateNoTimeStr(nextNew) + " - " + std::to_string(daysBetween(today, nextNew)) + " days away";
+  const Date lastNew = lastNewMoon(theDate);
+  report.strLastNewMoon =
+      dateNoTimeStr(lastNew) + " - " + std::to_string(std::abs(daysBetween(today, lastNew))) + " days ago";
+
+  // 16. Period.
+  if (isInFullPeriod(day, daysEitherSide)) {
+    report.strPeriod = "Full moon period";
+  } else if (isInNewPeriod(day, daysEitherSide)) {
+    report.strPeriod = "New moon period";
+  } else {
+    report.strPeriod = "No full or new moon period yet";
+  }
+}
+
+void ContentView::updateZodiac() {
+  const BodyPosition sun = ephemeris_.bodyPosition(Body::sun, theDate);
+  report.tropicalZodiac = ZodiacPosition{sun.longitude};
+  report.strTropicalZodiac = getStarSignString(report.tropicalZodiac.sign());
+  double sidereal = sun.longitude - ephemeris_.ayanamsa(theDate);
+  if (sidereal < 0) sidereal += 360;
+  report.siderealZodiac = ZodiacPosition{sidereal};
+  report.strSiderealZodiac = getStarSignString(report.siderealZodiac.sign());
+}
+
+void ContentView::updateMonthEvents() {
+  try {
+    const std::int64_t month = getMonthOf(theDate);
+    const std::int64_t year = getYearOf(theDate);
+    getMonthEvents(Skyreckon::DateTime(static_cast<int>(year), static_cast<int>(month), 1, 0, 0, 0));
+    const bool december = month >= 12;
+    getMonthEvents(Skyreckon::DateTime(static_cast<int>(december ? year + 1 : year),
+                                       static_cast<int>(december ? 1 : month + 1), 1, 0, 0, 0));
+    std::stable_sort(monthEvents().begin(), monthEvents().end(),
+                     [](const monthEventsStruct& a, const monthEventsStruct& b) { return a.date < b.date; });
+  } catch (const Skyreckon::SkyreckonError&) {
+  }
+}
+
+void ContentView::updatePhaseSpan() {
+  try {
+    const Date back = addingDays(theDate, -9);
+    const Skyreckon::DateTime start(static_cast<int>(getYearOf(back)), static_cast<int>(getMonthOf(back)),
+                                    static_cast<int>(getDayOf(back)), 0, 0, 0);
+    Date starts[8];
+    for (int i = 0; i < 8; ++i) {
+      // Every search starts from the same instant: the next occurrence of each phase.
+      const Skyreckon::MoonPhase found = Skyreckon::MoonPhase::compute().phase(spanRows[i].phase).on(start).execute();
+      std::cout << spanRows[i].label << ' ' << found.dateTime.toLocalDate().description() << ' ' << "   " << ' '
+                << found.description() << '\n';
+      starts[i] = zeroTime(timeIntervalSince1970toDate(found.dateTime.timeIntervalSince1970));
+    }
+    const Date day = zeroTime(theDate);
+    for (int i = 0; i < 7; ++i) {
+      const Date end = addingDays(starts[i + 1], -1);
+      if (starts[i] <= day && day <= end) {
+        report.moonType = i;
+        printSpan(spanRows[i], starts[i], end);
+        return;
+      }
+    }
+    report.moonType = isWaningCrescent;
+    printSpan(spanRows[isWaningCrescent], starts[isWaningCrescent], starts[isNew]);
+  } catch (const Skyreckon::SkyreckonError&) {
+  }
+}
+
+void ContentView::updatePositionAndDistance(double latitude, double longitude) {
+  const std::string localTimeZoneIdentifier = platform::zoneId();
+  try {
+    const Skyreckon::MoonPosition position =
+        moonPositionQuery(latitude, longitude, CalendarFields::of(theDate), localTimeZoneIdentifier);
+    const double km = position.distance;
+    const double miles = km * milesPerKm;
+    const bool inMiles = userSettings.distance() == distanceMiles;
+    const double shownDistance = inMiles ? miles : km;
+    const std::string unit = inMiles ? "miles" : "km";
+    const bool mph = userSettings.speed() == speedMPH;
+    const std::string speedUnit = mph ? "mph" : "kph";
+    const double hours60 = (mph ? miles : km) / 60;
+    const double hours100 = (mph ? miles : km) / 100;
+    const std::string direction = getDirection(position.azimuth, false);
+    std::cout << platform::shortestText(position.azimuth) << '\n';
+    report.moonAlt = position.altitude;
+    const std::string side = position.altitude > 0 ? "above" : "below";
+    const double apolloSpeed = userSettings.speed() == speedKPH ? apolloKph : apolloMph;
+
+    report.strMoonPosition = "The moon is in the " + direction + ", " + formatted(position.azimuth) +
+                             "° clockwise from North and " + formatted(position.altitude) + "° " + side +
+                             " the horizon.";
+    const BodyPosition moon = ephemeris_.bodyPosition(Body::moon, theDate);
+    report.strMoonPosition += "\n\nMoon longitude " + platform::shortestText(moon.longitude) + "\nMoon latitude " +
+                              platform::shortestText(moon.latitude);
+
+    const Date now = Date::now();
+    report.strMoonDistance = "The moon is about " + formatted(shownDistance) + " " + unit + " away on " +
+                             dateStr(theDate) + " at " + timeNoSecStr(now) + ".";
+    const std::string trend = movingAwayOrComingCloser();
+    if (!trend.empty()) report.strMoonDistance += "\n\nIt is " + trend + ".";
+
+    // The chosen day at the present time of day, plus whole hours of driving.
+    const Date base = useTimeFromDate(theDate, Date::now());
+    const Date arrival60 = addingHours(base, static_cast<std::int64_t>(std::trunc(hours60)));
+    const Date arrival100 = addingHours(base, static_cast<std::int64_t>(std::trunc(hours100)));
+    report.strMoonDistance += "\n\n";
+    report.strMoonDistance +=
+        "If you drove to the moon at 60" + speedUnit + " you would arrive there " + dateStr(arrival60) + " at " +
+        timeNoSecStr(arrival60) + ".\n\nAt 100" + speedUnit + " you'd arrive on " + dateStr(arrival100) + " at " +
+        timeNoSecStr(arrival100) +
+        ".\n\nIt took 3 days, 3 hours and 49 minutes for Apollo 11 get to the moon in 1969. It was traveling at a "
+        "speed of " +
+        formatted(apolloSpeed) + " " + speedUnit +
+        " when it left Earth's orbit and began its journey to the moon, about 6.9 miles per second. 🚀";
+
+    report.moonSuper = isSuperMoon(km, report.moonType);
+    report.moonMicro = isMicroMoon(km, report.moonType);
+  } catch (const Skyreckon::SkyreckonError&) {
+  }
+}
+
+double ContentView::updateLightAndAngle(double latitude, double longitude) {
+  double p = 0;
+  const std::string localTimeZoneIdentifier = platform::zoneId();
+  try {
+    const CalendarFields fields = CalendarFields::of(theDate);
+    auto light = Skyreckon::MoonIllumination::compute();
+    light.on(fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second);
+    p = light.execute().fraction * 100;
+    report.moonAngle = light.execute().angle;
+    // The light does not depend on the place, so it is written before the
+    // position query that may fail on it.
+    report.percentLit = p;
+    report.strPercentLit = "The moon is " + formatted(p) + "% lit";
+    report.moonAngle = moonPositionQuery(latitude, longitude, fields, localTimeZoneIdentifier).parallacticAngle;
+  } catch (const Skyreckon::SkyreckonError&) {
+  }
+  return p;
+}
+
+void ContentView::updateRiseAndSet(double latitude, double longitude) {
+  const std::string localTimeZoneIdentifier = platform::zoneId();
+  try {
+    const CalendarFields day = CalendarFields::of(theDate);
+    auto moonTimes = Skyreckon::MoonTimes::compute();
+    moonTimes.on(day.year, day.month, day.day).at(std::vector<double>{latitude, longitude});
+    const Skyreckon::MoonTimes moon = moonTimes.execute();
+    if (moon.rise && moon.set) {
+      const Date rise = timeIntervalSince1970toDate(moon.rise->timeIntervalSince1970);
+      const Date set = timeIntervalSince1970toDate(moon.set->timeIntervalSince1970);
+      report.strMoonTimes = "Moonrise: " + timeNoDateStr(rise) + "\n" + "Moonset: " + timeNoDateStr(set);
+      const double riseAzimuth =
+          moonPositionQuery(latitude, longitude, CalendarFields::of(rise), localTimeZoneIdentifier).azimuth;
+      report.strMoonRise = timeNoDateStr(rise);
+      report.strMoonRisePosition = formatted(riseAzimuth) + "° " + getDirection(riseAzimuth, true);
+      const double setAzimuth =
+          moonPositionQuery(latitude, longitude, CalendarFields::of(set), localTimeZoneIdentifier).azimuth;
+      report.strMoonSet = timeNoDateStr(set);
+      report.strMoonSetPosition = formatted(setAzimuth) + "° " + getDirection(setAzimuth, true);
+    }
+    auto sunTimes = Skyreckon::SunTimes::compute();
+    sunTimes.on(day.year, day.month, day.day).at(std::vector<double>{latitude, longitude});
+    const Skyreckon::SunTimes sun = sunTimes.execute();
+    if (sun.rise && sun.set) {
+      report.strSunTimes = "Sunrise: " + timeNoDateStr(timeIntervalSince1970toDate(sun.rise->timeIntervalSince1970)) +
+                           "\n" +
+                           "Sunset: " + timeNoDateStr(timeIntervalSince1970toDate(sun.set->timeIntervalSince1970));
+    }
+  } catch (const Skyreckon::SkyreckonError&) {
+  }
+}
+
+void ContentView::updatePhaseTexts(double percentLit) {
+  report.imgMoon = phasePicture(report.moonType, percentLit);
+  if (report.moonType == isNew) {
+    report.strScientifically = std::string(newMoonScientifically);
+    report.strSpiritually = std::string(newMoonSpiritually);
+  } else {
+    report.strScientifically = std::string(phaseScientifically(report.moonType));
+    report.strSpiritually = std::string(phaseSpiritually(report.moonType));
+  }
+  report.strPhase = phaseTitle(report.moonType);
+}
+
+void ContentView::updateBadge(Date today) {
+  // In the entire-period mode the badge belongs to the reminders.
+  if (userSettings.notifyWhen() == notifyWhen_EntirePeriod) return;
+  const std::int64_t toFull = daysBetween(today, nextFullMoon(Date::now()));
+  const std::int64_t toNew = daysBetween(today, nextNewMoon(Date::now()));
+  // The new moon wins a tie.
+  const std::int64_t days =
+      toFull < toNew ? daysBetween(today, nextFullMoon(Date::now())) : daysBetween(today, nextNewMoon(Date::now()));
+  const bool show = days >= 1 && designatedDays(userSettings.notifyDaysBefore()) >= days && notificationsAllowed;
+  badge_.setBadgeNumber(show ? static_cast<int>(days) : 0);
+}
+
+}  // namespace tidewatch
