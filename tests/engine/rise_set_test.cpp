@@ -6,6 +6,7 @@
 
 #include "engine/moon_times.h"
 #include "engine/quadratic_interpolation.h"
+#include "engine/rise_set_scan.h"
 #include "engine/sun.h"
 #include "engine/sun_position.h"
 #include "engine/sun_times.h"
@@ -47,6 +48,28 @@ TEST(QuadraticInterpolation, VertexAndRoots) {
   const QuadraticInterpolation none(3, 1, 3);  // a bowl above zero
   EXPECT_EQ(none.numberOfRoots(), 0);
   EXPECT_TRUE(std::isnan(none.root2()));
+}
+
+TEST(ScanRiseSet, EventsAtTheEdgesOfTheScan) {
+  // A cap whose top is at hour 0 and whose zeros are at -1 and +1.
+  const RiseSetScan cap = scanRiseSet(36000, true, [](double t) { return 1 - t * t; });
+  ASSERT_TRUE(cap.noon);
+  EXPECT_EQ(*cap.noon, 0) << "a maximum at hour 0 is taken";
+  EXPECT_FALSE(cap.rise) << "the rising at -1 lies before the start";
+  ASSERT_TRUE(cap.set);
+  EXPECT_NEAR(*cap.set, 1, 1e-12);
+  EXPECT_FALSE(cap.alwaysUp);
+  EXPECT_FALSE(cap.alwaysDown);
+
+  // Rising through zero at exactly hour 2.
+  auto rising = [](double t) { return (t - 2) * (t + 10); };
+  const RiseSetScan atLimit = scanRiseSet(2 * 3600, false, rising);
+  EXPECT_FALSE(atLimit.rise) << "a rise at the limit is not taken";
+  EXPECT_TRUE(atLimit.alwaysDown);
+  const RiseSetScan pastLimit = scanRiseSet(2 * 3600 + 1, false, rising);
+  ASSERT_TRUE(pastLimit.rise);
+  EXPECT_NEAR(*pastLimit.rise, 2, 1e-12);
+  EXPECT_FALSE(pastLimit.alwaysDown);
 }
 
 TEST(Twilight, NamedValues) {
