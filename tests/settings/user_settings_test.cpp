@@ -149,12 +149,13 @@ TEST_F(UserSettingsTest, ZeroMarkerCountsAsFreshAndReplacesTheStoredKeys) {
 }
 
 TEST_F(UserSettingsTest, CorruptedStoreLoadsWithoutACrash) {
+  static constexpr char kGarbage[] = "\x00\xff\x13[=\n\x80\x81=\x00\x00]]\n";
   struct Case {
     const char* proves;
     QByteArray contents;
   };
   const Case cases[] = {
-      {"binary garbage", QByteArray("\x00\xff\x13[=\n\x80\x81=\x00\x00]]\n", 16)},
+      {"binary garbage", QByteArray(kGarbage, sizeof kGarbage - 1)},
       {"wrong types",
        "[General]\nhavePrefs=yes "
        "please\ntheme=dark\ndepictDistance=maybe\ncoordsLat=north\nnotifyTimeOfDay=tomorrow\n"},
