@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 
 #include "engine/device_zone.h"
 #include "engine/skyreckon_error.h"
@@ -16,16 +17,21 @@ namespace {
 
 using tidewatch::platform::generation;
 
-// A per-thread calendar for the fields constructor, rebuilt when the device changes.
-icu::Calendar& fieldCalendar() {
+// A per-thread calendar for the fields constructor, rebuilt when the device
+// changes; nothing when ICU cannot make one.
+icu::Calendar* fieldCalendar() {
   thread_local std::unique_ptr<icu::Calendar> cached;
   thread_local std::uint64_t builtFor = 0;
   const auto gen = generation();
   if (!cached || builtFor != gen) {
-    cached = tidewatch::platform::newCalendar();
+    try {
+      cached = tidewatch::platform::newCalendar();
+    } catch (const std::runtime_error&) {
+      return nullptr;
+    }
     builtFor = gen;
   }
-  return *cached;
+  return cached.get();
 }
 
 const icu::TimeZone& utcZone() {
@@ -91,7 +97,9 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     return SkyreckonError::dateManipulationError("Could not construct date from given date components: " +
                                                  componentsText(year, month, day, hour, minute, second, *zone_));
   };
-  icu::Calendar& cal = fieldCalendar();
+  icu::Calendar* calendar = fieldCalendar();
+  if (!calendar) throw fail();
+  icu::Calendar& cal = *calendar;
   // ICU is lenient by default (month 13 rolls over): check the fields
   // strictly in UTC first, where no wall time is skipped.
   UErrorCode status = U_ZERO_ERROR;
@@ -115,7 +123,14 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
 DateTime DateTime::now() { return DateTime(tidewatch::platform::now(), deviceZone()); }
 
 DateTime DateTime::midnight() {
-  icu::Calendar& cal = tidewatch::platform::calendar();
+  const auto fail = [] { return SkyreckonError::dateManipulationError("Could not determine start of day."); };
+  icu::Calendar* calendar = nullptr;
+  try {
+    calendar = &tidewatch::platform::calendar();
+  } catch (const std::runtime_error&) {
+    throw fail();
+  }
+  icu::Calendar& cal = *calendar;
   UErrorCode status = U_ZERO_ERROR;
   cal.clear();
   cal.setTime(tidewatch::platform::now() * 1000.0, status);
@@ -125,7 +140,7 @@ DateTime DateTime::midnight() {
   cal.clear();
   cal.set(year, month, day, 0, 0, 0);
   const UDate ms = cal.getTime(status);
-  if (U_FAILURE(status)) throw SkyreckonError::dateManipulationError("Could not determine start of day.");
+  if (U_FAILURE(status)) throw fail();
   return DateTime(ms / 1000.0, deviceZone());
 }
 
