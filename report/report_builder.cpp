@@ -22,13 +22,10 @@
 #include "report/content_view.h"
 #include "report/moon_queries.h"
 #include "report/phase_texts.h"
+#include "report/report_texts.h"
 
 namespace tidewatch {
 namespace {
-
-constexpr double milesPerKm = 0.621371;
-constexpr double apolloMph = 24791.0;
-constexpr double apolloKph = 39897.247104;  // the same speed
 
 struct SpanRow {
   const Skyreckon::Phase& phase;
@@ -209,50 +206,22 @@ void ContentView::updatePositionAndDistance(double latitude, double longitude) {
   try {
     const Skyreckon::MoonPosition position =
         moonPositionQuery(latitude, longitude, CalendarFields::of(theDate), localTimeZoneIdentifier);
-    const double km = position.distance;
-    const double miles = km * milesPerKm;
-    const bool inMiles = userSettings.distance() == distanceMiles;
-    const double shownDistance = inMiles ? miles : km;
-    const std::string unit = inMiles ? "miles" : "km";
-    const bool mph = userSettings.speed() == speedMPH;
-    const std::string speedUnit = mph ? "mph" : "kph";
-    const double hours60 = (mph ? miles : km) / 60;
-    const double hours100 = (mph ? miles : km) / 100;
-    const std::string direction = getDirection(position.azimuth, false);
     std::cout << platform::shortestText(position.azimuth) << '\n';
     report.moonAlt = position.altitude;
-    const std::string side = position.altitude > 0 ? "above" : "below";
-    const double apolloSpeed = userSettings.speed() == speedKPH ? apolloKph : apolloMph;
-
-    report.strMoonPosition = "The moon is in the " + direction + ", " + formatted(position.azimuth) +
-                             "° clockwise from North and " + formatted(position.altitude) + "° " + side +
-                             " the horizon.";
+    report.strMoonPosition = positionSentence(position.azimuth, position.altitude);
     const BodyPosition moon = ephemeris_.bodyPosition(Body::moon, theDate);
     report.strMoonPosition += "\n\nMoon longitude " + platform::shortestText(moon.longitude) + "\nMoon latitude " +
                               platform::shortestText(moon.latitude);
 
-    const Date now = Date::now();
-    report.strMoonDistance = "The moon is about " + formatted(shownDistance) + " " + unit + " away on " +
-                             dateStr(theDate) + " at " + timeNoSecStr(now) + ".";
+    // The chosen day's distance at the present clock time.
+    report.strMoonDistance = distanceSentence(position.distance, userSettings.distance(), theDate, Date::now());
     const std::string trend = movingAwayOrComingCloser();
     if (!trend.empty()) report.strMoonDistance += "\n\nIt is " + trend + ".";
+    report.strMoonDistance += "\n\n" + driveSentences(position.distance, userSettings.speed(), theDate, Date::now());
 
-    // The chosen day at the present time of day, plus whole hours of driving.
-    const Date base = useTimeFromDate(theDate, Date::now());
-    const Date arrival60 = addingHours(base, static_cast<std::int64_t>(std::trunc(hours60)));
-    const Date arrival100 = addingHours(base, static_cast<std::int64_t>(std::trunc(hours100)));
-    report.strMoonDistance += "\n\n";
-    report.strMoonDistance +=
-        "If you drove to the moon at 60" + speedUnit + " you would arrive there " + dateStr(arrival60) + " at " +
-        timeNoSecStr(arrival60) + ".\n\nAt 100" + speedUnit + " you'd arrive on " + dateStr(arrival100) + " at " +
-        timeNoSecStr(arrival100) +
-        ".\n\nIt took 3 days, 3 hours and 49 minutes for Apollo 11 get to the moon in 1969. It was traveling at a "
-        "speed of " +
-        formatted(apolloSpeed) + " " + speedUnit +
-        " when it left Earth's orbit and began its journey to the moon, about 6.9 miles per second. 🚀";
-
-    report.moonSuper = isSuperMoon(km, report.moonType);
-    report.moonMicro = isMicroMoon(km, report.moonType);
+    // Both compare km, whatever unit is shown.
+    report.moonSuper = isSuperMoon(position.distance, report.moonType);
+    report.moonMicro = isMicroMoon(position.distance, report.moonType);
   } catch (const Skyreckon::SkyreckonError&) {
   }
 }

@@ -86,17 +86,20 @@ class FakeAppIcon : public AppIconService {
   std::vector<Call> calls;
 };
 
-// The real library unless a test fixes the sun's longitude or the ayanamsa.
+// The real library unless a test fixes the sun's longitude, the moon's
+// position or the ayanamsa.
 class FakeEphemeris : public Ephemeris {
  public:
   BodyPosition bodyPosition(Body body, Date at) override {
     BodyPosition p = real_.bodyPosition(body, at);
     if (body == Body::sun && sunLongitude) p.longitude = *sunLongitude;
+    if (body == Body::moon && moon) p = *moon;
     return p;
   }
   double ayanamsa(Date at) override { return fixedAyanamsa ? *fixedAyanamsa : real_.ayanamsa(at); }
 
   std::optional<double> sunLongitude;
+  std::optional<BodyPosition> moon;
   std::optional<double> fixedAyanamsa;
 
  private:

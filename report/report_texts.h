@@ -1,0 +1,24 @@
+#pragma once
+// The position and distance sentences of the moon report.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/foundation/date.h"
+
+namespace tidewatch {
+
+// "The moon is in the North East, 45.5° clockwise from North and 12.25° above
+// the horizon." An altitude of exactly 0 is below.
+std::string positionSentence(double azimuth, double altitude);
+
+// "The moon is about 238,855.01 miles away on <day of `day`> at <clock of `now`>."
+// Anything but distanceMiles reads in km.
+std::string distanceSentence(double km, std::int64_t distanceUnit, Date day, Date now);
+
+// The drives at 60 and 100 in the speed unit, each arriving `day` at the
+// clock time of `now` plus the whole hours the drive takes, and the Apollo 11
+// sentence.
+std::string driveSentences(double km, std::int64_t speedUnit, Date day, Date now);
+
+}  // namespace tidewatch

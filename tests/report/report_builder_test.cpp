@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/moon_illumination.h"
+#include "engine/moon_position.h"
+#include "engine/skyreckon_error.h"
+#include "lunar/color.h"
+#include "lunar/phase_codes.h"
+#include "report/moon_queries.h"
+#include "report_fixture.h"
+#include "settings/preference_codes.h"
+
+namespace tidewatch::testing {
+namespace {
+
+// London on the evening of the full moon of 2024-01-25 (17:54 UTC).
+const double fullMoonEvening = utc(2024, 1, 25, 22);
+
+void placeInLondon(Screen& screen) {
+  screen.view.haveLocation = true;
+  screen.settings.setSpecificCoords(true);
+  screen.settings.setCoordsLat(LondonLat);
+  screen.settings.setCoordsLon(LondonLon);
+}
+
+struct SpanCase {
+  double theDate;
+  std::int64_t want;
+  const char* title;
+};
+
+TEST(UpdateInfo, FindsThePhaseSpanOfTheDay) {
+  // Phase days around the full moon: waxing gibbous 21 Jan, full 25 Jan,
+  // waning gibbous 29 Jan, waning crescent 6 Feb, new moon 9 Feb.
+  const SpanCase cases[] = {
+      {utc(2024, 1, 21, 0, 5), isWaxingGibbous, "Waxing gibbous"},
+      {utc(2024, 1, 24, 12), isWaxingGibbous, "Waxing gibbous"},
+      {utc(2024, 1, 25, 0, 10), isFull, "Full moon"},
+      {utc(2024, 1, 25, 23, 59), isFull, "Full moon"},
+      {utc(2024, 1, 28, 23, 59), isFull, "Full moon"},
+      {utc(2024, 1, 29, 0, 1), isWaningGibbous, "Waning gibbous"},
+      {utc(2024, 2, 8, 12), isWaningCrescent, "Waning crescent"},
+      {utc(2024, 2, 9, 12), isNew, "New moon"},
+  };
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(utc(2024, 1, 25, 12));
+  Screen screen;
+  for (const SpanCase& c : cases) {
+    screen.view.theDate = Date(c.theDate);
+    consoleLines([&] { screen.view.updateInfo(); });
+    EXPECT_EQ(screen.view.report.moonType, c.want) << c.theDate;
+    EXPECT_EQ(screen.view.report.strPhase, c.title) << c.theDate;
+  }
+}
+
+TEST(UpdateInfo, LondonOnTheFullMoonEvening) {
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(fullMoonEvening);
+  Screen screen;
+  placeInLondon(screen);
+  screen.view.theDate = Date(fullMoonEvening);
+  screen.ephemeris.moon = BodyPosition{123.456789, 0.00005, 0.00257, 0, 0, 0};
+
+  consoleLines([&] { screen.view.updateInfo(); });
+  const MoonReport& r = screen.view.report;
+
+  EXPECT_EQ(r.strMoonPosition,
+            "The moon is in the South East, 121.59° clockwise from North and 50.1° above the horizon.\n\n"
+            "Moon longitude 123.456789\nMoon latitude 5e-05");
+  EXPECT_NEAR(r.moonAlt, 50.1, 0.01);
+  EXPECT_TRUE(
+      r.strMoonDistance.starts_with("The moon is about 249,325.8 miles away on Thu 25 Jan 2024 at 22:00."
+                                    "\n\nIt is moving away from Earth.\n\nIf you drove to the moon at 60mph "
+                                    "you would arrive there Wed 17 Jul 2024 at 01:00."))
+      << r.strMoonDistance;
+  EXPECT_TRUE(
+      r.strMoonDistance.ends_with("at a speed of 24,791 mph when it left Earth's orbit and began its journey "
+                                  "to the moon, about 6.9 miles per second. 🚀"))
+      << r.strMoonDistance;
+  EXPECT_FALSE(r.moonSuper);
+  EXPECT_FALSE(r.moonMicro);
+  EXPECT_EQ(r.strPercentLit, "The moon is 99.8% lit");
+  EXPECT_EQ(r.imgMoon, "full_moon");
+  EXPECT_EQ(r.strMoonTimes, "Moonrise: " + r.strMoonRise + "\nMoonset: " + r.strMoonSet);
+  EXPECT_EQ(r.strMoonRisePosition, "49.58° NE");
+  EXPECT_EQ(r.strMoonSetPosition, "312.36° NW");
+  EXPECT_FALSE(r.strSunTimes.empty());
+  EXPECT_EQ(r.strPeriod, "Full moon period");
+  EXPECT_TRUE(screen.view.mad);
+  EXPECT_EQ(screen.view.getWarningColor(), colors::red);
+  EXPECT_EQ(r.strNextFullMoon, "Thu 25 Jan 2024 - 0 days away");
+  EXPECT_EQ(r.strLastFullMoon, "Wed 27 Dec 2023 - 29 days ago");
+  EXPECT_EQ(r.strNextNewMoon, "Fri 09 Feb 2024 - 15 days away");
+  EXPECT_EQ(r.strLastNewMoon, "Thu 11 Jan 2024 - 14 days ago");
+  EXPECT_FALSE(r.fullMoonName.empty());
+
+  screen.settings.setDistance(distanceKm);
+  screen.settings.setSpeed(speedKPH);
+  consoleLines([&] { screen.view.updateInfo(); });
+  EXPECT_TRUE(r.strMoonDistance.starts_with("The moon is about 401,251.11 km away on Thu 25 Jan 2024 at 22:00."))
+      << r.strMoonDistance;
+  EXPECT_NE(r.strMoonDistance.find("at 60kph"), std::string::npos);
+  EXPECT_NE(r.strMoonDistance.find("39,897.25 kph"), std::string::npos);
+}
+
+TEST(UpdateInfo, ALatitudeOutOfRangeStillWritesTheLight) {
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(fullMoonEvening);
+  Screen screen;
+  placeInLondon(screen);
+  screen.view.theDate = Date(fullMoonEvening);
+  consoleLines([&] { screen.view.updateInfo(); });
+  const double londonAlt = screen.view.report.moonAlt;
+
+  screen.settings.setCoordsLat(95.0);
+  screen.view.report.percentLit = -1;
+  screen.view.report.moonSuper = true;
+  screen.view.report.moonMicro = true;
+  consoleLines([&] { screen.view.updateInfo(); });
+  const MoonReport& r = screen.view.report;
+
+  for (const std::string* text : {&r.strMoonPosition, &r.strMoonDistance, &r.strMoonTimes, &r.strSunTimes,
+                                  &r.strMoonRise, &r.strMoonSet, &r.strMoonRisePosition, &r.strMoonSetPosition}) {
+    EXPECT_EQ(*text, "");
+  }
+  EXPECT_EQ(r.moonAlt, londonAlt);
+  EXPECT_FALSE(r.moonSuper);
+  EXPECT_FALSE(r.moonMicro);
+  EXPECT_NEAR(r.percentLit, 99.8, 0.01);
+  EXPECT_EQ(r.strPercentLit, "The moon is 99.8% lit");
+  const auto light = Skyreckon::MoonIllumination::compute().on(2024, 1, 25, 22, 0, 0).execute();
+  EXPECT_EQ(r.moonAngle, light.angle);
+  EXPECT_EQ(r.imgSize, 256.0);
+}
+
+TEST(UpdateInfo, WithoutALocationThePlaceTextsStayEmpty) {
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(fullMoonEvening);
+  Screen screen;
+  screen.view.theDate = Date(fullMoonEvening);
+  screen.view.report.moonAlt = 12.5;
+  screen.view.report.strMoonPosition = "left over";
+  const auto lines = consoleLines([&] { screen.view.updateInfo(); });
+  EXPECT_EQ(screen.view.report.strMoonPosition, "");
+  EXPECT_EQ(screen.view.report.strMoonDistance, "");
+  EXPECT_EQ(screen.view.report.strMoonTimes, "");
+  EXPECT_EQ(screen.view.report.moonAlt, 12.5);
+  EXPECT_EQ(screen.view.report.strPercentLit, "The moon is 99.8% lit");
+  EXPECT_EQ(lines.size(), 9u) << "eight phase lines and the span line";
+}
+
+struct ZodiacCase {
+  double sun;
+  double ayanamsa;
+  const char* tropical;
+  const char* sidereal;
+};
+
+TEST(UpdateInfo, TheSunsSignInBothZodiacs) {
+  const ZodiacCase cases[] = {
+      {10.0, 24.0, "Aries ♈︎", "Pisces ♓︎"},
+      {305.2, 24.2, "Aquarius ♒︎", "Capricorn ♑︎"},
+      {359.99, 0.0, "Pisces ♓︎", "Pisces ♓︎"},
+      // 10 - 10.000000000000002 + 360 rounds to exactly 360.
+      {10.0, 10.000000000000002, "Aries ♈︎", "Pisces ♓︎"},
+  };
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(fullMoonEvening);
+  Screen screen;
+  screen.view.theDate = Date(fullMoonEvening);
+  for (const ZodiacCase& c : cases) {
+    screen.ephemeris.sunLongitude = c.sun;
+    screen.ephemeris.fixedAyanamsa = c.ayanamsa;
+    consoleLines([&] { screen.view.updateInfo(); });
+    EXPECT_EQ(screen.view.report.strTropicalZodiac, c.tropical) << c.sun << " " << c.ayanamsa;
+    EXPECT_EQ(screen.view.report.strSiderealZodiac, c.sidereal) << c.sun << " " << c.ayanamsa;
+  }
+  EXPECT_EQ(screen.view.report.siderealZodiac.longitude, 360.0);
+}
+
+TEST(UpdateInfo, TheRealLibrarysZodiac) {
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(fullMoonEvening);
+  Screen screen;
+  screen.view.theDate = Date(fullMoonEvening);
+  consoleLines([&] { screen.view.updateInfo(); });
+  EXPECT_EQ(screen.view.report.strTropicalZodiac, "Aquarius ♒︎");
+  EXPECT_EQ(screen.view.report.strSiderealZodiac, "Capricorn ♑︎");
+}
+
+struct BadgeCase {
+  const char* name;
+  double now;
+  std::int64_t notifyWhen;
+  std::int64_t notifyDaysBefore;
+  bool allowed;
+  std::vector<int> want;
+};
+
+TEST(UpdateInfo, BadgeCountsDaysToTheNextFullOrNewMoon) {
+  // From 23 Jan 2024: full moon in 2 days, new moon in 17.
+  const BadgeCase cases[] = {
+      {"within the days before", utc(2024, 1, 23, 12), notifyWhen_DaysBefore, 2, true, {2}},
+      {"too early", utc(2024, 1, 23, 12), notifyWhen_DaysBefore, 1, true, {0}},
+      {"no permission", utc(2024, 1, 23, 12), notifyWhen_DaysBefore, 2, false, {0}},
+      {"out-of-range days count as 2", utc(2024, 1, 23, 12), notifyWhen_DaysBefore, 12, true, {2}},
+      {"on the day itself", utc(2024, 1, 25, 20), notifyWhen_DaysBefore, 2, true, {0}},
+      {"left to the reminders in the entire-period mode", utc(2024, 1, 23, 12), notifyWhen_EntirePeriod, 2, true, {}},
+  };
+  for (const BadgeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::DevicePin pin;
+    pin.zone("UTC").locale("en_US").now(c.now);
+    Screen screen;
+    screen.view.theDate = Date(utc(2023, 6, 1));
+    screen.view.notificationsAllowed = c.allowed;
+    screen.settings.setNotifyWhen(c.notifyWhen);
+    screen.settings.setNotifyDaysBefore(c.notifyDaysBefore);
+    consoleLines([&] { screen.view.updateInfo(); });
+    EXPECT_EQ(screen.badge.numbers, c.want);
+  }
+}
+
+TEST(UpdateInfo, CountsFromTheRealTodayForAnEarlierDay) {
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(utc(2024, 2, 29, 12));
+  Screen screen;
+  screen.view.theDate = Date(utc(2024, 1, 20, 12));  // five and a half weeks earlier
+  consoleLines([&] { screen.view.updateInfo(); });
+  EXPECT_EQ(screen.view.report.strNextFullMoon, "Thu 25 Jan 2024 - 35 days away");
+  EXPECT_EQ(screen.view.report.strPeriod, "No full or new moon period yet");
+  EXPECT_FALSE(screen.view.mad);
+  EXPECT_EQ(screen.view.report.fullMoonName, "");
+}
+
+TEST(UpdateInfo, ConsoleLinesOfOneReport) {
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(fullMoonEvening);
+  Screen screen;
+  placeInLondon(screen);
+  screen.view.theDate = Date(fullMoonEvening);
+  const auto lines = consoleLines([&] { screen.view.updateInfo(); });
+
+  ASSERT_EQ(lines.size(), 10u);
+  const char* labels[] = {"New  ",  "Waxing crescent  ", "First quarter  ", "Waxing gibbous  ",
+                          "Full  ", "Waning gibbous  ",  "Last quarter  ",  "Waning crescent  "};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_TRUE(lines[i].starts_with(labels[i])) << lines[i];
+    EXPECT_NE(lines[i].find(" UTC     MoonPhase[dateTime="), std::string::npos) << lines[i];
+  }
+  EXPECT_TRUE(lines[4].starts_with("Full  Jan 25, 2024, 5:5")) << lines[4];
+  EXPECT_EQ(lines[8], "In a full moon period  2024-01-25 00:00:00 +0000  to  2024-01-28 00:00:00 +0000");
+  EXPECT_NEAR(std::stod(lines[9]), 121.59, 0.01) << "the azimuth alone";
+}
+
+TEST(UpdateInfo, IconFollowsThePreferences) {
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(fullMoonEvening);
+  Screen screen;
+  screen.settings.setChangeAppIcon(true);
+  screen.settings.setAppIconType(iconErieGlow);
+  screen.settings.setDaysEitherSide(-3);
+  consoleLines([&] { screen.view.updateInfo(); });
+  ASSERT_EQ(screen.icon.calls.size(), 1u);
+  EXPECT_TRUE(screen.icon.calls[0].change);
+  EXPECT_EQ(screen.icon.calls[0].iconType, iconErieGlow);
+  EXPECT_EQ(screen.icon.calls[0].daysEitherSide, 2);
+}
+
+TEST(MoonPositionQuery, AnUnknownZoneNameFallsBackToTheDeviceZone) {
+  platform::DevicePin pin;
+  pin.zone("Asia/Tokyo").locale("en_US");
+  const CalendarFields fields{2024, 1, 25, 22, 0, 0};
+  ASSERT_THROW(Skyreckon::MoonPosition::compute().timezone("TOKYO-9"), Skyreckon::SkyreckonError);
+  const auto named = moonPositionQuery(LondonLat, LondonLon, fields, "Asia/Tokyo");
+  const auto fallback = moonPositionQuery(LondonLat, LondonLon, fields, "TOKYO-9");
+  EXPECT_EQ(fallback.azimuth, named.azimuth);
+  EXPECT_EQ(fallback.distance, named.distance);
+}
+
+struct WarningCase {
+  bool mad;
+  std::int64_t theme;
+  platform::ColorScheme scheme;
+  Color want;
+};
+
+TEST(GetWarningColor, RedInAPeriodElseByThemeAndScheme) {
+  const Color black{0, 0, 0, 1};
+  const WarningCase cases[] = {
+      {true, 1, platform::ColorScheme::light, colors::red},    {true, 2, platform::ColorScheme::dark, colors::red},
+      {false, 2, platform::ColorScheme::light, colors::white}, {false, 0, platform::ColorScheme::dark, colors::white},
+      {false, 1, platform::ColorScheme::dark, colors::white},  {false, 0, platform::ColorScheme::light, black},
+      {false, 1, platform::ColorScheme::light, black},
+  };
+  Screen screen;
+  for (const WarningCase& c : cases) {
+    screen.view.mad = c.mad;
+    screen.settings.setTheme(c.theme);
+    screen.view.colorScheme = c.scheme;
+    EXPECT_EQ(screen.view.getWarningColor(), c.want) << c.mad << " " << c.theme;
+  }
+}
+
+}  // namespace
+}  // namespace tidewatch::testing
