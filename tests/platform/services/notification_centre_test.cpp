@@ -105,6 +105,18 @@ TEST_F(NotificationCentreTest, WithoutServerSoundsTheCentrePlaysTheSoundItself) 
   EXPECT_TRUE(played[0][0].toString().endsWith("/Sounds/howl1.wav"));
 }
 
+TEST_F(NotificationCentreTest, WhileTheProgramRunsRemindersGoOutWhenDue) {
+  FakeNotificationServer server;
+  NotificationCentre centre(queuePath());
+  centre.start();
+  centre.add(reminder("now", t0 + 1));
+  pin.now(t0 + 1);
+  QSignalSpy delivered(&centre, &NotificationCentre::delivered);
+  ASSERT_TRUE(delivered.wait(10000));
+  EXPECT_EQ(server.received().size(), 1u);
+  EXPECT_TRUE(centre.pendingNotificationRequests().empty());
+}
+
 TEST_F(NotificationCentreTest, NothingIsLostWhileNoServerListens) {
   NotificationCentre centre(queuePath());
   centre.add(reminder("a", t0 + 60));
