@@ -123,17 +123,18 @@ void ContentView::configure(bool full, Date anchor) {
 
   if (windowDays <= 0) return;
   const std::string kind = full ? "Full moon" : "New moon";
+  const std::string dueOn = "Due on " + dateStr(eventDay);
   for (std::int64_t i = 0; i <= windowDays; ++i) {
     std::string title = kind;
     std::string subtitle;
     const Date day = zeroTime(addingDays(windowStart, i));
     if (day < eventDay) {
-      title += " in " + strDays(daysBetween(day, eventDay));
-      subtitle = "Due on " + dateStr(eventDay);
+      title.append(" in ").append(strDays(daysBetween(day, eventDay)));
+      subtitle = dueOn;
     } else if (day > eventDay) {
-      title += " " + strDays(daysBetween(eventDay, day)) + " ago";
+      title.append(" ").append(strDays(daysBetween(eventDay, day))).append(" ago");
       const std::int64_t left = daysBetween(day, periodEnd);
-      subtitle = left > 0 ? strDays(left) + " left in period" : "Period ends today";
+      subtitle = left > 0 ? strDays(left).append(" left in period") : "Period ends today";
     } else {
       title += " today";
     }
@@ -145,7 +146,8 @@ void ContentView::configure(bool full, Date anchor) {
     request.content = content;
     request.content.title = title;
     request.content.subtitle = subtitle;
-    request.trigger = platform::CalendarTrigger::from(fires);
+    const CalendarFields at = CalendarFields::of(fires);
+    request.trigger = {at.year, at.month, at.day, at.hour, at.minute, at.second};
     ncArray.push_back(std::move(request));
   }
 }
