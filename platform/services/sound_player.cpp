@@ -1,6 +1,8 @@
 #include "platform/services/sound_player.h"
 
+#include <QAudioDevice>
 #include <QFile>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -43,7 +45,8 @@ SoundPlayer::~SoundPlayer() = default;
 
 void SoundPlayer::play() {
   started_ = true;
-  if (effect_->status() == QSoundEffect::Error) {
+  // Without an output Qt keeps the effect "playing" forever.
+  if (effect_->status() == QSoundEffect::Error || QMediaDevices::audioOutputs().isEmpty()) {
     finish();
     return;
   }

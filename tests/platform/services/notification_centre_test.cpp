@@ -233,7 +233,8 @@ TEST_F(NotificationCentreTest, ADamagedQueueIsReportedAndReplaced) {
 }
 
 TEST_F(NotificationCentreTest, TheCompanionDeliversWhatFellDueAndTheProgramDoesNotRepeatIt) {
-  FakeNotificationServer server({"body", "sound"});
+  // No sound capability: the companion plays the sound itself before it exits.
+  FakeNotificationServer server({"body"});
   // The companion reads the real clock, so its reminder is long past and the
   // other one far ahead.
   NotificationQueue(queuePath()).update([](std::vector<NotificationRequest>& requests) {
