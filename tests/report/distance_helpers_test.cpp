@@ -17,6 +17,8 @@ struct SizeCase {
 };
 
 TEST(ImageSize, ShrinksOverThePerigeeAndApogeeBands) {
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(utc(2024, 1, 25));
   const SizeCase cases[] = {
       {356400, 256.0},  {370400, 245.13}, {381550, 236.47}, {404000, 219.03},
       {406700, 216.94}, {350000, 256.0},  {485168, 156.0},  {600000, 156.0},
@@ -34,6 +36,8 @@ struct BandCase {
 };
 
 TEST(DistanceBands, BothEndsBelongToTheBand) {
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(utc(2024, 1, 25));
   const BandCase cases[] = {
       {356400.0, true, false},  {370400.0, true, false}, {370400.5, false, false},
       {403999.5, false, false}, {404000.0, false, true}, {406700.0, false, true},

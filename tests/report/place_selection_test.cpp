@@ -24,6 +24,8 @@ struct PlaceCase {
 };
 
 TEST(GetLocation, ChoosesTypedCoordinatesDeviceFixOrLondon) {
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(utc(2024, 1, 25));
   const platform::Location york{53.96, -1.08, {}};
   const platform::Location whole{52.0, 13.0, {}};
   const PlaceCase cases[] = {
@@ -85,6 +87,8 @@ TEST(GetLocation, ChoosesTypedCoordinatesDeviceFixOrLondon) {
 }
 
 TEST(GetLocation, FlagsAreNeverLowered) {
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(utc(2024, 1, 25));
   Screen screen;
   screen.location.status = AuthorizationStatus::authorizedWhenInUse;
   consoleLines([&] { screen.view.getLocation(); });

@@ -301,6 +301,8 @@ TEST(SetupNotifications, ConsoleLines) {
 }
 
 TEST(NcArrayContainsOther, ComparesTitleSubtitleAndTrigger) {
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(utc(2024, 1, 25));
   Screen screen;
   const platform::CalendarTrigger jan{2024, 1, 29, 8, 30, 0};
   const platform::CalendarTrigger feb{2024, 2, 28, 8, 30, 0};

@@ -288,6 +288,8 @@ struct WarningCase {
 };
 
 TEST(GetWarningColor, RedInAPeriodElseByThemeAndScheme) {
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(utc(2024, 1, 25));
   const Color black{0, 0, 0, 1};
   const WarningCase cases[] = {
       {true, 1, platform::ColorScheme::light, colors::red},    {true, 2, platform::ColorScheme::dark, colors::red},
