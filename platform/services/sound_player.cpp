@@ -31,24 +31,28 @@ std::unique_ptr<SoundPlayer> SoundPlayer::load(const QString& path, std::string*
   return std::unique_ptr<SoundPlayer>(new SoundPlayer(path));
 }
 
-SoundPlayer::SoundPlayer(QString path) : path_(std::move(path)), effect_(new QSoundEffect(this)) {
-  effect_->setSource(QUrl::fromLocalFile(path_));
-  connect(effect_, &QSoundEffect::playingChanged, this, [this] {
-    if (!effect_->isPlaying()) finish();
-  });
-  connect(effect_, &QSoundEffect::statusChanged, this, [this] {
-    if (effect_->status() == QSoundEffect::Error) finish();
-  });
-}
+SoundPlayer::SoundPlayer(QString path) : path_(std::move(path)) {}
 
 SoundPlayer::~SoundPlayer() = default;
 
 void SoundPlayer::play() {
   started_ = true;
-  // Without an output Qt keeps the effect "playing" forever.
-  if (effect_->status() == QSoundEffect::Error || QMediaDevices::audioOutputs().isEmpty()) {
+  // Without an output Qt would keep the effect "playing" forever, and a sound
+  // still loading when the program exits can hang Qt's sample cache: make no
+  // effect at all then.
+  if (QMediaDevices::audioOutputs().isEmpty()) {
     finish();
     return;
+  }
+  if (effect_ == nullptr) {
+    effect_ = new QSoundEffect(this);
+    connect(effect_, &QSoundEffect::playingChanged, this, [this] {
+      if (!effect_->isPlaying()) finish();
+    });
+    connect(effect_, &QSoundEffect::statusChanged, this, [this] {
+      if (effect_->status() == QSoundEffect::Error) finish();
+    });
+    effect_->setSource(QUrl::fromLocalFile(path_));
   }
   effect_->play();
 }
@@ -59,6 +63,6 @@ void SoundPlayer::finish() {
   emit finished();
 }
 
-bool SoundPlayer::isPlaying() const { return effect_->isPlaying(); }
+bool SoundPlayer::isPlaying() const { return effect_ != nullptr && effect_->isPlaying(); }
 
 }  // namespace tidewatch::platform

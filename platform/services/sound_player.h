@@ -30,7 +30,7 @@ class SoundPlayer : public QObject {
  private:
   explicit SoundPlayer(QString path);
   QString path_;
-  QSoundEffect* effect_;
+  QSoundEffect* effect_ = nullptr;  // made on the first play
   bool started_ = false;
   bool finished_ = false;
   void finish();
