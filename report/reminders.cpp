@@ -146,8 +146,7 @@ void ContentView::configure(bool full, Date anchor) {
     request.content = content;
     request.content.title = title;
     request.content.subtitle = subtitle;
-    const CalendarFields at = CalendarFields::of(fires);
-    request.trigger = {at.year, at.month, at.day, at.hour, at.minute, at.second};
+    request.trigger = platform::CalendarTrigger::from(fires);
     ncArray.push_back(std::move(request));
   }
 }

@@ -7,7 +7,8 @@
 namespace tidewatch::platform {
 
 CalendarTrigger CalendarTrigger::from(Date instant) {
-  auto cal = newCalendar();
+  // The shared per-thread calendar: a new one per reminder costs more than the rest of the work.
+  icu::Calendar* cal = &calendar();
   UErrorCode status = U_ZERO_ERROR;
   cal->setTime(instant.timeIntervalSince1970() * 1000.0, status);
   CalendarTrigger t;
