@@ -81,7 +81,7 @@ constexpr std::array<std::string_view, 12> kAstrology = {
     "earth sign. Also called Capricornus and the Goat. It is shown as a creature that is half goat "
     "and half fish. In Greek myth the god Pan, hunted by the monster Typhon, leapt into the Nile to "
     "escape; the part of him underwater became a fish, the part above stayed a goat. Zeus admired "
-    "the trick and set the figure among the stars, where it still stands in winter skies.",
+    "the trick and set the figure among the stars, where it still stands in autumn skies.",
     // Aquarius
     "air sign. Its representation as a man pouring water from a jug links it with rain. In the "
     "ancient Middle East the sun passed through it in the wet season, when floods and rain came, and "

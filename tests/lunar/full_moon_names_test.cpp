@@ -94,6 +94,30 @@ TEST_F(FullMoonNames, TintByMonthHemisphereAndBlueMoon) {
   }
 }
 
+TEST_F(FullMoonNames, TintOfEveryMonthInBothHemispheres) {
+  const Color northern[12] = {
+      colors::white.lighter(10),  colors::white.lighter(10),  colors::white.lighter(10),  colors::pink.lighter(70),
+      colors::red.lighter(60),    colors::red.lighter(50),    colors::yellow.darker(5),   colors::orange.lighter(20),
+      colors::orange.lighter(20), colors::orange.lighter(20), colors::orange.lighter(20), colors::white.lighter(20),
+  };
+  const Color southern[12] = {
+      colors::yellow.darker(5),   colors::orange.lighter(20), colors::orange.lighter(20), colors::orange.lighter(20),
+      colors::orange.lighter(20), colors::white.lighter(20),  colors::white.lighter(10),  colors::white.lighter(10),
+      colors::white.lighter(10),  colors::pink.lighter(70),   colors::red.lighter(60),    colors::red.lighter(50),
+  };
+  // Thirteen cycles from 31 January 2024 hold a full-moon day in every month.
+  bool seen[12] = {};
+  for (int k = 0; k <= 12; ++k) {
+    for (Date d = zeroTime(kMoon.full(k)); isInFullPeriod(d, 0); d = movedByDays(d, 1)) {
+      const auto m = static_cast<std::size_t>(getMonth(d) - 1);
+      seen[m] = true;
+      for (const std::int64_t area : {0, 5, 13, 15}) EXPECT_EQ(getMoonColor(d, area, false), northern[m]) << m + 1;
+      for (const std::int64_t area : {11, 12}) EXPECT_EQ(getMoonColor(d, area, false), southern[m]) << m + 1;
+    }
+  }
+  for (int m = 0; m < 12; ++m) EXPECT_TRUE(seen[m]) << m + 1;
+}
+
 TEST(Color, AdjustRaisesCapsAndKeepsNegatives) {
   const Color c = Color{0.9, 0.5, 0.0, 0.7}.adjust(20);
   EXPECT_DOUBLE_EQ(c.red, 1.0);

@@ -93,11 +93,21 @@ TEST(Messages, EveryTextComesUpAndTheGoodOneHalfTheTime) {
     ++evil[randomEvilMessage()];
     ++good[randomGoodMessage()];
   }
-  EXPECT_EQ(evil.size(), 8u);
-  EXPECT_EQ(evil.count("Look out, everyone's gone cuckoo!"), 1u);
-  EXPECT_EQ(evil.count("Run for the hills!"), 1u);
-  for (const auto& [text, n] : evil) EXPECT_GT(n, kDraws / 8 / 2) << text;
-  ASSERT_EQ(good.size(), 3u);
+  const std::set<std::string> evilTexts = {
+      "Look out, everyone's gone cuckoo!", "Beware, it's utter mayhem!", "Stay in, everyone's gone mad!",
+      "It's absolutely insane out there!", "Watch those crazy fools!",   "Let the madness begin!",
+      "Everyone is nuts today!",           "Run for the hills!",
+  };
+  std::set<std::string> seen;
+  for (const auto& [text, n] : evil) {
+    seen.insert(text);
+    EXPECT_GT(n, kDraws / 8 / 2) << text;
+  }
+  EXPECT_EQ(seen, evilTexts);
+  seen.clear();
+  for (const auto& entry : good) seen.insert(entry.first);
+  ASSERT_EQ(seen, (std::set<std::string>{"Nothing out the ordinary to worry about", "Relax, enjoy the peace",
+                                         "Breath easy, normal madness today"}));
   const int common = good["Nothing out the ordinary to worry about"];
   EXPECT_GT(common, kDraws * 45 / 100);
   EXPECT_LT(common, kDraws * 55 / 100);

@@ -90,6 +90,28 @@ TEST_F(MoonCycleFake, NextAndLastFullMoon) {
   EXPECT_EQ(lastFullMoon(at(2024, 2, 24, 5, 0)), at(2024, 1, 25, 23)) << "one day short of a cycle later";
 }
 
+TEST(MoonCycleBlueMoon, EveryDayOfTheSecondPeriodIsBlue) {
+  DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(1700000000);
+  // Full moons 2024-03-01 10:00 and 2024-03-30 22:00; the second's waning gibbous is 2024-04-03 14:48.
+  PhaseSearchPin search(FakeMoon{1709287200});
+  const char* const line = "--> BLUE  2024-03-30 00:00:00 +0000  to  2024-04-03 00:00:00 +0000\n";
+  struct Case {
+    Date date;
+    bool blue;
+  };
+  const Case cases[] = {
+      {at(2024, 3, 1, 12), false}, {at(2024, 3, 4, 12), false},  {at(2024, 3, 30, 12), true},
+      {at(2024, 3, 31, 12), true}, {at(2024, 4, 1), true},       {at(2024, 4, 2, 23), true},
+      {at(2024, 4, 3, 12), false}, {at(2024, 3, 29, 12), false},
+  };
+  for (const auto& c : cases) {
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(inBlueMoonPeriod(c.date), c.blue) << c.date.timeIntervalSince1970();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.blue ? line : "") << c.date.timeIntervalSince1970();
+  }
+}
+
 TEST_F(MoonCycleFake, EngineErrorsGiveFalseAndTheCurrentInstant) {
   PhaseSearchPin failing([](const Skyreckon::Phase&, const Skyreckon::DateTime&) -> Date {
     throw Skyreckon::SkyreckonError::arithmeticError("no root");

@@ -24,21 +24,34 @@ struct SignCase {
   const char* elementWord;
   std::size_t astrologyLength;
   std::size_t astronomyLength;
+  const char* traits;
 };
 
 const SignCase kSigns[] = {
-    {ZodiacSign::aries, "Aries", 12, "first", "Ram", "flame", "fire", 376, 504},
-    {ZodiacSign::taurus, "Taurus", 13, "second", "Bull", "globe.americas", "earth", 127, 310},
-    {ZodiacSign::gemini, "Gemini", 13, "third", "Twins", "wind", "air", 315, 429},
-    {ZodiacSign::cancer, "Cancer", 13, "fourth", "Crab", "drop", "water", 272, 279},
-    {ZodiacSign::leo, "Leo", 10, "fifth", "Lion", "flame", "fire", 108, 231},
-    {ZodiacSign::virgo, "Virgo", 12, "sixth", "Virgin", "globe.americas", "earth", 233, 434},
-    {ZodiacSign::libra, "Libra", 12, "seventh", "Balance", "wind", "air", 154, 254},
-    {ZodiacSign::scorpio, "Scorpio", 14, "eigth", "Scorpion", "drop", "water", 329, 415},
-    {ZodiacSign::sagittarius, "Sagittarius", 18, "ninth", "Archer", "flame", "fire", 224, 723},
-    {ZodiacSign::capricorn, "Capricorn", 16, "tenth", "Goat-horned", "globe.americas", "earth", 366, 285},
-    {ZodiacSign::aquarius, "Aquarius", 15, "eleventh", "Water Bearer", "wind", "air", 222, 198},
-    {ZodiacSign::pisces, "Pisces", 13, "twelth", "Fishes", "drop", "water", 253, 385},
+    {ZodiacSign::aries, "Aries", 12, "first", "Ram", "flame", "fire", 376, 504,
+     "Eager, dynamic, quick and competitive."},
+    {ZodiacSign::taurus, "Taurus", 13, "second", "Bull", "globe.americas", "earth", 127, 310,
+     "Strong, dependale, sensual and creative."},
+    {ZodiacSign::gemini, "Gemini", 13, "third", "Twins", "wind", "air", 315, 429,
+     "Versatile, expressive, curious and kind."},
+    {ZodiacSign::cancer, "Cancer", 13, "fourth", "Crab", "drop", "water", 272, 279,
+     "Intuitive, sentimental, compassionate and protective."},
+    {ZodiacSign::leo, "Leo", 10, "fifth", "Lion", "flame", "fire", 108, 231,
+     "Dramatic, outgoing, fiery and self-assured."},
+    {ZodiacSign::virgo, "Virgo", 12, "sixth", "Virgin", "globe.americas", "earth", 233, 434,
+     "Practical, loyal, gentle and analytical."},
+    {ZodiacSign::libra, "Libra", 12, "seventh", "Balance", "wind", "air", 154, 254,
+     "Social, fair-minded, diplomatic and gracious."},
+    {ZodiacSign::scorpio, "Scorpio", 14, "eigth", "Scorpion", "drop", "water", 329, 415,
+     "Passionate, stubborn, resourceful and brave."},
+    {ZodiacSign::sagittarius, "Sagittarius", 18, "ninth", "Archer", "flame", "fire", 224, 723,
+     "Extroverted, optimistic, funny and generous."},
+    {ZodiacSign::capricorn, "Capricorn", 16, "tenth", "Goat-horned", "globe.americas", "earth", 366, 285,
+     "Serious, independent, disciplined and tenacious."},
+    {ZodiacSign::aquarius, "Aquarius", 15, "eleventh", "Water Bearer", "wind", "air", 222, 198,
+     "Deep, imaginative, original and uncompromising."},
+    {ZodiacSign::pisces, "Pisces", 13, "twelth", "Fishes", "drop", "water", 253, 385,
+     "Affectionate, empathetic, wise and artistic."},
 };
 
 TEST(ZodiacTexts, EverySignHasItsTexts) {
@@ -58,9 +71,7 @@ TEST(ZodiacTexts, EverySignHasItsTexts) {
     EXPECT_EQ(codePoints(astronomy), c.astronomyLength) << c.name;
     EXPECT_EQ(astronomy.rfind("Constellation", 0), 0u) << c.name;
 
-    const std::string traits = getStarSignPersonalityTraitsString(c.sign);
-    EXPECT_TRUE(traits.ends_with(".")) << c.name;
-    EXPECT_NE(traits.find(" and "), std::string::npos) << c.name;
+    EXPECT_EQ(getStarSignPersonalityTraitsString(c.sign), c.traits) << c.name;
   }
 }
 
@@ -72,7 +83,6 @@ TEST(ZodiacTexts, SymbolsRunInSignOrder) {
     EXPECT_EQ(static_cast<unsigned char>(symbol[2]), 0x88 + static_cast<int>(c.sign)) << c.name;
   }
   EXPECT_EQ(getStarSignString(ZodiacSign::leo), "Leo \u264C\uFE0E");
-  EXPECT_EQ(getStarSignPersonalityTraitsString(ZodiacSign::taurus), "Strong, dependale, sensual and creative.");
 }
 
 }  // namespace
