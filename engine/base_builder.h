@@ -100,12 +100,11 @@ class BaseBuilder {
   T& on(tidewatch::Date date, const icu::TimeZone& timeZone) {
     return on(DateTime(date.timeIntervalSince1970(), timeZone));
   }
-  // The device's wall-clock reading of the date, re-read in the named zone.
+  // The device's wall-clock reading of the date, re-read in the named zone. An
+  // unknown identifier throws after the date is taken, so the date stays.
   T& on(tidewatch::Date date, std::string_view timeZoneID) {
-    auto zone = builder_detail::zoneNamed(timeZoneID, "Could not determine time zone.");
     on(date);
-    dateTime_ = builder_detail::rezoned(dateTime_, std::move(zone));
-    return self();
+    return timezone(timeZoneID);
   }
   T& now() { return on(DateTime::now()); }
   T& midnight() { return on(DateTime::midnight()); }

@@ -94,6 +94,9 @@ TEST_F(BaseBuilderTest, AtTakesTwoOrThreeValues) {
   }
   EXPECT_THROW(b.at({1, 2, nan}), SkyreckonError);
   EXPECT_EQ(b.latitude(), 51.5) << "a bad height changes nothing";
+  expectError([&] { b.at({95, 10, 45}); }, Kind::illegalArgumentError, "Latitude out of range, -90 <= 95.0 <= 90");
+  EXPECT_EQ(b.height(), 45) << "the height is set before the latitude fails";
+  EXPECT_EQ(b.latitude(), 51.5);
 }
 
 TEST_F(BaseBuilderTest, AtStopsAtTheFirstBadCoordinate) {
@@ -129,10 +132,18 @@ TEST_F(BaseBuilderTest, AnUnknownZoneFailsAndChangesNothing) {
   auto b = MoonPosition::compute();
   b.on(2024, 1, 25, 12, 0, 0);
   expectError([&] { b.timezone("Mars/Olympus_Mons"); }, Kind::dateManipulationError, "Could not determine time zone.");
-  expectError([&] { b.on(tidewatch::Date(0), "Nowhere/Town"); }, Kind::dateManipulationError,
-              "Could not determine time zone.");
   EXPECT_EQ(b.dateTime().timeIntervalSince1970, 1706184000);
   EXPECT_EQ(zoneId(b.dateTime()), "UTC");
+}
+
+TEST_F(BaseBuilderTest, AnUnknownZoneAfterAPlatformDateKeepsTheDate) {
+  pin().zone("Asia/Tokyo");
+  auto b = MoonPosition::compute();
+  b.timezone("UTC").on(2024, 1, 25, 12, 0, 0);
+  expectError([&] { b.on(tidewatch::Date(1000), "Nowhere/Town"); }, Kind::dateManipulationError,
+              "Could not determine time zone.");
+  EXPECT_EQ(b.dateTime().timeIntervalSince1970, 1000) << "the date is taken before the zone is looked up";
+  EXPECT_EQ(zoneId(b.dateTime()), "Asia/Tokyo");
 }
 
 TEST_F(BaseBuilderTest, FieldsAreReadInTheBuildersZone) {

@@ -139,6 +139,21 @@ TEST_F(RiseSetTest, LondonMoonAndSun) {
     expectRiseAndSet(SunTimes::compute().on(c.from).at({c.lat, c.lng}).execute(), c.rise, c.set, c.name);
 }
 
+TEST_F(RiseSetTest, AHighObserverSeesTheBodyLongerThroughTheDipOfTheHorizon) {
+  const DateTime jan25 = utc(2024, 1, 25);
+  const MoonTimes moonLow = MoonTimes::compute().on(jan25).at({londonLat, londonLng}).execute();
+  const MoonTimes moonHigh = MoonTimes::compute().on(jan25).at({londonLat, londonLng, 2000}).execute();
+  const SunTimes sunLow = SunTimes::compute().on(jan25).at({londonLat, londonLng}).execute();
+  const SunTimes sunHigh = SunTimes::compute().on(jan25).at({londonLat, londonLng, 2000}).execute();
+  ASSERT_TRUE(moonLow.rise && moonLow.set && moonHigh.rise && moonHigh.set);
+  ASSERT_TRUE(sunLow.rise && sunLow.set && sunHigh.rise && sunHigh.set);
+  // 2000 m lower the horizon by about 1.4 degrees: several minutes either side.
+  EXPECT_LT(moonHigh.rise->timeIntervalSince1970, moonLow.rise->timeIntervalSince1970 - 300);
+  EXPECT_GT(moonHigh.set->timeIntervalSince1970, moonLow.set->timeIntervalSince1970 + 300);
+  EXPECT_LT(sunHigh.rise->timeIntervalSince1970, sunLow.rise->timeIntervalSince1970 - 300);
+  EXPECT_GT(sunHigh.set->timeIntervalSince1970, sunLow.set->timeIntervalSince1970 + 300);
+}
+
 TEST_F(RiseSetTest, TimesCarryTheBuildersZone) {
   pin().zone("Europe/Berlin");
   const MoonTimes t = MoonTimes::compute().timezone("Europe/Berlin").on(2024, 1, 25).at(londonLat, londonLng).execute();
