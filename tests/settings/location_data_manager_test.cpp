@@ -59,6 +59,7 @@ TEST(LocationDataManager, ActsOnEachReportedStatus) {
       {AuthorizationStatus::notDetermined, AuthorizationStatus::notDetermined, 4},              // every time
       {AuthorizationStatus::authorizedAlways, AuthorizationStatus::notDetermined, 4},           // not recorded
       {AuthorizationStatus::authorizedWhenInUse, AuthorizationStatus::authorizedWhenInUse, 5},  // one fix
+      {static_cast<AuthorizationStatus>(7), AuthorizationStatus::authorizedWhenInUse, 5},       // unknown: ignored
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(static_cast<int>(step.reported));
@@ -67,6 +68,27 @@ TEST(LocationDataManager, ActsOnEachReportedStatus) {
     EXPECT_EQ(h.source->requests, step.requests);
   }
   EXPECT_EQ(changes.size(), 5);
+}
+
+TEST(LocationDataManager, AsksTheReportingManagerAgainButTakesTheFixFromItsOwn) {
+  Harness h;
+  auto other = std::make_unique<FakePositionSource>();
+  FakePositionSource& otherSource = *other;
+  ScriptedManager reporter(std::move(other));  // has no delegate: the test passes its reports on
+  const struct {
+    AuthorizationStatus reported;
+    int ownRequests, otherRequests;
+  } steps[] = {
+      {AuthorizationStatus::notDetermined, 2, 1},
+      {AuthorizationStatus::authorizedWhenInUse, 3, 1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(static_cast<int>(step.reported));
+    reporter.report(step.reported);
+    h.manager.locationManagerDidChangeAuthorization(reporter);
+    EXPECT_EQ(h.source->requests, step.ownRequests);
+    EXPECT_EQ(otherSource.requests, step.otherRequests);
+  }
 }
 
 TEST(LocationDataManager, TheDesktopAnswersSetTheStatus) {
