@@ -4,9 +4,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QWindowStateChangeEvent>
 #include <utility>
+
+#include "platform/services/main_queue.h"
 
 namespace tidewatch {
 namespace {
@@ -91,7 +92,7 @@ void onRotate(QWidget* view, std::function<void(Qt::ScreenOrientation)> action) 
 HostingWindowFinder::HostingWindowFinder(std::function<void(QWindow*)> callback, QWidget* parent)
     : QWidget(parent), callback(std::move(callback)) {
   // The callback must outlive the finder: a finder gone by then still reports, with no window.
-  QTimer::singleShot(0, qApp, [finder = QPointer<HostingWindowFinder>(this), report = this->callback] {
+  platform::dispatchToMainQueue([finder = QPointer<HostingWindowFinder>(this), report = this->callback] {
     if (!report) return;
     report(finder ? finder->window()->windowHandle() : nullptr);
   });

@@ -156,9 +156,9 @@ TEST_F(UserSettingsTest, CorruptedStoreLoadsWithoutACrash) {
   };
   const Case cases[] = {
       {"binary garbage", QByteArray(kGarbage, sizeof kGarbage - 1)},
+      {"a marker that is no number", "[General]\nhavePrefs=yes please\ntheme=2\n"},
       {"wrong types",
-       "[General]\nhavePrefs=yes "
-       "please\ntheme=dark\ndepictDistance=maybe\ncoordsLat=north\nnotifyTimeOfDay=tomorrow\n"},
+       "[General]\nhavePrefs=100\ntheme=dark\ndepictDistance=maybe\ncoordsLat=north\nnotifyTimeOfDay=12345\n"},
       {"huge numbers",
        "[General]\nhavePrefs=100\ntheme=99999999999999999999\ndaysEitherSide=-99999999999999999999\n"
        "coordsLon=1e999\nnotifyTimeOfDay=@Variant(\\0\\0\\0\\x10\\xff\\xff)\n"},
@@ -171,8 +171,15 @@ TEST_F(UserSettingsTest, CorruptedStoreLoadsWithoutACrash) {
     UserSettings next(temp.open());
     EXPECT_EQ(next.speed(), speedKPH) << c.proves;
   }
+  TempStore wrong;
+  wrong.write(cases[2].contents);
+  UserSettings typed(wrong.open());
+  EXPECT_EQ(typed.theme(), 0);
+  EXPECT_FALSE(typed.depictDistance());
+  EXPECT_EQ(typed.coordsLat(), 0.0);
+  EXPECT_EQ(typed.notifyTimeOfDay(), kReminderUtc);
   TempStore temp;
-  temp.write(cases[2].contents);
+  temp.write(cases[3].contents);
   UserSettings huge(temp.open());
   EXPECT_EQ(huge.theme(), std::numeric_limits<qint64>::max());
   EXPECT_EQ(huge.daysEitherSide(), std::numeric_limits<qint64>::min());
@@ -181,10 +188,14 @@ TEST_F(UserSettingsTest, CorruptedStoreLoadsWithoutACrash) {
 }
 
 TEST_F(UserSettingsTest, EveryAssignmentNotifiesOnceAndSavesEvenWhenUnchanged) {
+  // A marked store holding one key: loading writes nothing, so the keys on disk come from the setter.
+  temp_.write("[General]\nhavePrefs=1\ndaysEitherSide=2\n");
   UserSettings settings(temp_.open());
   QSignalSpy whole(&settings, &UserSettings::changed);
   QSignalSpy daysSpy(&settings, &UserSettings::daysEitherSideChanged);
   settings.setDaysEitherSide(settings.daysEitherSide());
+  const QByteArray disk = temp_.onDisk();
+  for (const char* key : kKeys) EXPECT_TRUE(disk.contains(QByteArray("\n") + key + "=")) << key;
   settings.setDaysEitherSide(settings.daysEitherSide() + 1);
   EXPECT_EQ(whole.count(), 2);
   ASSERT_EQ(daysSpy.count(), 2);
