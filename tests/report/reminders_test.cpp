@@ -230,12 +230,16 @@ TEST(SetupNotifications, BuildsOnlyTheKindsAskedFor) {
     screen.settings.setWantNotifications(true);
     screen.settings.setNotifyWhen(notifyWhen_EntirePeriod);
     screen.settings.setNotifyType(c.notifyType);
+    screen.settings.setNotifySoundFull(soundHowl2);
+    screen.settings.setNotifySoundNew(soundCuckoo);
     consoleLines([&] { screen.view.setupNotifications(); });
     bool full = false;
     bool fresh = false;
     for (const auto& r : screen.view.ncArray) {
-      full = full || r.content.title.starts_with("Full moon");
+      const bool isFull = r.content.title.starts_with("Full moon");
+      full = full || isFull;
       fresh = fresh || r.content.title.starts_with("New moon");
+      EXPECT_EQ(r.content.sound, "/Sounds/" + getSoundFileName(isFull ? soundHowl2 : soundCuckoo)) << r.content.title;
     }
     EXPECT_EQ(full, c.full) << c.notifyType;
     EXPECT_EQ(fresh, c.fresh) << c.notifyType;

@@ -7,6 +7,7 @@
 #include "engine/moon_position.h"
 #include "engine/skyreckon_error.h"
 #include "lunar/color.h"
+#include "lunar/full_moon_names.h"
 #include "lunar/phase_codes.h"
 #include "report/moon_queries.h"
 #include "report_fixture.h"
@@ -29,29 +30,41 @@ struct SpanCase {
   double theDate;
   std::int64_t want;
   const char* title;
+  const char* spanLine;
 };
 
 TEST(UpdateInfo, FindsThePhaseSpanOfTheDay) {
   // Phase days around the full moon: waxing gibbous 21 Jan, full 25 Jan,
   // waning gibbous 29 Jan, waning crescent 6 Feb, new moon 9 Feb.
   const SpanCase cases[] = {
-      {utc(2024, 1, 21, 0, 5), isWaxingGibbous, "Waxing gibbous"},
-      {utc(2024, 1, 24, 12), isWaxingGibbous, "Waxing gibbous"},
-      {utc(2024, 1, 25, 0, 10), isFull, "Full moon"},
-      {utc(2024, 1, 25, 23, 59), isFull, "Full moon"},
-      {utc(2024, 1, 28, 23, 59), isFull, "Full moon"},
-      {utc(2024, 1, 29, 0, 1), isWaningGibbous, "Waning gibbous"},
-      {utc(2024, 2, 8, 12), isWaningCrescent, "Waning crescent"},
-      {utc(2024, 2, 9, 12), isNew, "New moon"},
+      {utc(2024, 1, 21, 0, 5), isWaxingGibbous, "Waxing gibbous",
+       "In a waxing gibbous period  2024-01-21 00:00:00 +0000  to  2024-01-24 00:00:00 +0000"},
+      {utc(2024, 1, 24, 12), isWaxingGibbous, "Waxing gibbous",
+       "In a waxing gibbous period  2024-01-21 00:00:00 +0000  to  2024-01-24 00:00:00 +0000"},
+      {utc(2024, 1, 25, 0, 10), isFull, "Full moon",
+       "In a full moon period  2024-01-25 00:00:00 +0000  to  2024-01-28 00:00:00 +0000"},
+      {utc(2024, 1, 25, 23, 59), isFull, "Full moon",
+       "In a full moon period  2024-01-25 00:00:00 +0000  to  2024-01-28 00:00:00 +0000"},
+      {utc(2024, 1, 28, 23, 59), isFull, "Full moon",
+       "In a full moon period  2024-01-25 00:00:00 +0000  to  2024-01-28 00:00:00 +0000"},
+      {utc(2024, 1, 29, 0, 1), isWaningGibbous, "Waning gibbous",
+       "In a waning gibbous period  2024-01-29 00:00:00 +0000  to  2024-02-01 00:00:00 +0000"},
+      // The fallback span: its line runs to the next new moon's own day.
+      {utc(2024, 2, 8, 12), isWaningCrescent, "Waning crescent",
+       "In a waning crescent period  2024-02-06 00:00:00 +0000  to  2024-02-09 00:00:00 +0000"},
+      {utc(2024, 2, 9, 12), isNew, "New moon",
+       "In a new moon period  2024-02-09 00:00:00 +0000  to  2024-02-12 00:00:00 +0000"},
   };
   platform::DevicePin pin;
   pin.zone("UTC").locale("en_US").now(utc(2024, 1, 25, 12));
   Screen screen;
   for (const SpanCase& c : cases) {
     screen.view.theDate = Date(c.theDate);
-    consoleLines([&] { screen.view.updateInfo(); });
+    const auto lines = consoleLines([&] { screen.view.updateInfo(); });
     EXPECT_EQ(screen.view.report.moonType, c.want) << c.theDate;
     EXPECT_EQ(screen.view.report.strPhase, c.title) << c.theDate;
+    ASSERT_EQ(lines.size(), 9u) << c.theDate;
+    EXPECT_EQ(lines[8], c.spanLine) << c.theDate;
   }
 }
 
@@ -82,6 +95,9 @@ TEST(UpdateInfo, LondonOnTheFullMoonEvening) {
   EXPECT_FALSE(r.moonSuper);
   EXPECT_FALSE(r.moonMicro);
   EXPECT_EQ(r.strPercentLit, "The moon is 99.8% lit");
+  // The drawn moon turns by the parallactic angle once the position is known.
+  EXPECT_EQ(r.moonAngle,
+            moonPositionQuery(LondonLat, LondonLon, CalendarFields{2024, 1, 25, 22, 0, 0}, "UTC").parallacticAngle);
   EXPECT_EQ(r.imgMoon, "full_moon");
   EXPECT_EQ(r.strMoonTimes, "Moonrise: " + r.strMoonRise + "\nMoonset: " + r.strMoonSet);
   EXPECT_EQ(r.strMoonRisePosition, "49.58° NE");
@@ -149,6 +165,58 @@ TEST(UpdateInfo, WithoutALocationThePlaceTextsStayEmpty) {
   EXPECT_EQ(screen.view.report.moonAlt, 12.5);
   EXPECT_EQ(screen.view.report.strPercentLit, "The moon is 99.8% lit");
   EXPECT_EQ(lines.size(), 9u) << "eight phase lines and the span line";
+}
+
+struct PeriodCase {
+  double theDate;
+  std::int64_t daysEitherSide;
+  bool mad;
+  const char* period;
+};
+
+TEST(UpdateInfo, NamesThePeriodOfTheChosenDay) {
+  // True periods: full moon 25 to 28 January, new moon 9 February on.
+  const PeriodCase cases[] = {
+      {utc(2024, 1, 26, 12), 0, true, "Full moon period"},
+      {utc(2024, 2, 10, 12), 0, true, "New moon period"},
+      {utc(2024, 2, 3, 12), 2, false, "No full or new moon period yet"},
+      {utc(2024, 1, 23, 12), 2, true, "Full moon period"},
+      {utc(2024, 1, 23, 12), 0, false, "No full or new moon period yet"},
+      // Seven days either side: 2 February lies in both widened periods.
+      {utc(2024, 2, 2, 12), 7, true, "Full moon period"},
+      {utc(2024, 2, 7, 12), 2, true, "New moon period"},
+  };
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(utc(2024, 1, 20));
+  Screen screen;
+  for (const PeriodCase& c : cases) {
+    screen.view.theDate = Date(c.theDate);
+    screen.settings.setDaysEitherSide(c.daysEitherSide);
+    consoleLines([&] { screen.view.updateInfo(); });
+    EXPECT_EQ(screen.view.mad, c.mad) << c.theDate << " " << c.daysEitherSide;
+    EXPECT_EQ(screen.view.report.strPeriod, c.period) << c.theDate << " " << c.daysEitherSide;
+  }
+}
+
+TEST(UpdateInfo, TintsTheFullMoonOnlyWhenColoursAreShown) {
+  // The full moon of 2024-05-23, in a month whose tint is not white.
+  const double mayFullMoon = utc(2024, 5, 24, 12);
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(mayFullMoon);
+  Screen screen;
+  screen.view.theDate = Date(mayFullMoon);
+  screen.settings.setMoonNameFor(MoonNameArea_Celtic);
+  const Color tint = getMoonColor(Date(mayFullMoon), MoonNameArea_Celtic, false);
+  ASSERT_NE(tint, colors::white);
+
+  screen.settings.setShowFullMoonColours(true);
+  consoleLines([&] { screen.view.updateInfo(); });
+  EXPECT_EQ(screen.view.report.moonColor, tint);
+  EXPECT_FALSE(screen.view.report.fullMoonName.empty());
+
+  screen.settings.setShowFullMoonColours(false);
+  consoleLines([&] { screen.view.updateInfo(); });
+  EXPECT_EQ(screen.view.report.moonColor, colors::white);
 }
 
 struct ZodiacCase {
