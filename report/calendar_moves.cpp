@@ -23,8 +23,6 @@ Date moved(Date date, UCalendarDateFields field, std::int64_t amount) {
 
 }  // namespace
 
-Date addingDays(Date date, std::int64_t days) { return moved(date, UCAL_DATE, days); }
-
 Date addingHours(Date date, std::int64_t hours) { return moved(date, UCAL_HOUR_OF_DAY, hours); }
 
 }  // namespace tidewatch

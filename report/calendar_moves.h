@@ -1,5 +1,6 @@
 #pragma once
-// Moving an instant by whole calendar units of the device calendar.
+// Moving an instant by whole hours of the device calendar (whole days are
+// movedByDays in lunar/calendar_day.h).
 
 #include <cstdint>
 
@@ -7,11 +8,8 @@
 
 namespace tidewatch {
 
-// Whole local days, wall-clock time kept (a day across a clock change is 23
-// or 25 hours). The instant itself when the calendar cannot move it.
-Date addingDays(Date date, std::int64_t days);
-
-// Whole hours on the device calendar.
+// Whole hours on the device calendar. The instant itself when the calendar
+// cannot move it.
 Date addingHours(Date date, std::int64_t hours);
 
 }  // namespace tidewatch

@@ -114,6 +114,8 @@ class ContentView {
 
   // Appends the reminders of one kind for the period at or after `anchor`.
   void configure(bool full, Date anchor);
+  // Sets the badge number later, on the main queue.
+  void postBadge(int number);
 
   // Steps of updateInfo.
   void updateZodiac();

@@ -6,7 +6,6 @@
 #include "lunar/calendar_day.h"
 #include "lunar/date_texts.h"
 #include "lunar/moon_cycle.h"
-#include "report/calendar_moves.h"
 #include "report/content_view.h"
 
 namespace tidewatch {
@@ -49,7 +48,7 @@ void ContentView::getMonthEvents(const Skyreckon::DateTime& start) {
       // first day after this full moon's period.
       const std::int64_t month = getMonth(found);
       const std::int64_t year = getYear(found);
-      const Date after = addingDays(endOfFullMoonPeriod(found, 0), 1);
+      const Date after = movedByDays(endOfFullMoonPeriod(found, 0), 1);
       const Date second = asDate(search.on(after).execute());
       if (getMonth(second) == month && getYear(second) == year) {
         events.emplace_back(row.image, row.description, second);

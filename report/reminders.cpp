@@ -5,7 +5,6 @@
 #include "lunar/messages.h"
 #include "lunar/month_events.h"
 #include "lunar/moon_cycle.h"
-#include "report/calendar_moves.h"
 #include "report/content_view.h"
 #include "report/moon_queries.h"
 #include "settings/sounds.h"
@@ -17,9 +16,6 @@ void ContentView::setupNotifications() {
   nc.removeAllPendingNotificationRequests();
   ncArray.clear();
 
-  const auto postBadge = [&badge = badge_, &queue = mainQueue_](int number) {
-    queue.async([&badge, number] { badge.setBadgeNumber(number); });
-  };
   postBadge(0);
   if (!userSettings.wantNotifications()) return;
   std::cout << "-> nc: Cleared\n";
@@ -27,7 +23,7 @@ void ContentView::setupNotifications() {
   const std::int64_t kinds = userSettings.notifyType();
   const bool wantFull = kinds != notifyOfNewMoon;
   const bool wantNew = kinds != notifyOfFullMoon;
-  const Date earlier = addingDays(Date::now(), -15);
+  const Date earlier = movedByDays(Date::now(), -15);
   if (wantFull) configure(true, earlier);
   if (wantNew) configure(false, earlier);
   const Date next = tomorrow(Date::now());
@@ -49,6 +45,10 @@ void ContentView::setupNotifications() {
       if (error) std::cout << "Notification Error: " << ' ' << *error << '\n';
     });
   }
+}
+
+void ContentView::postBadge(int number) {
+  mainQueue_.async([&badge = badge_, number] { badge.setBadgeNumber(number); });
 }
 
 bool ContentView::ncArrayContainsOther(std::size_t index, const std::string& title, const std::string& subtitle,
@@ -85,8 +85,8 @@ void ContentView::configure(bool full, Date anchor) {
   Date periodStart = eventDay;
   Date periodEnd = lastDay;
   if (daysEitherSide != 0) {
-    periodStart = addingDays(eventDay, -daysEitherSide);
-    periodEnd = addingDays(lastDay, daysEitherSide);
+    periodStart = movedByDays(eventDay, -daysEitherSide);
+    periodEnd = movedByDays(lastDay, daysEitherSide);
   }
   periodStart = zeroTime(periodStart);
   periodEnd = zeroTime(periodEnd);
@@ -97,14 +97,11 @@ void ContentView::configure(bool full, Date anchor) {
 
   const bool daysBefore = userSettings.notifyWhen() == notifyWhen_DaysBefore;
   const Date windowStart =
-      daysBefore ? zeroTime(addingDays(eventDay, -designatedDays(userSettings.notifyDaysBefore()))) : periodStart;
+      daysBefore ? zeroTime(movedByDays(eventDay, -designatedDays(userSettings.notifyDaysBefore()))) : periodStart;
   const Date windowEnd = daysBefore ? eventDay : periodEnd;
   const std::int64_t windowDays = daysBetween(windowStart, windowEnd);
   const Date today = zeroTime(Date::now());
 
-  const auto postBadge = [&badge = badge_, &queue = mainQueue_](int number) {
-    queue.async([&badge, number] { badge.setBadgeNumber(number); });
-  };
   const auto reevaluateIcon = [&] {
     appIcon_.setAppIcon(userSettings.changeAppIcon(), static_cast<int>(userSettings.appIconType()),
                         static_cast<int>(daysEitherSide));
@@ -127,7 +124,7 @@ void ContentView::configure(bool full, Date anchor) {
   for (std::int64_t i = 0; i <= windowDays; ++i) {
     std::string title = kind;
     std::string subtitle;
-    const Date day = zeroTime(addingDays(windowStart, i));
+    const Date day = zeroTime(movedByDays(windowStart, i));
     if (day < eventDay) {
       title.append(" in ").append(strDays(daysBetween(day, eventDay)));
       subtitle = dueOn;

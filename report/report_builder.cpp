@@ -18,7 +18,6 @@
 #include "lunar/zodiac_texts.h"
 #include "platform/foundation/device.h"
 #include "platform/foundation/formatters.h"
-#include "report/calendar_moves.h"
 #include "report/content_view.h"
 #include "report/moon_queries.h"
 #include "report/phase_texts.h"
@@ -175,7 +174,7 @@ void ContentView::updateMonthEvents() {
 
 void ContentView::updatePhaseSpan() {
   try {
-    const Date back = addingDays(theDate, -9);
+    const Date back = movedByDays(theDate, -9);
     const Skyreckon::DateTime start(static_cast<int>(getYearOf(back)), static_cast<int>(getMonthOf(back)),
                                     static_cast<int>(getDayOf(back)), 0, 0, 0);
     Date starts[8];
@@ -188,7 +187,7 @@ void ContentView::updatePhaseSpan() {
     }
     const Date day = zeroTime(theDate);
     for (int i = 0; i < 7; ++i) {
-      const Date end = addingDays(starts[i + 1], -1);
+      const Date end = movedByDays(starts[i + 1], -1);
       if (starts[i] <= day && day <= end) {
         report.moonType = i;
         printSpan(spanRows[i], starts[i], end);
