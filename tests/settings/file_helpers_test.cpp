@@ -1,6 +1,7 @@
 #include "settings/file_helpers.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fstream>
@@ -95,6 +96,44 @@ TEST_F(FileHelpers, RenameNeverReplacesAnExistingFile) {
   ::testing::internal::CaptureStdout();
   EXPECT_FALSE(renameFile(root / "gone.txt", root / "d.txt"));
   EXPECT_EQ(::testing::internal::GetCapturedStdout().substr(0, 7), "error: ");
+}
+
+// Across file systems a move is a copy and a removal: it must refuse an
+// existing target just the same, and never merge a folder into another.
+TEST_F(FileHelpers, AMoveAcrossFileSystemsNeverReplacesEither) {
+  QTemporaryDir otherDir(QStringLiteral("/dev/shm/tidewatch-XXXXXX"));
+  if (!otherDir.isValid()) GTEST_SKIP() << "no /dev/shm";
+  const fs::path there = otherDir.path().toStdString();
+  struct stat here {
+  }, away{};
+  ASSERT_EQ(stat(root.c_str(), &here), 0);
+  ASSERT_EQ(stat(there.c_str(), &away), 0);
+  if (here.st_dev == away.st_dev) GTEST_SKIP() << "/dev/shm is on the same file system";
+
+  const fs::path a = make("a.txt", 3);
+  EXPECT_TRUE(renameFile(a, there / "a.txt"));
+  EXPECT_FALSE(fs::exists(a));
+  EXPECT_EQ(contents(there / "a.txt"), "xxx");
+
+  const fs::path b = make("b.txt", 5);
+  ::testing::internal::CaptureStdout();
+  EXPECT_FALSE(renameFile(b, there / "a.txt"));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout().substr(0, 7), "error: ");
+  EXPECT_EQ(contents(b), "xxxxx");
+  EXPECT_EQ(contents(there / "a.txt"), "xxx");
+
+  fs::create_directory(root / "box");
+  make("box/inner.txt", 2);
+  fs::create_directory(there / "box");
+  ::testing::internal::CaptureStdout();
+  EXPECT_FALSE(renameFile(root / "box", there / "box"));
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(fs::exists(root / "box" / "inner.txt"));
+  EXPECT_FALSE(fs::exists(there / "box" / "inner.txt"));
+
+  EXPECT_TRUE(renameFile(root / "box", there / "moved"));
+  EXPECT_FALSE(fs::exists(root / "box"));
+  EXPECT_EQ(contents(there / "moved" / "inner.txt"), "xx");
 }
 
 TEST_F(FileHelpers, DiskSpace) {
