@@ -107,10 +107,18 @@ TEST(FormatDate, PatternsFollowTheDeviceZoneAndParseBack) {
 }
 
 TEST(ShortestText, RoundTripsWithPointZeroOnWholeNumbers) {
-  EXPECT_EQ(shortestText(90.5), "90.5");
-  EXPECT_EQ(shortestText(91), "91.0");
-  EXPECT_EQ(shortestText(-0.12), "-0.12");
-  EXPECT_EQ(shortestText(0.1 + 0.2), "0.30000000000000004");
+  const struct {
+    double value;
+    const char* want;
+  } cases[] = {
+      {90.5, "90.5"},     {91, "91.0"},
+      {-0.12, "-0.12"},   {0.1 + 0.2, "0.30000000000000004"},
+      {0, "0.0"},         {100000, "100000.0"},
+      {0.0003, "0.0003"}, {0.0001, "0.0001"},
+      {0.00001, "1e-05"}, {1e15, "1000000000000000.0"},
+      {1e16, "1e+16"},    {-384400.25, "-384400.25"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shortestText(c.value), c.want) << c.want;
 }
 
 }  // namespace
