@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/device_zone.h"
 #include "engine/skyreckon_error.h"
 #include "platform/foundation/device.h"
 #include "platform/foundation/formatters.h"
@@ -37,16 +38,13 @@ std::shared_ptr<const icu::TimeZone> zoneNamed(std::string_view id, const char* 
 }
 
 DateTime rezoned(const DateTime& dt, std::shared_ptr<const icu::TimeZone> zone) {
-  // Both offsets at the current instant, in whole seconds.
-  const UDate at = dt.timeIntervalSince1970 * 1000.0;
-  int32_t raw = 0, dst = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  zone->getOffset(at, false, raw, dst, status);
-  const int newOffset = (raw + dst) / 1000;
-  dt.timeZone().getOffset(at, false, raw, dst, status);
-  const int oldOffset = (raw + dst) / 1000;
-  if (U_FAILURE(status)) throw SkyreckonError::dateManipulationError("Could not determine time zone.");
-  return DateTime(dt.timeIntervalSince1970 - (newOffset - oldOffset), std::move(zone));
+  // Both offsets at the current instant; a non-finite instant stays as it is.
+  const double s = dt.timeIntervalSince1970;
+  if (!std::isfinite(s)) return DateTime(s, std::move(zone));
+  const auto newOffset = offsetAt(*zone, s);
+  const auto oldOffset = offsetAt(dt.timeZone(), s);
+  if (!newOffset || !oldOffset) throw SkyreckonError::dateManipulationError("Could not determine time zone.");
+  return DateTime(s - (*newOffset - *oldOffset), std::move(zone));
 }
 
 }  // namespace Skyreckon::builder_detail

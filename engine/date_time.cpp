@@ -51,16 +51,6 @@ std::string componentsText(int year, int month, int day, int hour, int minute, i
          " second: " + std::to_string(second);
 }
 
-// Whole seconds east of UTC at that instant.
-std::optional<int> offsetAt(const icu::TimeZone& tz, double seconds) {
-  if (!std::isfinite(seconds)) return std::nullopt;
-  int32_t raw = 0, dst = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  tz.getOffset(seconds * 1000.0, false, raw, dst, status);
-  if (U_FAILURE(status)) return std::nullopt;
-  return (raw + dst) / 1000;
-}
-
 // The Gregorian date of the instant in its own zone.
 std::optional<std::chrono::year_month_day> localDate(const DateTime& dt) {
   const auto offset = offsetAt(dt.timeZone(), dt.timeIntervalSince1970);
@@ -74,6 +64,15 @@ std::optional<std::chrono::year_month_day> localDate(const DateTime& dt) {
 }
 
 }  // namespace
+
+std::optional<int> offsetAt(const icu::TimeZone& tz, double seconds) {
+  if (!std::isfinite(seconds)) return std::nullopt;
+  int32_t raw = 0, dst = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  tz.getOffset(seconds * 1000.0, false, raw, dst, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return (raw + dst) / 1000;
+}
 
 std::shared_ptr<const icu::TimeZone> deviceZone() {
   thread_local std::shared_ptr<const icu::TimeZone> cached;

@@ -1,6 +1,8 @@
 #pragma once
 // Equatorial to horizontal for a place, shared by the sun and the moon.
 
+#include <cmath>
+
 #include "engine/extended_math.h"
 #include "engine/julian_date.h"
 #include "engine/vector.h"
@@ -16,6 +18,11 @@ inline double hourAngle(const JulianDate& date, double lng, const Vector& equato
 inline Vector toHorizontal(const JulianDate& date, const Vector& equatorial, double lat, double lng) {
   return ExtendedMath::equatorialToHorizontal(hourAngle(date, lng, equatorial), equatorial.getTheta(),
                                               equatorial.getR(), lat);
+}
+
+// Degrees from north, clockwise, of an azimuth in radians counted from south.
+inline double azimuthFromNorth(double azimuthFromSouth) {
+  return std::fmod(ExtendedMath::toDegrees(azimuthFromSouth) + 180, 360);
 }
 
 }  // namespace Skyreckon

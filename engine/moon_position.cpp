@@ -9,8 +9,7 @@
 namespace Skyreckon {
 
 MoonPosition MoonPosition::fromRadians(double azimuth, double altitude, double distance, double parallacticAngle) {
-  // The azimuth comes from south; turn it to count from north.
-  return {std::fmod(ExtendedMath::toDegrees(azimuth) + 180, 360), ExtendedMath::toDegrees(altitude), distance,
+  return {azimuthFromNorth(azimuth), ExtendedMath::toDegrees(altitude), distance,
           ExtendedMath::toDegrees(parallacticAngle)};
 }
 

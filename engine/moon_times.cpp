@@ -23,10 +23,7 @@ double MoonTimesBuilder::correctedMoonHeight(const JulianDate& jd) const {
 MoonTimes MoonTimesBuilder::execute() const {
   const JulianDate jd = julianDate();
   const RiseSetScan scan = scanRiseSet(limit(), false, [&](double t) { return correctedMoonHeight(jd.atHour(t)); });
-  auto at = [&](const std::optional<double>& t) -> std::optional<DateTime> {
-    if (!t) return std::nullopt;
-    return jd.atHour(*t).dateTime();
-  };
+  auto at = [&](const std::optional<double>& t) { return instantAtHours(jd, t); };
   return {at(scan.rise), at(scan.set), scan.alwaysUp, scan.alwaysDown};
 }
 

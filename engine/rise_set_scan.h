@@ -8,12 +8,19 @@
 #include <string>
 
 #include "engine/date_time.h"
+#include "engine/julian_date.h"
 #include "engine/quadratic_interpolation.h"
 
 namespace Skyreckon {
 
 // "Optional(<description>)" or "nil".
 std::string optionalText(const std::optional<DateTime>& dt);
+
+// The instant `t` hours after `start`, when there is one.
+inline std::optional<DateTime> instantAtHours(const JulianDate& start, const std::optional<double>& t) {
+  if (!t) return std::nullopt;
+  return start.atHour(*t).dateTime();
+}
 
 struct RiseSetScan {
   // Hours after the start.

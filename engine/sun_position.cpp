@@ -9,9 +9,8 @@
 namespace Skyreckon {
 
 SunPosition SunPosition::fromRadians(double azimuth, double altitude, double trueAltitude, double distance) {
-  // The azimuth comes from south; turn it to count from north.
-  return {std::fmod(ExtendedMath::toDegrees(azimuth) + 180, 360), ExtendedMath::toDegrees(altitude),
-          ExtendedMath::toDegrees(trueAltitude), distance};
+  return {azimuthFromNorth(azimuth), ExtendedMath::toDegrees(altitude), ExtendedMath::toDegrees(trueAltitude),
+          distance};
 }
 
 std::string SunPosition::description() const {

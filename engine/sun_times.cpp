@@ -35,10 +35,7 @@ SunTimes SunTimesBuilder::execute() const {
   if (scan.nadir)
     scan.nadir =
         *scan.nadir < limitHours ? std::optional(ExtendedMath::readjustMin(*scan.nadir, 2, 14, h)) : std::nullopt;
-  auto at = [&](const std::optional<double>& t) -> std::optional<DateTime> {
-    if (!t) return std::nullopt;
-    return jd.atHour(*t).dateTime();
-  };
+  auto at = [&](const std::optional<double>& t) { return instantAtHours(jd, t); };
   return {at(scan.rise), at(scan.set), at(scan.noon), at(scan.nadir), scan.alwaysUp, scan.alwaysDown};
 }
 
