@@ -1,6 +1,5 @@
 #include "lunar/moon_cycle.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/device_zone.h"
@@ -8,6 +7,7 @@
 #include "engine/skyreckon_error.h"
 #include "lunar/calendar_day.h"
 #include "lunar/date_texts.h"
+#include "platform/foundation/console.h"
 
 namespace tidewatch {
 namespace {
@@ -125,8 +125,7 @@ bool inBlueMoonPeriod(Date date) {
   if (!(prev < start)) return false;
   const Date end = zeroTime(movedByDays(zeroTime(endOfFullMoonPeriod(start, 0)), 1));
   // Items joined by single blanks; "--> BLUE " ends in one, hence two.
-  const std::string line = "--> BLUE  " + dateDescription(start) + "  to  " + dateDescription(end) + "\n";
-  std::fputs(line.c_str(), stdout);
+  platform::printLine("--> BLUE  " + dateDescription(start) + "  to  " + dateDescription(end));
   return true;
 }
 

@@ -7,10 +7,10 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <cerrno>
-#include <cstdio>
 #include <limits>
 #include <system_error>
 
+#include "platform/foundation/console.h"
 #include "platform/foundation/device.h"
 
 namespace tidewatch {
@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void printLine(const std::string& line) { std::fputs((line + "\n").c_str(), stdout); }
+using platform::printLine;
 
 std::string reason(int error) { return std::error_code(error, std::system_category()).message(); }
 

@@ -1,7 +1,8 @@
 #include "settings/location_data_manager.h"
 
-#include <cstdio>
 #include <string>
+
+#include "platform/foundation/console.h"
 
 namespace tidewatch {
 
@@ -44,7 +45,7 @@ void LocationDataManager::locationManagerDidUpdateLocations(platform::LocationMa
 
 void LocationDataManager::locationManagerDidFailWithError(platform::LocationManager&,
                                                           const std::string& localizedDescription) {
-  std::fputs(("error: " + localizedDescription + "\n").c_str(), stdout);
+  platform::printLine("error: " + localizedDescription);
 }
 
 void LocationDataManager::setAuthorizationStatus(AuthorizationStatus status) {

@@ -1,7 +1,8 @@
 #include "settings/notification_presentation.h"
 
-#include <cstdio>
 #include <string>
+
+#include "platform/foundation/console.h"
 
 namespace tidewatch {
 
@@ -12,7 +13,7 @@ bool AppDelegate::applicationWillFinishLaunching(platform::NotificationCentre& c
 
 platform::PresentationOptions AppDelegate::userNotificationCenterWillPresent(
     platform::NotificationCentre&, const platform::NotificationRequest& request) {
-  std::fputs(("Notification received with identifier " + request.identifier + "\n").c_str(), stdout);
+  platform::printLine("Notification received with identifier " + request.identifier);
   return platform::presentationBanner | platform::presentationSound;
 }
 

@@ -1,16 +1,13 @@
 #include "settings/sounds.h"
 
 #include <QUrl>
-#include <cstdio>
 
+#include "platform/foundation/console.h"
 #include "settings/preference_codes.h"
 
 namespace tidewatch {
-namespace {
 
-void printLine(const std::string& line) { std::fputs((line + "\n").c_str(), stdout); }
-
-}  // namespace
+using platform::printLine;
 
 std::string getSoundName(std::int64_t sound) {
   switch (sound) {
