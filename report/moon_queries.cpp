@@ -24,6 +24,4 @@ Skyreckon::MoonPosition moonPositionQuery(double latitude, double longitude, con
   return builder.execute();
 }
 
-std::int64_t designatedDays(std::int64_t days) { return days >= 0 && days <= 7 ? days : 2; }
-
 }  // namespace tidewatch

@@ -28,7 +28,4 @@ struct CalendarFields {
 Skyreckon::MoonPosition moonPositionQuery(double latitude, double longitude, const CalendarFields& fields,
                                           std::string_view localTimeZoneIdentifier);
 
-// A preference's days either side or days before: 0 to 7, anything else 2.
-std::int64_t designatedDays(std::int64_t days);
-
 }  // namespace tidewatch

@@ -7,6 +7,7 @@
 #include "lunar/moon_cycle.h"
 #include "report/content_view.h"
 #include "report/moon_queries.h"
+#include "settings/preference_codes.h"
 #include "settings/sounds.h"
 
 namespace tidewatch {

@@ -22,6 +22,7 @@
 #include "report/moon_queries.h"
 #include "report/phase_texts.h"
 #include "report/report_texts.h"
+#include "settings/preference_codes.h"
 
 namespace tidewatch {
 namespace {

@@ -23,7 +23,7 @@ std::string alternateIconName(std::int64_t iconType) {
 
 void setAppIcon(bool change, std::int64_t iconType, std::int64_t daysEitherSide) {
   if (!supportsAppIconChange) return;
-  const std::int64_t days = daysEitherSide < 0 || daysEitherSide > 7 ? 2 : daysEitherSide;
+  const std::int64_t days = designatedDays(daysEitherSide);
   const Date today = zeroTime(Date::now());
   const bool inPeriod = isInFullPeriod(today, days) || isInNewPeriod(today, days);
   platform::dispatchToMainQueue([inPeriod, change, iconType] {

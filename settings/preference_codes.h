@@ -38,6 +38,10 @@ inline constexpr std::int64_t notifyWhen_EntirePeriod = 1;
 
 inline constexpr std::int64_t defDaysBefore = 2;
 
+// A days preference (daysEitherSide, notifyDaysBefore) as its readers take it:
+// the preferences sheet offers 0 to 7, so a hand-edited value outside counts as 2.
+constexpr std::int64_t designatedDays(std::int64_t days) { return days >= 0 && days <= 7 ? days : 2; }
+
 // Distance unit (UserSettings::distance); readers treat anything but miles as kilometres.
 inline constexpr std::int64_t distanceMiles = 0;
 inline constexpr std::int64_t distanceKm = 1;
