@@ -1,0 +1,7 @@
+#include "app/moon_symbols.h"
+
+namespace tidewatch {
+
+void registerMoonPhaseSymbols() {}
+
+}  // namespace tidewatch

@@ -1,0 +1,23 @@
+#pragma once
+// One section of the main screen's column. It shows state; it computes no
+// astronomy and changes nothing but through `toggleRequested`.
+
+#include <QWidget>
+
+#include "app/screen_state.h"
+
+namespace tidewatch {
+
+class Section : public QWidget {
+  Q_OBJECT
+ public:
+  using QWidget::QWidget;
+  // Re-applies every text and visibility from the state.
+  virtual void render(const ScreenState& state) = 0;
+
+ signals:
+  // A tap asked the screen to invert one of its flags; the screen renders again.
+  void toggleRequested(tidewatch::ViewFlag flag);
+};
+
+}  // namespace tidewatch

@@ -1,0 +1,35 @@
+#pragma once
+// Named monochrome symbols ("chevron.backward", "calendar", "moonphase.full.moon"),
+// drawn in one colour. Most are our own SVGs in the resources (":/symbols/NAME.svg");
+// a name can instead be given a painter in code (the moon phases are drawn).
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <functional>
+
+class QPainter;
+class QRectF;
+
+namespace tidewatch {
+
+// Paints a symbol into a square in the given colour.
+using SymbolPainter = std::function<void(QPainter&, const QRectF&, const QColor&)>;
+
+// Makes `name` drawn by `painter` instead of a resource file.
+void registerSymbol(const QString& name, SymbolPainter painter);
+
+// Whether the name has a painter or a resource.
+bool hasSymbol(const QString& name);
+
+// The symbol in a square of `side` logical pixels, tinted; transparent where it
+// has no ink, and fully transparent for an unknown name. Cached per name, side,
+// colour and pixel ratio.
+QPixmap symbolPixmap(const QString& name, int side, const QColor& tint, qreal devicePixelRatio = 1.0);
+
+// An icon of the symbol tinted with the application palette's text colour
+// (and its disabled colour for the disabled state).
+QIcon symbolIcon(const QString& name);
+
+}  // namespace tidewatch
