@@ -1,0 +1,143 @@
+#include "app/events_section.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QSpacerItem>
+
+#include "app/section_rows.h"
+#include "lunar/date_texts.h"
+#include "lunar/month_events.h"
+
+namespace tidewatch {
+
+// One event: its symbol, its description and its date, the date either
+// right after the description or at the row's trailing end.
+class EventRow : public QWidget {
+ public:
+  explicit EventRow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("eventRow"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 2);
+    row->setSpacing(kSpacing);
+    symbol_ = new SymbolLabel(this);
+    symbol_->setObjectName(QStringLiteral("eventSymbol"));
+    description_ = makeLabel(this, TextStyle::body, false);
+    description_->setObjectName(QStringLiteral("eventDescription"));
+    date_ = makeLabel(this, TextStyle::subheadline, false);
+    date_->setObjectName(QStringLiteral("eventDate"));
+    between_ = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    after_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    row->addWidget(symbol_);
+    row->addWidget(description_);
+    row->addSpacerItem(between_);
+    row->addWidget(date_);
+    row->addSpacerItem(after_);
+    layout_ = row;
+  }
+
+  void present(const monthEventsStruct& event, bool dateInline) {
+    symbol_->setSymbol(toQString(event.image));
+    setLabelText(description_, toQString(event.description));
+    const std::string date = dateStr(event.date) + ", " + timeNoSecStr(event.date);
+    setLabelText(date_, toQString(dateInline ? ", " + date : date));
+    if (dateInline != dateInline_) {
+      dateInline_ = dateInline;
+      // The free space moves behind the date when it continues the description.
+      between_->changeSize(0, 0, dateInline ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Minimum);
+      after_->changeSize(0, 0, dateInline ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Minimum);
+      layout_->invalidate();
+    }
+    setShown(this, true);
+  }
+
+ private:
+  SymbolLabel* symbol_;
+  QLabel* description_;
+  QLabel* date_;
+  QSpacerItem* between_;
+  QSpacerItem* after_;
+  QHBoxLayout* layout_;
+  bool dateInline_ = false;
+};
+
+EventsSection::EventsSection(QWidget* parent) : Section(parent) {
+  setObjectName(QStringLiteral("eventsSection"));
+  buildLayout();
+  connect(header_, &TapRow::tapped, this, [this] { emit toggleRequested(ViewFlag::dgEvents); });
+}
+
+EventsSection::~EventsSection() = default;
+
+void EventsSection::buildLayout() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(kPadding, kSpacing, kPadding, 0);
+  outer->setSpacing(0);
+  card_ = new Card(this);
+  outer->addWidget(card_);
+  auto* column = new QVBoxLayout(card_);
+  column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+  column->setSpacing(kSpacing);
+
+  header_ = new TapRow(card_);
+  header_->setObjectName(QStringLiteral("eventsHeader"));
+  auto* header = new QHBoxLayout(header_);
+  header->setContentsMargins(0, 0, 0, 0);
+  header->setSpacing(kSpacing);
+  auto* calendar = new SymbolLabel(header_);
+  calendar->setSymbol(QStringLiteral("calendar"));
+  title_ = makeLabel(header_, TextStyle::headline, false);
+  title_->setObjectName(QStringLiteral("eventsTitle"));
+  title_->setContentsMargins(0, 0, 0, 2);
+  arrow_ = new SymbolLabel(header_);
+  arrow_->setObjectName(QStringLiteral("eventsArrow"));
+  header->addWidget(calendar);
+  header->addWidget(title_);
+  header->addStretch(1);
+  header->addWidget(arrow_);
+  column->addWidget(header_);
+
+  list_ = new QWidget(card_);
+  list_->setObjectName(QStringLiteral("eventsList"));
+  listRows_ = new QVBoxLayout(list_);
+  listRows_->setContentsMargins(0, 0, 0, 0);
+  listRows_->setSpacing(kSpacing);
+  column->addWidget(list_);
+  card_->hide();
+}
+
+void EventsSection::render(const ScreenState& state) {
+  const std::vector<monthEventsStruct>& events = monthEvents();
+  setShown(card_, !events.empty());
+  if (events.empty()) return;
+
+  setLabelText(title_, toQString(state.content.eventsTitle()));
+  arrow_->setSymbol(imgHideShow(state.view.dgEvents));
+  setShown(list_, state.view.dgEvents);
+  if (!state.view.dgEvents) return;
+
+  const Qt::ScreenOrientation orientation = state.view.orientation;
+  const bool landscape =
+      orientation == Qt::LandscapeOrientation || orientation == Qt::InvertedLandscapeOrientation;
+  const bool dateInline = state.isPad && landscape;
+  while (rows_.size() < events.size()) {
+    rows_.push_back(new EventRow(list_));
+    listRows_->addWidget(rows_.back());
+  }
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (i < events.size()) {
+      rows_[i]->present(events[i], dateInline);
+    } else {
+      setShown(rows_[i], false);
+    }
+  }
+}
+
+std::vector<QWidget*> EventsSection::shownRows() const {
+  std::vector<QWidget*> shown;
+  for (EventRow* row : rows_) {
+    if (!row->isHidden()) shown.push_back(row);
+  }
+  return shown;
+}
+
+}  // namespace tidewatch

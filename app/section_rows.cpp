@@ -1,0 +1,99 @@
+#include "app/section_rows.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QMouseEvent>
+
+#include "screens/symbols.h"
+
+namespace tidewatch {
+
+QString imgHideShow(bool unfolded) {
+  return unfolded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.right");
+}
+
+QString toQString(const std::string& text) { return QString::fromStdString(text); }
+
+SymbolLabel::SymbolLabel(QWidget* parent, int side) : QLabel(parent), side_(side) {
+  setFixedSize(side, side);
+}
+
+void SymbolLabel::setSymbol(const QString& name) {
+  if (name == name_) return;
+  name_ = name;
+  paintSymbol();
+}
+
+void SymbolLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) paintSymbol();
+}
+
+void SymbolLabel::paintSymbol() {
+  setPixmap(symbolPixmap(name_, side_, palette().color(QPalette::WindowText), devicePixelRatioF()));
+}
+
+void TapRow::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  event->accept();
+}
+
+void TapRow::mouseReleaseEvent(QMouseEvent* event) {
+  const bool inside = rect().contains(event->position().toPoint());
+  if (pressed_ && event->button() == Qt::LeftButton && inside) emit tapped();
+  pressed_ = false;
+  event->accept();
+}
+
+Card::Card(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("card"));
+  restyle();
+}
+
+void Card::changeEvent(QEvent* event) {
+  QFrame::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) restyle();
+}
+
+void Card::restyle() {
+  // A shade apart from the window in both light and dark palettes.
+  const QColor window = palette().color(QPalette::Window);
+  const QColor shade = window.lightness() < 128 ? window.lighter(135) : window.darker(106);
+  const QString sheet =
+      QStringLiteral("QFrame#card { background-color: %1; border-radius: 12px; }").arg(shade.name());
+  // Applying the sheet changes the palette again; the same sheet stops the loop.
+  if (sheet != styleSheet()) setStyleSheet(sheet);
+}
+
+QLabel* makeLabel(QWidget* parent, TextStyle style, bool wrap) {
+  auto* label = new QLabel(parent);
+  label->setFont(textFont(style));
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(wrap);
+  return label;
+}
+
+QLabel* addHeaderRow(QBoxLayout* column, QWidget* parent, const QString& symbol, const QString& title) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(kSpacing);
+  auto* icon = new SymbolLabel(parent);
+  icon->setSymbol(symbol);
+  icon->setObjectName(symbol);
+  QLabel* text = makeLabel(parent, TextStyle::headline, false);
+  text->setText(title);
+  row->addWidget(icon);
+  row->addWidget(text);
+  row->addStretch(1);
+  column->addLayout(row);
+  return text;
+}
+
+void setLabelText(QLabel* label, const QString& text) {
+  if (label->text() != text) label->setText(text);
+}
+
+void setShown(QWidget* widget, bool shown) {
+  if (widget->isHidden() == shown) widget->setVisible(shown);
+}
+
+}  // namespace tidewatch

@@ -1,0 +1,85 @@
+#pragma once
+// Building blocks shared by the report sections: a tinted symbol, a row that
+// answers one tap, a rounded card, header and text rows.
+
+#include <QFrame>
+#include <QLabel>
+#include <QString>
+#include <string>
+
+#include "screens/text_style.h"
+
+class QBoxLayout;
+class QVBoxLayout;
+
+namespace tidewatch {
+
+// The fold arrow of a section: "chevron.up" while unfolded, "chevron.right" while folded.
+QString imgHideShow(bool unfolded);
+
+QString toQString(const std::string& text);
+
+// Default spacing and padding of the column, logical pixels.
+inline constexpr int kSpacing = 8;
+inline constexpr int kPadding = 16;
+
+// A named symbol in the palette's text colour, re-tinted when the palette changes.
+class SymbolLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit SymbolLabel(QWidget* parent = nullptr, int side = 20);
+  // Does nothing when the name is unchanged.
+  void setSymbol(const QString& name);
+  const QString& symbol() const { return name_; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void paintSymbol();
+
+  QString name_;
+  int side_;
+};
+
+// A horizontal row that reports a single click anywhere on it.
+class TapRow : public QWidget {
+  Q_OBJECT
+ public:
+  using QWidget::QWidget;
+
+ signals:
+  void tapped();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  bool pressed_ = false;
+};
+
+// A rounded panel in a shade of the palette's base colour.
+class Card : public QFrame {
+  Q_OBJECT
+ public:
+  explicit Card(QWidget* parent = nullptr);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void restyle();
+};
+
+// A label in one of the named text styles; `wrap` for paragraphs.
+QLabel* makeLabel(QWidget* parent, TextStyle style, bool wrap = true);
+
+// A header row: symbol, title in headline style, then empty space. Returns the title.
+QLabel* addHeaderRow(QBoxLayout* column, QWidget* parent, const QString& symbol, const QString& title);
+
+// Sets a label's text only when it differs, so a render without changes lays nothing out again.
+void setLabelText(QLabel* label, const QString& text);
+void setShown(QWidget* widget, bool shown);
+
+}  // namespace tidewatch
