@@ -135,7 +135,7 @@ void EventsSection::render(const ScreenState& state) {
 std::vector<QWidget*> EventsSection::shownRows() const {
   std::vector<QWidget*> shown;
   for (EventRow* row : rows_) {
-    if (!row->isHidden()) shown.push_back(row);
+    if (row->isVisibleTo(this)) shown.push_back(row);
   }
   return shown;
 }

@@ -23,7 +23,7 @@ class EventsSection : public Section {
   ~EventsSection() override;
   void render(const ScreenState& state) override;
 
-  // The rows now showing, in list order.
+  // The rows that show while the section shows, in list order.
   std::vector<QWidget*> shownRows() const;
 
  private:

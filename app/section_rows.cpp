@@ -52,16 +52,16 @@ Card::Card(QWidget* parent) : QFrame(parent) {
 
 void Card::changeEvent(QEvent* event) {
   QFrame::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) restyle();
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) restyle();
 }
 
 void Card::restyle() {
-  // A shade apart from the window in both light and dark palettes.
-  const QColor window = palette().color(QPalette::Window);
+  // A shade apart from the window in both light and dark palettes. Read from the
+  // parent: the sheet rewrites this frame's own palette.
+  const QColor window = (parentWidget() ? parentWidget()->palette() : palette()).color(QPalette::Window);
   const QColor shade = window.lightness() < 128 ? window.lighter(135) : window.darker(106);
   const QString sheet =
       QStringLiteral("QFrame#card { background-color: %1; border-radius: 12px; }").arg(shade.name());
-  // Applying the sheet changes the palette again; the same sheet stops the loop.
   if (sheet != styleSheet()) setStyleSheet(sheet);
 }
 

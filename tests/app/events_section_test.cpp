@@ -1,0 +1,133 @@
+#include "app/events_section.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "section_fixture.h"
+
+namespace tidewatch::testing {
+namespace {
+
+class EventsSectionTest : public SectionTest {
+ protected:
+  // `count` events a quarter of a cycle apart from 2024-01-04 03:30 UTC.
+  static void fill(int count) {
+    const char* names[] = {"Last Quarter", "New Moon", "First Quarter", "Full Moon"};
+    const char* images[] = {"moonphase.last.quarter", "moonphase.new.moon", "moonphase.first.quarter",
+                            "moonphase.full.moon"};
+    monthEvents().clear();
+    for (int i = 0; i < count; ++i) {
+      monthEvents().emplace_back(images[i % 4], names[i % 4], Date(utc(2024, 1, 4, 3, 30) + i * 7.38 * 86400));
+    }
+  }
+
+  static std::vector<std::string> descriptions(const EventsSection& section) {
+    std::vector<std::string> shown;
+    for (QWidget* row : section.shownRows()) shown.push_back(textOf(*row, "eventDescription"));
+    return shown;
+  }
+};
+
+bool cardShows(const EventsSection& section) { return shows(section, "card"); }
+
+TEST_F(EventsSectionTest, OneRowPerEntryInListOrder) {
+  EventsSection section;
+  for (int count : {0, 12, 1, 0, 3}) {
+    fill(count);
+    section.render(state());
+    EXPECT_EQ(cardShows(section), count > 0) << count;
+    ASSERT_EQ(section.shownRows().size(), static_cast<std::size_t>(count)) << count;
+    std::vector<std::string> want;
+    for (const auto& event : monthEvents()) want.push_back(event.description);
+    EXPECT_EQ(descriptions(section), want) << count;
+  }
+  const QWidget& first = *section.shownRows().front();
+  EXPECT_EQ(symbolOf(first, "eventSymbol"), "moonphase.last.quarter");
+  EXPECT_EQ(textOf(first, "eventDate"), "Thu 04 Jan 2024, 03:30");
+}
+
+TEST_F(EventsSectionTest, TheTitleNamesTheChosenMonthAndTheNext) {
+  const struct {
+    double at;
+    const char* title;
+  } cases[] = {{utc(2024, 12, 31, 23, 30), "Events for December/January"},
+               {utc(2025, 1, 1, 0, 30), "Events for January/February"},
+               {utc(2024, 5, 15), "Events for May/June"}};
+  fill(1);
+  EventsSection section;
+  for (const auto& c : cases) {
+    screen.view.theDate = Date(c.at);
+    section.render(state());
+    EXPECT_EQ(textOf(section, "eventsTitle"), c.title);
+  }
+}
+
+TEST_F(EventsSectionTest, ATapOnTheHeaderFoldsAndUnfoldsTheRows) {
+  fill(4);
+  EventsSection section;
+  follow(section);
+  QSignalSpy taps(&section, &Section::toggleRequested);
+  EXPECT_EQ(symbolOf(section, "eventsArrow"), "chevron.up");
+  QTest::mouseClick(&child(section, "eventsHeader"), Qt::LeftButton);
+  EXPECT_FALSE(view.dgEvents);
+  EXPECT_TRUE(cardShows(section));
+  EXPECT_TRUE(shows(section, "eventsHeader"));
+  EXPECT_FALSE(shows(section, "eventsList"));
+  EXPECT_EQ(symbolOf(section, "eventsArrow"), "chevron.right");
+
+  fill(3);  // a rebuild while folded keeps the fold
+  section.render(state());
+  EXPECT_FALSE(shows(section, "eventsList"));
+
+  QTest::mouseClick(&child(section, "eventsTitle"), Qt::LeftButton);
+  EXPECT_TRUE(view.dgEvents);
+  EXPECT_TRUE(shows(section, "eventsList"));
+  EXPECT_EQ(descriptions(section), (std::vector<std::string>{"Last Quarter", "New Moon", "First Quarter"}));
+  ASSERT_EQ(taps.size(), 2);
+  EXPECT_EQ(taps.front().front().value<ViewFlag>(), ViewFlag::dgEvents);
+  EXPECT_FALSE(view.dgZodiac);
+}
+
+TEST_F(EventsSectionTest, TheDateFollowsTheDescriptionOnlyOnAPadInLandscape) {
+  const struct {
+    bool pad;
+    Qt::ScreenOrientation orientation;
+    bool inlineDate;
+  } cases[] = {
+      {false, Qt::PrimaryOrientation, false},   {false, Qt::PortraitOrientation, false},
+      {false, Qt::LandscapeOrientation, false}, {false, Qt::InvertedLandscapeOrientation, false},
+      {true, Qt::PrimaryOrientation, false},    {true, Qt::PortraitOrientation, false},
+      {true, Qt::InvertedPortraitOrientation, false}, {true, Qt::LandscapeOrientation, true},
+      {true, Qt::InvertedLandscapeOrientation, true},
+  };
+  fill(2);
+  EventsSection section;
+  section.resize(640, 400);
+  section.show();
+  for (const auto& c : cases) {
+    isPad = c.pad;
+    view.orientation = c.orientation;
+    section.render(state());
+    QApplication::processEvents();
+    const QWidget& row = *section.shownRows().front();
+    const QWidget& description = child(row, "eventDescription");
+    const QWidget& date = child(row, "eventDate");
+    const std::string text = textOf(row, "eventDate");
+    const std::string label = std::string(c.pad ? "pad " : "desktop ") + std::to_string(c.orientation);
+    if (c.inlineDate) {
+      EXPECT_EQ(text, ", Thu 04 Jan 2024, 03:30") << label;
+      EXPECT_LE(date.geometry().left() - description.geometry().right(), 2 * kSpacing) << label;
+      EXPECT_GT(row.width() - date.geometry().right(), 100) << label << ": free space at the end";
+    } else {
+      EXPECT_EQ(text, "Thu 04 Jan 2024, 03:30") << label;
+      EXPECT_GT(date.geometry().left() - description.geometry().right(), 100) << label << ": free space between";
+      EXPECT_GE(date.geometry().right(), row.contentsRect().right() - 2) << label;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tidewatch::testing
