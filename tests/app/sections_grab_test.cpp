@@ -1,0 +1,72 @@
+// The report sections in one scrolling column for a real report, saved as a
+// picture in the build folder for people to look at.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "app/distance_section.h"
+#include "app/events_section.h"
+#include "app/info_section.h"
+#include "app/moon_symbols.h"
+#include "app/moons_section.h"
+#include "app/position_section.h"
+#include "app/times_section.h"
+#include "section_fixture.h"
+
+namespace tidewatch::testing {
+namespace {
+
+using SectionsGrabTest = SectionTest;
+
+TEST_F(SectionsGrabTest, LondonOnTheWolfMoonFillsEverySection) {
+  registerMoonPhaseSymbols();
+  screen.location.status = platform::AuthorizationStatus::authorizedWhenInUse;
+  screen.location.fix = platform::Location{51.5072, -0.1276, Date(utc(2024, 1, 25, 21))};
+  consoleLines([&] {
+    screen.view.getLocation();
+    screen.view.updateInfo();
+  });
+
+  QScrollArea window;
+  window.setWidgetResizable(true);
+  window.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* column = new QWidget;
+  auto* stack = new QVBoxLayout(column);
+  stack->setContentsMargins(0, 0, 0, 30);
+  std::vector<Section*> sections = {new InfoSection(column),     new MoonsSection(column),
+                                    new TimesSection(column),    new PositionSection(column),
+                                    new DistanceSection(column), new EventsSection(column)};
+  for (Section* section : sections) {
+    stack->addWidget(section);
+    section->render(state());
+  }
+  stack->addStretch(1);
+  window.setWidget(column);
+  window.resize(430, 900);
+  window.show();
+  // Each level of the column settles its layout in a turn of the event loop.
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+
+  const InfoSection& info = *static_cast<InfoSection*>(sections[0]);
+  EXPECT_EQ(textOf(info, "dateLine"), "Thu 25 Jan 2024 at 22:00");
+  EXPECT_TRUE(shows(info, "fullMoonName"));
+  for (Section* card : {sections[2], sections[3], sections[4]}) {
+    EXPECT_TRUE(static_cast<CardSection*>(card)->card()->isVisible()) << card->objectName().toStdString();
+  }
+  EXPECT_NE(textOf(*sections[3], "moonPosition").find("northern hemisphere."), std::string::npos);
+  EXPECT_EQ(static_cast<EventsSection*>(sections[5])->shownRows().size(), monthEvents().size());
+  EXPECT_FALSE(monthEvents().empty());
+  // Paragraphs wrap: the column never scrolls sideways, only down.
+  EXPECT_LE(column->width(), window.viewport()->width());
+  EXPECT_GT(column->height(), window.viewport()->height());
+
+  const QString path = QCoreApplication::applicationDirPath() + "/main_screen_london_2024-01-25.png";
+  EXPECT_TRUE(column->grab().save(path)) << path.toStdString();
+}
+
+}  // namespace
+}  // namespace tidewatch::testing
