@@ -116,8 +116,7 @@ void EventsSection::render(const ScreenState& state) {
   if (!state.view.dgEvents) return;
 
   const Qt::ScreenOrientation orientation = state.view.orientation;
-  const bool landscape =
-      orientation == Qt::LandscapeOrientation || orientation == Qt::InvertedLandscapeOrientation;
+  const bool landscape = orientation == Qt::LandscapeOrientation || orientation == Qt::InvertedLandscapeOrientation;
   const bool dateInline = state.isPad && landscape;
   while (rows_.size() < events.size()) {
     rows_.push_back(new EventRow(list_));

@@ -8,15 +8,11 @@
 
 namespace tidewatch {
 
-QString imgHideShow(bool unfolded) {
-  return unfolded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.right");
-}
+QString imgHideShow(bool unfolded) { return unfolded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.right"); }
 
 QString toQString(const std::string& text) { return QString::fromStdString(text); }
 
-SymbolLabel::SymbolLabel(QWidget* parent, int side) : QLabel(parent), side_(side) {
-  setFixedSize(side, side);
-}
+SymbolLabel::SymbolLabel(QWidget* parent, int side) : QLabel(parent), side_(side) { setFixedSize(side, side); }
 
 void SymbolLabel::setSymbol(const QString& name) {
   if (name == name_) return;
@@ -60,8 +56,7 @@ void Card::restyle() {
   // parent: the sheet rewrites this frame's own palette.
   const QColor window = (parentWidget() ? parentWidget()->palette() : palette()).color(QPalette::Window);
   const QColor shade = window.lightness() < 128 ? window.lighter(135) : window.darker(106);
-  const QString sheet =
-      QStringLiteral("QFrame#card { background-color: %1; border-radius: 12px; }").arg(shade.name());
+  const QString sheet = QStringLiteral("QFrame#card { background-color: %1; border-radius: 12px; }").arg(shade.name());
   if (sheet != styleSheet()) setStyleSheet(sheet);
 }
 

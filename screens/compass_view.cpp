@@ -49,7 +49,7 @@ std::string Marker::degreeText() const {
 }
 
 std::vector<Marker> Marker::markers() {
-  return {Marker(0, "N"), Marker(30),  Marker(60),  Marker(90, "E"),  Marker(120), Marker(150),
+  return {Marker(0, "N"),   Marker(30),  Marker(60),  Marker(90, "E"),  Marker(120), Marker(150),
           Marker(180, "S"), Marker(210), Marker(240), Marker(270, "W"), Marker(300), Marker(330)};
 }
 
@@ -85,9 +85,7 @@ void CompassMarkerView::paint(QPainter& painter, const QFont& degreeFont, const 
   painter.restore();
 }
 
-CompassView::CompassView(QWidget* parent) : CompassView(*new CompassHeading, parent) {
-  own_.reset(&compassHeading_);
-}
+CompassView::CompassView(QWidget* parent) : CompassView(*new CompassHeading, parent) { own_.reset(&compassHeading_); }
 
 CompassView::CompassView(CompassHeading& compassHeading, QWidget* parent)
     : QWidget(parent), compassHeading_(compassHeading) {

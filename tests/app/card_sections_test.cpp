@@ -70,16 +70,16 @@ TEST_F(CardSectionsTest, ThePositionEndsWithTheHemisphereOfTheLatitudeInUse) {
   const struct {
     double latitude;
     const char* hemisphere;
-  } cases[] = {{0, "northern"}, {90, "northern"}, {51.5, "northern"}, {-0.01, "southern"},
-               {90.5, "southern"}, {std::nan(""), "southern"}};
+  } cases[] = {{0, "northern"},     {90, "northern"},   {51.5, "northern"},
+               {-0.01, "southern"}, {90.5, "southern"}, {std::nan(""), "southern"}};
   PositionSection position;
   screen.view.report.strMoonPosition = "Azimuth 120° ESE\nAltitude 12°";
   for (const auto& c : cases) {
     // The model changes without a new report.
     screen.global.setLatitude(c.latitude);
     position.render(state());
-    EXPECT_EQ(textOf(position, "moonPosition"), std::string("Azimuth 120° ESE\nAltitude 12°\n\nYour location is in the ") +
-                                                    c.hemisphere + " hemisphere.")
+    EXPECT_EQ(textOf(position, "moonPosition"),
+              std::string("Azimuth 120° ESE\nAltitude 12°\n\nYour location is in the ") + c.hemisphere + " hemisphere.")
         << c.latitude;
   }
 }

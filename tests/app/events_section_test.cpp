@@ -97,9 +97,9 @@ TEST_F(EventsSectionTest, TheDateFollowsTheDescriptionOnlyOnAPadInLandscape) {
     Qt::ScreenOrientation orientation;
     bool inlineDate;
   } cases[] = {
-      {false, Qt::PrimaryOrientation, false},   {false, Qt::PortraitOrientation, false},
-      {false, Qt::LandscapeOrientation, false}, {false, Qt::InvertedLandscapeOrientation, false},
-      {true, Qt::PrimaryOrientation, false},    {true, Qt::PortraitOrientation, false},
+      {false, Qt::PrimaryOrientation, false},         {false, Qt::PortraitOrientation, false},
+      {false, Qt::LandscapeOrientation, false},       {false, Qt::InvertedLandscapeOrientation, false},
+      {true, Qt::PrimaryOrientation, false},          {true, Qt::PortraitOrientation, false},
       {true, Qt::InvertedPortraitOrientation, false}, {true, Qt::LandscapeOrientation, true},
       {true, Qt::InvertedLandscapeOrientation, true},
   };

@@ -62,9 +62,7 @@ inline std::string textOf(const QWidget& parent, const char* name) {
 }
 
 // Shown within the section, whether or not the section itself is on screen.
-inline bool shows(const QWidget& parent, const char* name) {
-  return child(parent, name).isVisibleTo(&parent);
-}
+inline bool shows(const QWidget& parent, const char* name) { return child(parent, name).isVisibleTo(&parent); }
 
 inline std::string symbolOf(const QWidget& parent, const char* name) {
   return child<SymbolLabel>(parent, name).symbol().toStdString();
