@@ -18,16 +18,18 @@ class EventRow : public QWidget {
     setObjectName(QStringLiteral("eventRow"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 2);
-    row->setSpacing(kSpacing);
+    // No spacing of its own: an inline date follows the description directly.
+    row->setSpacing(0);
     symbol_ = new SymbolLabel(this);
     symbol_->setObjectName(QStringLiteral("eventSymbol"));
     description_ = makeLabel(this, TextStyle::body, false);
     description_->setObjectName(QStringLiteral("eventDescription"));
     date_ = makeLabel(this, TextStyle::subheadline, false);
     date_->setObjectName(QStringLiteral("eventDate"));
-    between_ = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    between_ = new QSpacerItem(kSpacing, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
     after_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     row->addWidget(symbol_);
+    row->addSpacing(kSpacing);
     row->addWidget(description_);
     row->addSpacerItem(between_);
     row->addWidget(date_);
@@ -43,7 +45,8 @@ class EventRow : public QWidget {
     if (dateInline != dateInline_) {
       dateInline_ = dateInline;
       // The free space moves behind the date when it continues the description.
-      between_->changeSize(0, 0, dateInline ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Minimum);
+      between_->changeSize(dateInline ? 0 : kSpacing, 0, dateInline ? QSizePolicy::Fixed : QSizePolicy::Expanding,
+                           QSizePolicy::Minimum);
       after_->changeSize(0, 0, dateInline ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Minimum);
       layout_->invalidate();
     }

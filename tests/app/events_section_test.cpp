@@ -119,7 +119,7 @@ TEST_F(EventsSectionTest, TheDateFollowsTheDescriptionOnlyOnAPadInLandscape) {
     const std::string label = std::string(c.pad ? "pad " : "desktop ") + std::to_string(c.orientation);
     if (c.inlineDate) {
       EXPECT_EQ(text, ", Thu 04 Jan 2024, 03:30") << label;
-      EXPECT_LE(date.geometry().left() - description.geometry().right(), 2 * kSpacing) << label;
+      EXPECT_LE(date.geometry().left() - description.geometry().right(), 1) << label << ": no gap before the comma";
       EXPECT_GT(row.width() - date.geometry().right(), 100) << label << ": free space at the end";
     } else {
       EXPECT_EQ(text, "Thu 04 Jan 2024, 03:30") << label;

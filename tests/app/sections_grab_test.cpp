@@ -66,6 +66,16 @@ TEST_F(SectionsGrabTest, LondonOnTheWolfMoonFillsEverySection) {
 
   const QString path = QCoreApplication::applicationDirPath() + "/main_screen_london_2024-01-25.png";
   EXPECT_TRUE(column->grab().save(path)) << path.toStdString();
+
+  // The zodiac unfolded, on a pad in landscape.
+  view.dgZodiac = true;
+  view.orientation = Qt::LandscapeOrientation;
+  isPad = true;
+  for (Section* section : sections) section->render(state());
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_TRUE(shows(info, "zodiacDetails"));
+  const QString unfolded = QCoreApplication::applicationDirPath() + "/main_screen_london_2024-01-25_unfolded_pad.png";
+  EXPECT_TRUE(column->grab().save(unfolded)) << unfolded.toStdString();
 }
 
 }  // namespace
