@@ -137,9 +137,10 @@ void CalendarView::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void CalendarView::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ApplicationPaletteChange) restyle();
-  QDialog::changeEvent(event);
+bool CalendarView::event(QEvent* event) {
+  // A new theme: the style sheet carries the palette's colours, so it is made again.
+  if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) restyle();
+  return QDialog::event(event);
 }
 
 void CalendarView::restyle() {

@@ -403,9 +403,10 @@ void PreferencesView::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void PreferencesView::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ApplicationPaletteChange) restyle();
-  QDialog::changeEvent(event);
+bool PreferencesView::event(QEvent* event) {
+  // A new theme: the style sheet carries the palette's colours, so it is made again.
+  if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) restyle();
+  return QDialog::event(event);
 }
 
 void PreferencesView::restyle() {
