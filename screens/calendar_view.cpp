@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextCharFormat>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "lunar/calendar_day.h"
 #include "screens/form_style.h"
@@ -63,6 +65,9 @@ void CalendarView::buildLayout() {
   calendar_->setObjectName("calendar");
   calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   calendar_->setGridVisible(false);
+  // Weekends in the ordinary text colour.
+  QTextCharFormat weekend;
+  for (Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday}) calendar_->setWeekdayTextFormat(day, weekend);
   cardLayout->addWidget(calendar_);
   auto* timeRow = new QHBoxLayout;
   timeRow->addWidget(new QLabel("Time", card));
@@ -82,10 +87,9 @@ void CalendarView::buildLayout() {
   bottom->setObjectName("sheetBar");
   auto* bottomLayout = new QHBoxLayout(bottom);
   bottomLayout->setContentsMargins(12, 6, 12, 10);
-  auto* today = new QToolButton(bottom);
+  auto* today = today_ = new QToolButton(bottom);
   today->setObjectName("sheetBarButton");
   today->setText("Today");
-  today->setIcon(symbolIcon("sheet.house"));
   today->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   today->setCursor(Qt::PointingHandCursor);
   bottomLayout->addWidget(today);
@@ -148,6 +152,19 @@ void CalendarView::restyle() {
   if (sheet == styledFor_) return;
   styledFor_ = sheet;
   setStyleSheet(sheet);
+  // Symbols in the buttons' own colour, drawn again for each theme.
+  const QColor tint = QApplication::palette().color(QPalette::Highlight);
+  auto tinted = [tint](const QString& name) {
+    QIcon icon;
+    for (int side : {16, 24, 32}) icon.addPixmap(symbolPixmap(name, side, tint));
+    return icon;
+  };
+  today_->setIcon(tinted("sheet.house"));
+  const std::pair<const char*, const char*> arrows[] = {{"qt_calendar_prevmonth", "sheet.chevron.left"},
+                                                        {"qt_calendar_nextmonth", "sheet.chevron.right"}};
+  for (const auto& [button, symbol] : arrows) {
+    if (auto* arrow = calendar_->findChild<QToolButton*>(button)) arrow->setIcon(tinted(symbol));
+  }
 }
 
 }  // namespace tidewatch

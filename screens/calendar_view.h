@@ -7,6 +7,7 @@
 
 class QCalendarWidget;
 class QTimeEdit;
+class QToolButton;
 
 namespace tidewatch {
 
@@ -39,6 +40,7 @@ class CalendarView : public QDialog {
   Date date_;
   QCalendarWidget* calendar_ = nullptr;
   QTimeEdit* time_ = nullptr;
+  QToolButton* today_ = nullptr;
   QString styledFor_;
 };
 

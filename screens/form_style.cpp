@@ -20,14 +20,16 @@ QColor mix(const QColor& a, const QColor& b, double t) {
 
 QString formStyleSheet(const QPalette& p) {
   const QColor window = p.color(QPalette::Window);
-  const QColor card = p.color(QPalette::Base);
+  const bool dark = p.color(QPalette::Window).lightness() < 128;
+  // Cards stand out from the window: white on grey by day, a lighter grey by night.
+  const QColor card = dark ? p.color(QPalette::AlternateBase).lighter(115) : p.color(QPalette::Base);
   const QColor text = p.color(QPalette::Text);
   const QColor quiet = mix(text, window, 0.45);
   const QColor accent = p.color(QPalette::Highlight);
   const QColor segmentBack = mix(card, text, 0.08);
-  const QColor segmentOn = mix(card, window, 0.0).lighter(window.lightness() < 128 ? 180 : 100);
+  const QColor segmentOn = dark ? card.lighter(160) : card;
   const QColor line = mix(card, text, 0.15);
-  const QColor error = window.lightness() < 128 ? QColor(0xff, 0x6b, 0x60) : QColor(0xc6, 0x28, 0x28);
+  const QColor error = dark ? QColor(0xff, 0x6b, 0x60) : QColor(0xc6, 0x28, 0x28);
   const int body = textPixelSize(TextStyle::body);
   const int foot = textPixelSize(TextStyle::footnote);
 
@@ -35,10 +37,10 @@ QString formStyleSheet(const QPalette& p) {
 QDialog, QWidget#formContent, QScrollArea, QScrollArea > QWidget > QWidget#formContent { background: %1; }
 QScrollArea { border: none; }
 QWidget#formContent QLabel { color: %3; font-size: %8px; }
-QLabel#formHeader, QLabel#formFooter { color: %4; font-size: %9px; }
-QLabel#formHeader { padding: 0 14px; }
-QLabel#formFooter { padding: 0 14px; }
-QLabel#formReason { color: %10; font-size: %9px; }
+QWidget#formContent QLabel#formHeader, QWidget#formContent QLabel#formFooter {
+  color: %4; font-size: %9px; padding: 0 14px;
+}
+QWidget#formContent QLabel#formReason { color: %10; font-size: %9px; }
 QFrame#formCard { background: %2; border-radius: 10px; }
 QWidget#formRow { background: transparent; }
 QAbstractButton#formChoiceRow { background: transparent; border: none; text-align: left; }
@@ -52,7 +54,17 @@ QComboBox, QTimeEdit, QLineEdit {
   background: %7; color: %3; border: 1px solid %11; border-radius: 6px; padding: 3px 8px; font-size: %8px;
   selection-background-color: %5;
 }
-QComboBox::drop-down { border: none; width: 18px; }
+QComboBox { padding-right: 4px; }
+QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
+QScrollBar::handle:vertical { background: %11; border-radius: 3px; min-height: 32px; }
+QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
+QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }
+QCalendarWidget QWidget#qt_calendar_navigationbar { background: %2; }
+QCalendarWidget QToolButton { color: %3; background: transparent; border: none; font-size: %8px; font-weight: 600; }
+QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }
+QCalendarWidget QAbstractItemView {
+  background: %2; color: %3; selection-background-color: %5; selection-color: %12; outline: 0; font-size: %8px;
+}
 QTimeEdit::up-button, QTimeEdit::down-button { width: 0; border: none; }
 QLineEdit:focus, QComboBox:focus, QTimeEdit:focus { border: 1px solid %5; }
 QPushButton#formLink, QPushButton#sheetDone, QToolButton#sheetBarButton {
@@ -66,7 +78,7 @@ QWidget#sheetBar { background: %1; }
       .arg(rgb(window), rgb(card), rgb(text), rgb(quiet), rgb(accent), rgb(segmentOn), rgb(segmentBack))
       .arg(body)
       .arg(foot)
-      .arg(rgb(error), rgb(line));
+      .arg(rgb(error), rgb(line), rgb(p.color(QPalette::HighlightedText)));
 }
 
 }  // namespace tidewatch
