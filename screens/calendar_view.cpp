@@ -114,8 +114,8 @@ void CalendarView::setWorkingDate(Date date) {
   date_ = date;
   const QSignalBlocker quietCalendar(calendar_);
   const QSignalBlocker quietTime(time_);
-  calendar_->setSelectedDate(QDate(static_cast<int>(getYear(date)), static_cast<int>(getMonth(date)),
-                                   static_cast<int>(getDay(date))));
+  calendar_->setSelectedDate(
+      QDate(static_cast<int>(getYear(date)), static_cast<int>(getMonth(date)), static_cast<int>(getDay(date))));
   const QTime shown(static_cast<int>(getHour(date)), static_cast<int>(getMin(date)));
   if (time_->time() != shown) time_->setTime(shown);
 }

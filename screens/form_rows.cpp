@@ -200,8 +200,8 @@ void CheckmarkRow::setMarked(bool marked) { mark_->setVisible(marked); }
 bool CheckmarkRow::isMarked() const { return !mark_->isHidden(); }
 
 void CheckmarkRow::updateMark() {
-  mark_->setPixmap(symbolPixmap("sheet.checkmark", kCheckmarkSide, palette().color(QPalette::Highlight),
-                                devicePixelRatioF()));
+  mark_->setPixmap(
+      symbolPixmap("sheet.checkmark", kCheckmarkSide, palette().color(QPalette::Highlight), devicePixelRatioF()));
 }
 
 void CheckmarkRow::changeEvent(QEvent* event) {

@@ -153,9 +153,9 @@ QWidget* PreferencesView::buildForm() {
   specificCoords_ = new SwitchRow("Specific coordinates");
   latitude_ = new NumberRow("Latitude", -90, 90);
   longitude_ = new NumberRow("Longitude", -180, 180);
-  for (QWidget* row : {static_cast<QWidget*>(distance_), static_cast<QWidget*>(speed_),
-                       static_cast<QWidget*>(specificCoords_), static_cast<QWidget*>(latitude_),
-                       static_cast<QWidget*>(longitude_)}) {
+  for (QWidget* row :
+       {static_cast<QWidget*>(distance_), static_cast<QWidget*>(speed_), static_cast<QWidget*>(specificCoords_),
+        static_cast<QWidget*>(latitude_), static_cast<QWidget*>(longitude_)}) {
     general->addRow(row);
   }
   latitude_->hide();
@@ -205,24 +205,24 @@ QWidget* PreferencesView::buildForm() {
   notifyDaysBefore_ = new MenuPickerRow("Notify days before", dayChoices());
   soundFull_ = new MenuPickerRow("Full moon sound", soundChoices());
   soundNew_ = new MenuPickerRow("New moon sound", soundChoices());
-  for (QWidget* row : {static_cast<QWidget*>(timeOfDay_), static_cast<QWidget*>(notifyWhen_),
-                       static_cast<QWidget*>(notifyDaysBefore_), static_cast<QWidget*>(soundFull_),
-                       static_cast<QWidget*>(soundNew_)}) {
+  for (QWidget* row :
+       {static_cast<QWidget*>(timeOfDay_), static_cast<QWidget*>(notifyWhen_), static_cast<QWidget*>(notifyDaysBefore_),
+        static_cast<QWidget*>(soundFull_), static_cast<QWidget*>(soundNew_)}) {
     notifications->addRow(row);
   }
   layout->addWidget(notifications);
 
-  auto* moonName = new FormSection(
-      "FULL MOON NAME", "Show the common name for a full moon according to various regions/beliefs.", form);
+  auto* moonName = new FormSection("FULL MOON NAME",
+                                   "Show the common name for a full moon according to various regions/beliefs.", form);
   moonNameFor_ = new MenuPickerRow("Region/belief", regionChoices());
   moonName->addRow(moonNameFor_);
   layout->addWidget(moonName);
 
-  auto* image = new FormSection(
-      "MOON IMAGE",
-      "Depict distance: Draws the moon bigger or smaller depending on its distance from the Earth.\n\n"
-      "Depict angle: draws the lit portion of the moon at an angle, as seen from the Earth.",
-      form);
+  auto* image =
+      new FormSection("MOON IMAGE",
+                      "Depict distance: Draws the moon bigger or smaller depending on its distance from the Earth.\n\n"
+                      "Depict angle: draws the lit portion of the moon at an angle, as seen from the Earth.",
+                      form);
   fullMoonColours_ = new SwitchRow("Full moon colours");
   depictDistance_ = new SwitchRow("Depict distance");
   depictAngle_ = new SwitchRow("Depict angle");
@@ -239,8 +239,8 @@ QWidget* PreferencesView::buildForm() {
   }
   layout->addWidget(theme);
 
-  auto* sidereal = new FormSection(
-      "SIDEREAL ZODIAC", "Replace tropical zodiac information (Western) for sidereal zodiac (Eastern)", form);
+  auto* sidereal = new FormSection("SIDEREAL ZODIAC",
+                                   "Replace tropical zodiac information (Western) for sidereal zodiac (Eastern)", form);
   sidereal_ = new SwitchRow("Sidereal zodiac");
   sidereal->addRow(sidereal_);
   layout->addWidget(sidereal);
@@ -319,7 +319,7 @@ void PreferencesView::refresh() {
   distance_->setValue(s.distance());
   speed_->setValue(s.speed());
   specificCoords_->setOn(s.specificCoords());
-  showCoordinates(s.specificCoords());
+  showCoordinates(s.specificCoords() && !closing_);
   refresh_->setOn(s.refreshWhenComeToForeground());
   daysEitherSide_->setValue(s.daysEitherSide());
 
@@ -342,9 +342,9 @@ void PreferencesView::refresh() {
   notifyDaysBefore_->setValue(s.notifyDaysBefore());
   soundFull_->setValue(s.notifySoundFull());
   soundNew_->setValue(s.notifySoundNew());
-  for (QWidget* row : {static_cast<QWidget*>(timeOfDay_), static_cast<QWidget*>(notifyWhen_),
-                       static_cast<QWidget*>(notifyDaysBefore_), static_cast<QWidget*>(soundFull_),
-                       static_cast<QWidget*>(soundNew_)}) {
+  for (QWidget* row :
+       {static_cast<QWidget*>(timeOfDay_), static_cast<QWidget*>(notifyWhen_), static_cast<QWidget*>(notifyDaysBefore_),
+        static_cast<QWidget*>(soundFull_), static_cast<QWidget*>(soundNew_)}) {
     row->setVisible(notify);
   }
 
@@ -384,12 +384,9 @@ void PreferencesView::storeCoordinates() {
 void PreferencesView::done(int result) {
   if (!closing_) {
     closing_ = true;
-    // The rebuild that the request starts must see the typed place stored.
-    if (coordinatesShown_) {
-      storeCoordinates();
-      // The rows go with the sheet; showing it again loads the copies afresh.
-      coordinatesShown_ = false;
-    }
+    // The coordinate rows go with the sheet and store their copies first: the
+    // rebuild that the request starts must see the typed place.
+    showCoordinates(false);
     const qint64 days = userSettings_.daysEitherSide();
     if (days < 0 || days > 7) userSettings_.setDaysEitherSide(2);
     emit refreshRequested();

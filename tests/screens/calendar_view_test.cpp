@@ -92,8 +92,7 @@ TEST_F(CalendarViewTest, PickedTimesAcrossClockChangesFollowTheDeviceCalendar) {
   };
   const Case cases[] = {
       {"skipped 01:30 moves on to 02:30 BST", QDate(2024, 3, 31), QTime(1, 30), Date(1711848600.0), QTime(2, 30)},
-      {"repeated 01:30 takes the first, in BST", QDate(2024, 10, 27), QTime(1, 30), Date(1729989000.0),
-       QTime(1, 30)},
+      {"repeated 01:30 takes the first, in BST", QDate(2024, 10, 27), QTime(1, 30), Date(1729989000.0), QTime(1, 30)},
       {"an ordinary day", QDate(2024, 3, 30), QTime(10, 20), Date(1711794000.0), QTime(10, 20)},
   };
   for (const auto& c : cases) {

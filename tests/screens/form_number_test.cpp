@@ -16,9 +16,9 @@ TEST(FieldNumber, ReadsOnlyWholeNumbersInTheLocale) {
     std::optional<double> want;
   };
   const Case cases[] = {
-      {"en_US", "45.5", 45.5},     {"en_US", " -0.118092 ", -0.118092}, {"en_US", "1,234.5", 1234.5},
-      {"de_DE", "45,5", 45.5},     {"en_US", "", std::nullopt},        {"en_US", "abc", std::nullopt},
-      {"en_US", "4x", std::nullopt}, {"en_US", "1.2.3", std::nullopt},   {"en_US", "--3", std::nullopt},
+      {"en_US", "45.5", 45.5},       {"en_US", " -0.118092 ", -0.118092}, {"en_US", "1,234.5", 1234.5},
+      {"de_DE", "45,5", 45.5},       {"en_US", "", std::nullopt},         {"en_US", "abc", std::nullopt},
+      {"en_US", "4x", std::nullopt}, {"en_US", "1.2.3", std::nullopt},    {"en_US", "--3", std::nullopt},
   };
   for (const auto& c : cases) {
     platform::DevicePin pin;

@@ -162,6 +162,29 @@ TEST_F(PreferencesViewTest, EveryControlStoresItsPropertyAndValue) {
   }
 }
 
+TEST_F(PreferencesViewTest, HiddenRowsComeBackWithTheirChoicesUnchanged) {
+  settings().setWantNotifications(true);
+  PreferencesView& view = open();
+  click(named<CheckmarkRow>(view, "Erie glow"));
+  click(named<CheckmarkRow>(view, "New moon"));
+  struct Case {
+    const char* switchRow;
+    const char* hiddenRow;
+    const char* marked;
+  };
+  for (const Case c : {Case{"Change app icon during period", "Erie glow", "Erie glow"},
+                       Case{"Allow notifications", "Time of day", "New moon"}}) {
+    Toggle* toggle = named<SwitchRow>(view, c.switchRow)->toggle();
+    click(toggle);
+    EXPECT_FALSE(named<QWidget>(view, c.hiddenRow)->isVisible()) << c.switchRow;
+    click(toggle);
+    EXPECT_TRUE(named<QWidget>(view, c.hiddenRow)->isVisible()) << c.switchRow;
+    EXPECT_TRUE(named<CheckmarkRow>(view, c.marked)->isMarked()) << c.switchRow;
+  }
+  EXPECT_EQ(settings().appIconType(), iconErieGlow);
+  EXPECT_EQ(settings().notifyType(), notifyOfNewMoon);
+}
+
 TEST_F(PreferencesViewTest, TimeOfDayKeepsTheStoredDayAndMovesOnOverAClockChange) {
   settings().setWantNotifications(true);
   // 31 March 2024, London: 01:00 to 02:00 does not exist.
@@ -222,12 +245,12 @@ TEST_F(PreferencesViewTest, StoredValuesOutsideTheChoicesShowNoChoice) {
   PreferencesView& view = open();
   EXPECT_FALSE(named<SegmentedRow>(view, "Distance")->value().has_value());
   EXPECT_FALSE(named<SegmentedRow>(view, "Notify")->value().has_value());
-  for (const char* menu : {"Days either side", "Notify days before", "Full moon sound", "New moon sound",
-                           "Region/belief"}) {
+  for (const char* menu :
+       {"Days either side", "Notify days before", "Full moon sound", "New moon sound", "Region/belief"}) {
     EXPECT_EQ(named<MenuPickerRow>(view, menu)->menu()->currentIndex(), -1) << menu;
   }
-  for (const char* row : {"System", "Dark", "Light", "Full moon", "New moon", "Full & New moons", "Erie glow",
-                          "Blood drip"}) {
+  for (const char* row :
+       {"System", "Dark", "Light", "Full moon", "New moon", "Full & New moons", "Erie glow", "Blood drip"}) {
     EXPECT_FALSE(named<CheckmarkRow>(view, row)->isMarked()) << row;
   }
   EXPECT_EQ(settings().moonNameFor(), MoonNameArea_None);  // shown, not changed
@@ -281,6 +304,23 @@ TEST_F(PreferencesViewTest, TypedLatitudeIsStoredBeforeTheRecompute) {
   EXPECT_EQ(UserSettings(store_.open()).coordsLat(), 45.5);
 }
 
+TEST_F(PreferencesViewTest, KeystrokesInACoordinateFieldWriteNothing) {
+  settings().setSpecificCoords(true);
+  PreferencesView& view = open();
+  const QByteArray before = store_.onDisk();
+  ASSERT_FALSE(before.isEmpty());
+  QSignalSpy changes(&settings(), &UserSettings::changed);
+  type("Latitude", "-33.8688");
+  QTest::keyClick(named<NumberRow>(view, "Latitude")->field(), Qt::Key_Backspace);
+  QTest::keyClick(named<NumberRow>(view, "Latitude")->field(), Qt::Key_Return);
+  type("Longitude", "151.2093");
+  EXPECT_EQ(changes.count(), 0);
+  EXPECT_EQ(store_.onDisk(), before);
+  view.accept();
+  EXPECT_EQ(settings().coordsLat(), -33.868);
+  EXPECT_EQ(settings().coordsLon(), 151.2093);
+}
+
 TEST_F(PreferencesViewTest, SwitchingCoordinatesOffStoresAndOnShowsTheTypedValue) {
   settings().setSpecificCoords(true);
   PreferencesView& view = open();
@@ -315,7 +355,7 @@ TEST_F(PreferencesViewTest, OutOfRangeOrNonNumbersAreRefusedWithAReason) {
     const char* row;
     const char* typed;
   };
-  const Case cases[] = {{"Latitude", "abc"}, {"Latitude", "nan"},   {"Latitude", "95"},
+  const Case cases[] = {{"Latitude", "abc"},   {"Latitude", "nan"},  {"Latitude", "95"},
                         {"Longitude", "-181"}, {"Longitude", "inf"}, {"Latitude", "1.2.3"}};
   for (const auto& c : cases) {
     settings().setSpecificCoords(true);
