@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "lunar/calendar_day.h"
-#include "screens/form_style.h"
+#include "screens/form_sheet.h"
 #include "screens/symbols.h"
 #include "screens/text_style.h"
 
@@ -34,23 +34,7 @@ void CalendarView::buildLayout() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  auto* bar = new QWidget(this);
-  bar->setObjectName("sheetBar");
-  auto* barLayout = new QHBoxLayout(bar);
-  barLayout->setContentsMargins(16, 10, 15, 6);
-  auto* title = new QLabel("Calendar", bar);
-  title->setObjectName("sheetTitle");
-  QFont titleFont = textFont(TextStyle::title);
-  titleFont.setBold(true);
-  title->setFont(titleFont);
-  barLayout->addWidget(title);
-  barLayout->addStretch(1);
-  auto* done = new QPushButton("Done", bar);
-  done->setObjectName("sheetDone");
-  done->setAutoDefault(false);
-  done->setCursor(Qt::PointingHandCursor);
-  barLayout->addWidget(done);
-  layout->addWidget(bar);
+  QPushButton* done = addSheetTitleBar(layout, "Calendar", this);
 
   auto* body = new QWidget(this);
   body->setObjectName("formContent");
@@ -148,10 +132,7 @@ bool CalendarView::event(QEvent* event) {
 }
 
 void CalendarView::restyle() {
-  const QString sheet = formStyleSheet(QApplication::palette());
-  if (sheet == styledFor_) return;
-  styledFor_ = sheet;
-  setStyleSheet(sheet);
+  if (!applyFormStyle(*this, styledFor_)) return;
   // Symbols in the buttons' own colour, drawn again for each theme.
   const QColor tint = QApplication::palette().color(QPalette::Highlight);
   auto tinted = [tint](const QString& name) {

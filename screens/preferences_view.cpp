@@ -14,7 +14,7 @@
 #include "platform/services/bundle.h"
 #include "screens/form_rows.h"
 #include "screens/form_section.h"
-#include "screens/form_style.h"
+#include "screens/form_sheet.h"
 #include "screens/help_link.h"
 #include "screens/text_style.h"
 #include "settings/preference_codes.h"
@@ -107,24 +107,8 @@ void PreferencesView::buildLayout() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  auto* bar = new QWidget(this);
-  bar->setObjectName("sheetBar");
-  auto* barLayout = new QHBoxLayout(bar);
-  barLayout->setContentsMargins(16, 10, 15, 6);
-  auto* title = new QLabel("Settings", bar);
-  title->setObjectName("sheetTitle");
-  QFont titleFont = textFont(TextStyle::title);
-  titleFont.setBold(true);
-  title->setFont(titleFont);
-  barLayout->addWidget(title);
-  barLayout->addStretch(1);
-  auto* done = new QPushButton("Done", bar);
-  done->setObjectName("sheetDone");
-  done->setAutoDefault(false);
-  done->setCursor(Qt::PointingHandCursor);
+  QPushButton* done = addSheetTitleBar(layout, "Settings", this);
   connect(done, &QPushButton::clicked, this, &QDialog::accept);
-  barLayout->addWidget(done);
-  layout->addWidget(bar);
 
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName("formScroll");
@@ -406,11 +390,6 @@ bool PreferencesView::event(QEvent* event) {
   return QDialog::event(event);
 }
 
-void PreferencesView::restyle() {
-  const QString sheet = formStyleSheet(QApplication::palette());
-  if (sheet == styledFor_) return;
-  styledFor_ = sheet;
-  setStyleSheet(sheet);
-}
+void PreferencesView::restyle() { applyFormStyle(*this, styledFor_); }
 
 }  // namespace tidewatch
