@@ -102,6 +102,15 @@ PreferencesView::PreferencesView(UserSettings& settings, GlobalModel& global, QW
   refresh();
 }
 
+PreferencesView::~PreferencesView() {
+  // Tearing the children down moves focus out of a coordinate field, which
+  // commits it; by then this object is only a QDialog, so nothing may reach it.
+  for (QObject* sender : {static_cast<QObject*>(latitude_), static_cast<QObject*>(longitude_),
+                          static_cast<QObject*>(&userSettings_), static_cast<QObject*>(&global_)}) {
+    disconnect(sender, nullptr, this, nullptr);
+  }
+}
+
 void PreferencesView::buildLayout() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

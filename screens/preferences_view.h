@@ -25,6 +25,7 @@ class PreferencesView : public QDialog {
  public:
   explicit PreferencesView(UserSettings& settings = UserSettings::shared(), GlobalModel& global = GlobalModel::shared(),
                            QWidget* parent = nullptr);
+  ~PreferencesView() override;
 
   // Every way out (Done, Esc, the window's close button) ends here once.
   void done(int result) override;
