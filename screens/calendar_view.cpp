@@ -1,7 +1,151 @@
 #include "screens/calendar_view.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextCharFormat>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "lunar/calendar_day.h"
+#include "screens/form_sheet.h"
+#include "screens/symbols.h"
+#include "screens/text_style.h"
+
 namespace tidewatch {
 
-CalendarView::CalendarView(Date, QWidget* parent) : QDialog(parent) { setObjectName("CalendarView"); }
+CalendarView::CalendarView(Date theDate, QWidget* parent)
+    : QDialog(parent), theDate_(theDate), date_(setTimeToNow(theDate)) {
+  setObjectName("CalendarView");
+  setWindowTitle("Calendar");
+  buildLayout();
+  restyle();
+  setWorkingDate(date_);
+}
+
+void CalendarView::buildLayout() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  QPushButton* done = addSheetTitleBar(layout, "Calendar", this);
+
+  auto* body = new QWidget(this);
+  body->setObjectName("formContent");
+  auto* bodyLayout = new QVBoxLayout(body);
+  bodyLayout->setContentsMargins(18, 8, 18, 8);
+  bodyLayout->setSpacing(12);
+  auto* card = new QFrame(body);
+  card->setObjectName("formCard");
+  auto* cardLayout = new QVBoxLayout(card);
+  cardLayout->setContentsMargins(12, 12, 12, 12);
+  calendar_ = new QCalendarWidget(card);
+  calendar_->setObjectName("calendar");
+  calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  calendar_->setGridVisible(false);
+  // Weekends in the ordinary text colour.
+  QTextCharFormat weekend;
+  for (Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday}) calendar_->setWeekdayTextFormat(day, weekend);
+  cardLayout->addWidget(calendar_);
+  auto* timeRow = new QHBoxLayout;
+  timeRow->addWidget(new QLabel("Time", card));
+  timeRow->addStretch(1);
+  time_ = new QTimeEdit(card);
+  time_->setObjectName("time");
+  time_->setDisplayFormat("HH:mm");
+  time_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  time_->setAlignment(Qt::AlignCenter);
+  timeRow->addWidget(time_);
+  cardLayout->addLayout(timeRow);
+  bodyLayout->addWidget(card);
+  bodyLayout->addStretch(1);
+  layout->addWidget(body, 1);
+
+  auto* bottom = new QWidget(this);
+  bottom->setObjectName("sheetBar");
+  auto* bottomLayout = new QHBoxLayout(bottom);
+  bottomLayout->setContentsMargins(12, 6, 12, 10);
+  auto* today = today_ = new QToolButton(bottom);
+  today->setObjectName("sheetBarButton");
+  today->setText("Today");
+  today->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  today->setCursor(Qt::PointingHandCursor);
+  bottomLayout->addWidget(today);
+  bottomLayout->addStretch(1);
+  auto* cancel = new QToolButton(bottom);
+  cancel->setObjectName("sheetBarButton");
+  cancel->setText("Cancel");
+  cancel->setCursor(Qt::PointingHandCursor);
+  bottomLayout->addWidget(cancel);
+  layout->addWidget(bottom);
+
+  connect(done, &QPushButton::clicked, this, &CalendarView::acceptDateAndClose);
+  connect(today, &QToolButton::clicked, this, [this] { setWorkingDate(Date::now()); });
+  connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
+  connect(calendar_, &QCalendarWidget::selectionChanged, this, &CalendarView::pickersChanged);
+  connect(time_, &QTimeEdit::timeChanged, this, &CalendarView::pickersChanged);
+
+  resize(420, 520);
+}
+
+void CalendarView::setWorkingDate(Date date) {
+  date_ = date;
+  const QSignalBlocker quietCalendar(calendar_);
+  const QSignalBlocker quietTime(time_);
+  calendar_->setSelectedDate(
+      QDate(static_cast<int>(getYear(date)), static_cast<int>(getMonth(date)), static_cast<int>(getDay(date))));
+  const QTime shown(static_cast<int>(getHour(date)), static_cast<int>(getMin(date)));
+  if (time_->time() != shown) time_->setTime(shown);
+}
+
+void CalendarView::pickersChanged() {
+  const QDate day = calendar_->selectedDate();
+  const QTime time = time_->time();
+  // Not QDateTime(day, time): that is invalid inside a clock change's gap. The
+  // device calendar moves a skipped time on by the gap and takes the first of
+  // a repeated one. The seconds the working date carries stay.
+  const Date combined = dateFrom(day.day(), day.month(), day.year(), time.hour(), time.minute(), getSec(date_));
+  setWorkingDate(combined);
+}
+
+void CalendarView::acceptDateAndClose() {
+  emit dateAccepted(date_);
+  accept();
+}
+
+void CalendarView::showEvent(QShowEvent* event) {
+  // On every appearance: the screen's day at the current time of day.
+  setWorkingDate(setTimeToNow(theDate_));
+  QDialog::showEvent(event);
+}
+
+bool CalendarView::event(QEvent* event) {
+  // A new theme: the style sheet carries the palette's colours, so it is made again.
+  if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) restyle();
+  return QDialog::event(event);
+}
+
+void CalendarView::restyle() {
+  if (!applyFormStyle(*this, styledFor_)) return;
+  // Symbols in the buttons' own colour, drawn again for each theme.
+  const QColor tint = QApplication::palette().color(QPalette::Highlight);
+  auto tinted = [tint](const QString& name) {
+    QIcon icon;
+    for (int side : {16, 24, 32}) icon.addPixmap(symbolPixmap(name, side, tint));
+    return icon;
+  };
+  today_->setIcon(tinted("sheet.house"));
+  const std::pair<const char*, const char*> arrows[] = {{"qt_calendar_prevmonth", "sheet.chevron.left"},
+                                                        {"qt_calendar_nextmonth", "sheet.chevron.right"}};
+  for (const auto& [button, symbol] : arrows) {
+    if (auto* arrow = calendar_->findChild<QToolButton*>(button)) arrow->setIcon(tinted(symbol));
+  }
+}
 
 }  // namespace tidewatch

@@ -5,6 +5,10 @@
 
 #include "platform/foundation/date.h"
 
+class QCalendarWidget;
+class QTimeEdit;
+class QToolButton;
+
 namespace tidewatch {
 
 class CalendarView : public QDialog {
@@ -13,9 +17,31 @@ class CalendarView : public QDialog {
   // Starts on the day of `theDate` at the current time of day.
   explicit CalendarView(Date theDate, QWidget* parent = nullptr);
 
+  // The instant the pickers show.
+  Date workingDate() const { return date_; }
+
  signals:
   // "Done": the chosen instant; the screen stores it and rebuilds the report.
   void dateAccepted(tidewatch::platform::Date date);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void buildLayout();
+  void setWorkingDate(Date date);
+  // The calendar's day at the picker's time, through the device calendar.
+  void pickersChanged();
+  void acceptDateAndClose();
+  void restyle();
+
+  Date theDate_;
+  Date date_;
+  QCalendarWidget* calendar_ = nullptr;
+  QTimeEdit* time_ = nullptr;
+  QToolButton* today_ = nullptr;
+  QString styledFor_;
 };
 
 }  // namespace tidewatch

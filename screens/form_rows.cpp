@@ -1,0 +1,286 @@
+#include "screens/form_rows.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "screens/form_number.h"
+#include "screens/symbols.h"
+
+namespace tidewatch {
+namespace {
+
+constexpr int kRowHeight = 44;
+constexpr int kCheckmarkSide = 14;
+constexpr int kThumbnailSide = 28;
+
+QHBoxLayout* rowLayout(QWidget* row) {
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(16, 6, 14, 6);
+  layout->setSpacing(10);
+  return layout;
+}
+
+QLabel* rowLabel(const QString& text, QWidget* row) {
+  auto* label = new QLabel(text, row);
+  label->setObjectName("formLabel");
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+void prepareRow(QWidget* row, const QString& label) {
+  row->setObjectName(label);
+  row->setMinimumHeight(kRowHeight);
+}
+
+QString reasonFor(std::optional<double> value, double minimum, double maximum) {
+  if (!value || !std::isfinite(*value)) return QStringLiteral("Not a number");
+  if (*value < minimum || *value > maximum) {
+    return QStringLiteral("Must be from %1 to %2").arg(formatFieldNumber(minimum), formatFieldNumber(maximum));
+  }
+  return {};
+}
+
+}  // namespace
+
+Toggle::Toggle(QWidget* parent) : QCheckBox(parent) {
+  setCursor(Qt::PointingHandCursor);
+  setObjectName("formToggle");
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize Toggle::sizeHint() const { return {44, 26}; }
+
+void Toggle::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+  const qreal radius = track.height() / 2;
+  QColor off = palette().color(QPalette::Text);
+  off.setAlphaF(0.18f);
+  QColor on(0x34, 0xc7, 0x59);
+  if (!isEnabled()) on.setAlphaF(0.4f);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(isChecked() ? on : off);
+  painter.drawRoundedRect(track, radius, radius);
+  const qreal knob = track.height() - 4;
+  const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
+  painter.setBrush(QColor(Qt::white));
+  painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
+  painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
+  if (hasFocus()) {
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+    painter.drawRoundedRect(track, radius, radius);
+  }
+}
+
+SwitchRow::SwitchRow(const QString& label, QWidget* parent) : QWidget(parent), toggle_(new Toggle(this)) {
+  prepareRow(this, label);
+  setAttribute(Qt::WA_StyledBackground);
+  auto* layout = rowLayout(this);
+  layout->addWidget(rowLabel(label, this));
+  layout->addStretch(1);
+  layout->addWidget(toggle_);
+  // clicked: a flip by mouse or keyboard, never one made by code.
+  connect(toggle_, &QCheckBox::clicked, this, &SwitchRow::flipped);
+}
+
+void SwitchRow::setOn(bool on) {
+  const QSignalBlocker quiet(toggle_);
+  toggle_->setChecked(on);
+}
+
+bool SwitchRow::isOn() const { return toggle_->isChecked(); }
+
+SegmentedRow::SegmentedRow(const QString& label, const QList<FormChoice>& segments, QWidget* parent)
+    : QWidget(parent), group_(new QButtonGroup(this)) {
+  prepareRow(this, label);
+  auto* layout = rowLayout(this);
+  layout->addWidget(rowLabel(label, this));
+  layout->addStretch(1);
+  auto* track = new QWidget(this);
+  track->setObjectName("formSegments");
+  track->setAttribute(Qt::WA_StyledBackground);
+  auto* buttons = new QHBoxLayout(track);
+  buttons->setContentsMargins(2, 2, 2, 2);
+  buttons->setSpacing(2);
+  for (const auto& [text, value] : segments) {
+    auto* button = new QPushButton(text, track);
+    button->setAutoDefault(false);
+    button->setObjectName("formSegment");
+    button->setCheckable(true);
+    button->setCursor(Qt::PointingHandCursor);
+    group_->addButton(button, static_cast<int>(value));
+    buttons->addWidget(button);
+  }
+  layout->addWidget(track);
+  connect(group_, &QButtonGroup::idClicked, this, [this](int id) { emit chosen(id); });
+}
+
+void SegmentedRow::setValue(qint64 value) {
+  const QSignalBlocker quiet(group_);
+  // An exclusive group refuses to switch its last button off.
+  group_->setExclusive(false);
+  for (QAbstractButton* button : group_->buttons()) {
+    const QSignalBlocker quietButton(button);
+    button->setChecked(group_->id(button) == value);
+  }
+  group_->setExclusive(true);
+}
+
+std::optional<qint64> SegmentedRow::value() const {
+  if (group_->checkedButton() == nullptr) return std::nullopt;
+  return group_->checkedId();
+}
+
+QAbstractButton* SegmentedRow::segment(qint64 value) const { return group_->button(static_cast<int>(value)); }
+
+MenuPickerRow::MenuPickerRow(const QString& label, const QList<FormChoice>& entries, QWidget* parent)
+    : QWidget(parent), menu_(new QComboBox(this)) {
+  prepareRow(this, label);
+  auto* layout = rowLayout(this);
+  layout->addWidget(rowLabel(label, this));
+  layout->addStretch(1);
+  menu_->setObjectName("formMenu");
+  for (const auto& [text, value] : entries) menu_->addItem(text, QVariant::fromValue(value));
+  menu_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  layout->addWidget(menu_);
+  // activated: a choice made by the user, also of the entry already shown.
+  connect(menu_, &QComboBox::activated, this,
+          [this](int index) { emit chosen(menu_->itemData(index).value<qint64>()); });
+}
+
+void MenuPickerRow::setValue(qint64 value) {
+  const QSignalBlocker quiet(menu_);
+  menu_->setCurrentIndex(menu_->findData(QVariant::fromValue(value)));
+}
+
+CheckmarkRow::CheckmarkRow(const QString& label, qint64 value, QWidget* parent)
+    : CheckmarkRow(label, value, QPixmap(), parent) {}
+
+CheckmarkRow::CheckmarkRow(const QString& label, qint64 value, const QPixmap& thumbnail, QWidget* parent)
+    : QAbstractButton(parent), value_(value), mark_(new QLabel(this)) {
+  prepareRow(this, label);
+  setText(label);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  auto* layout = rowLayout(this);
+  if (!thumbnail.isNull()) {
+    auto* picture = new QLabel(this);
+    picture->setObjectName("formThumbnail");
+    picture->setPixmap(thumbnail);
+    picture->setFixedSize(kThumbnailSide, kThumbnailSide);
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(picture);
+  }
+  layout->addWidget(rowLabel(label, this));
+  layout->addStretch(1);
+  mark_->setObjectName("formCheckmark");
+  mark_->setFixedSize(kCheckmarkSide, kCheckmarkSide);
+  mark_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  layout->addWidget(mark_);
+  updateMark();
+  mark_->hide();
+  connect(this, &QAbstractButton::clicked, this, [this] { emit chosen(value_); });
+}
+
+void CheckmarkRow::setMarked(bool marked) { mark_->setVisible(marked); }
+
+bool CheckmarkRow::isMarked() const { return !mark_->isHidden(); }
+
+void CheckmarkRow::updateMark() {
+  mark_->setPixmap(
+      symbolPixmap("sheet.checkmark", kCheckmarkSide, palette().color(QPalette::Highlight), devicePixelRatioF()));
+}
+
+void CheckmarkRow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) updateMark();
+  QAbstractButton::changeEvent(event);
+}
+
+QSize CheckmarkRow::sizeHint() const { return layout()->sizeHint().expandedTo({0, kRowHeight}); }
+
+void CheckmarkRow::paintEvent(QPaintEvent*) {
+  if (!isDown() && !hasFocus()) return;
+  QPainter painter(this);
+  QColor shade = palette().color(QPalette::Text);
+  shade.setAlphaF(isDown() ? 0.10f : 0.05f);
+  painter.fillRect(rect(), shade);
+}
+
+IconRow::IconRow(const QString& label, qint64 value, const QPixmap& thumbnail, QWidget* parent)
+    : CheckmarkRow(label, value, thumbnail, parent) {}
+
+NumberRow::NumberRow(const QString& label, double minimum, double maximum, QWidget* parent)
+    : QWidget(parent), minimum_(minimum), maximum_(maximum), field_(new QLineEdit(this)), reason_(new QLabel(this)) {
+  prepareRow(this, label);
+  auto* layout = rowLayout(this);
+  layout->addWidget(rowLabel(label, this));
+  layout->addStretch(1);
+  reason_->setObjectName("formReason");
+  reason_->hide();
+  layout->addWidget(reason_);
+  field_->setObjectName("formNumber");
+  field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  field_->setPlaceholderText({});
+  field_->setFixedWidth(150);
+  field_->installEventFilter(this);
+  layout->addWidget(field_);
+  connect(field_, &QLineEdit::editingFinished, this, [this] {
+    if (const auto value = commit()) emit committed(*value);
+  });
+}
+
+void NumberRow::setValue(double value) {
+  const QSignalBlocker quiet(field_);
+  field_->setText(formatFieldNumber(value));
+  reason_->hide();
+}
+
+std::optional<double> NumberRow::commit() {
+  const auto value = parseFieldNumber(field_->text());
+  const QString reason = reasonFor(value, minimum_, maximum_);
+  reason_->setText(reason);
+  reason_->setVisible(!reason.isEmpty());
+  if (!reason.isEmpty()) return std::nullopt;
+  return value;
+}
+
+bool NumberRow::eventFilter(QObject* watched, QEvent* event) {
+  // Select after the click that gave focus has placed the cursor.
+  if (watched == field_ && event->type() == QEvent::FocusIn) QTimer::singleShot(0, field_, &QLineEdit::selectAll);
+  return QWidget::eventFilter(watched, event);
+}
+
+TimeRow::TimeRow(const QString& label, QWidget* parent) : QWidget(parent), picker_(new QTimeEdit(this)) {
+  prepareRow(this, label);
+  auto* layout = rowLayout(this);
+  layout->addWidget(rowLabel(label, this));
+  layout->addStretch(1);
+  picker_->setObjectName("formTime");
+  picker_->setDisplayFormat("HH:mm");
+  picker_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  picker_->setAlignment(Qt::AlignCenter);
+  layout->addWidget(picker_);
+  connect(picker_, &QTimeEdit::timeChanged, this, [this](QTime time) { emit timeChosen(time.hour(), time.minute()); });
+}
+
+void TimeRow::setTime(int hour, int minute) {
+  // Re-setting the time being typed would move the cursor out of its section.
+  if (picker_->time() == QTime(hour, minute)) return;
+  const QSignalBlocker quiet(picker_);
+  picker_->setTime(QTime(hour, minute));
+}
+
+}  // namespace tidewatch

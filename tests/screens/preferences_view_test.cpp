@@ -1,0 +1,439 @@
+#include "screens/preferences_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTimeEdit>
+#include <QUrl>
+#include <functional>
+
+#include "lunar/calendar_day.h"
+#include "screens/form_rows.h"
+#include "screens/form_section.h"
+#include "settings/theme.h"
+#include "tests/screens/sheet_fixture.h"
+
+namespace tidewatch {
+namespace {
+
+using testing::buttonTexted;
+using testing::chooseEntry;
+using testing::click;
+using testing::named;
+
+class PreferencesViewTest : public testing::SheetTest {
+ protected:
+  // The sheet as the main screen opens it: window-modal over a window.
+  PreferencesView& open() {
+    window_.resize(400, 300);
+    window_.show();
+    view_ = new PreferencesView(settings(), global_, &window_);
+    view_->open();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view_));
+    return *view_;
+  }
+
+  // Types into a coordinate field after giving it focus, without committing.
+  void type(const QString& row, const QString& text) {
+    QLineEdit* field = named<NumberRow>(*view_, row)->field();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+  }
+
+  GlobalModel global_;
+  QWidget window_;
+  PreferencesView* view_ = nullptr;
+};
+
+bool segmentOn(QWidget& root, const QString& text) {
+  QAbstractButton* button = buttonTexted(root, text);
+  return button != nullptr && button->isChecked();
+}
+
+TEST_F(PreferencesViewTest, FreshInstallShowsTheDefaults) {
+  PreferencesView& view = open();
+  EXPECT_TRUE(segmentOn(view, " Miles "));
+  EXPECT_FALSE(segmentOn(view, " km "));
+  EXPECT_TRUE(segmentOn(view, " MPH "));
+  EXPECT_FALSE(named<SwitchRow>(view, "Specific coordinates")->isOn());
+  EXPECT_FALSE(named<NumberRow>(view, "Latitude")->isVisible());
+  EXPECT_FALSE(named<NumberRow>(view, "Longitude")->isVisible());
+  EXPECT_FALSE(named<SwitchRow>(view, "Refresh")->isOn());
+  EXPECT_EQ(named<MenuPickerRow>(view, "Days either side")->menu()->currentText(), "2");
+  EXPECT_TRUE(named<FormSection>(view, "appIconSection")->isVisible());
+  EXPECT_TRUE(named<SwitchRow>(view, "Change app icon during period")->isOn());
+  EXPECT_TRUE(named<IconRow>(view, "Blood drip")->isMarked());
+  EXPECT_FALSE(named<IconRow>(view, "Erie glow")->isMarked());
+  // Notifications: the switch alone until it is turned on.
+  EXPECT_FALSE(named<SwitchRow>(view, "Allow notifications")->isOn());
+  EXPECT_FALSE(named<CheckmarkRow>(view, "Full & New moons")->isVisible());
+  EXPECT_FALSE(named<TimeRow>(view, "Time of day")->isVisible());
+  click(named<SwitchRow>(view, "Allow notifications")->toggle());
+  EXPECT_TRUE(named<CheckmarkRow>(view, "Full & New moons")->isMarked());
+  EXPECT_EQ(named<TimeRow>(view, "Time of day")->picker()->time(), QTime(8, 30));
+  EXPECT_TRUE(segmentOn(view, " Entire Period "));
+  EXPECT_TRUE(named<MenuPickerRow>(view, "Notify days before")->isVisible());
+  EXPECT_EQ(named<MenuPickerRow>(view, "Notify days before")->menu()->currentText(), "2");
+  EXPECT_EQ(named<MenuPickerRow>(view, "Full moon sound")->menu()->currentText(), "Howl #1");
+  EXPECT_EQ(named<MenuPickerRow>(view, "New moon sound")->menu()->currentText(), "Cuckoo");
+  EXPECT_EQ(named<MenuPickerRow>(view, "Region/belief")->menu()->currentText(), "English Medieval");
+  EXPECT_TRUE(named<CheckmarkRow>(view, "System")->isMarked());
+  EXPECT_EQ(named<QLabel>(view, "copyright")->text(), global_.copyrightStr());
+}
+
+TEST_F(PreferencesViewTest, AppIconSectionOnlyWithIconSupport) {
+  supportsAppIconChange = false;
+  PreferencesView& view = open();
+  EXPECT_FALSE(named<FormSection>(view, "appIconSection")->isVisible());
+}
+
+// Each control, worked as a user would, stores its own property and value.
+TEST_F(PreferencesViewTest, EveryControlStoresItsPropertyAndValue) {
+  settings().setWantNotifications(true);
+  PreferencesView& view = open();
+  auto segment = [&view](const char* text) { return [&view, text] { click(buttonTexted(view, text)); }; };
+  auto flip = [&view](const char* row) { return [&view, row] { click(named<SwitchRow>(view, row)->toggle()); }; };
+  auto entry = [&view](const char* row, const char* text) {
+    return [&view, row, text] { chooseEntry(named<MenuPickerRow>(view, row)->menu(), text); };
+  };
+  // A click in the empty middle of a whole-row button.
+  auto tapRow = [&view](const char* row) {
+    return [&view, row] {
+      auto* r = named<CheckmarkRow>(view, row);
+      click(r, QPoint(r->width() * 2 / 3, r->height() / 2));
+    };
+  };
+  using Read = std::function<qint64(const UserSettings&)>;
+  struct Case {
+    const char* control;
+    std::function<void()> act;
+    Read read;
+    qint64 want;
+  };
+  const Read distance = [](const UserSettings& s) { return s.distance(); };
+  const Read speed = [](const UserSettings& s) { return s.speed(); };
+  const Read iconType = [](const UserSettings& s) { return s.appIconType(); };
+  const Read notifyType = [](const UserSettings& s) { return s.notifyType(); };
+  const Read notifyWhen = [](const UserSettings& s) { return s.notifyWhen(); };
+  const Read region = [](const UserSettings& s) { return s.moonNameFor(); };
+  const Read theme = [](const UserSettings& s) { return s.theme(); };
+  // Run in order on one sheet: each case changes what the one before left.
+  const Case cases[] = {
+      {"Distance km", segment(" km "), distance, distanceKm},
+      {"Distance Miles", segment(" Miles "), distance, distanceMiles},
+      {"Speed KPH", segment(" KPH "), speed, speedKPH},
+      {"Speed MPH", segment(" MPH "), speed, speedMPH},
+      {"Specific coordinates", flip("Specific coordinates"), [](auto& s) { return s.specificCoords(); }, 1},
+      {"Refresh", flip("Refresh"), [](auto& s) { return s.refreshWhenComeToForeground(); }, 1},
+      {"Days either side", entry("Days either side", "5"), [](auto& s) { return s.daysEitherSide(); }, 5},
+      {"Erie glow", tapRow("Erie glow"), iconType, iconErieGlow},
+      {"Blood drip", tapRow("Blood drip"), iconType, iconBloodDrip},
+      {"Change app icon", flip("Change app icon during period"), [](auto& s) { return s.changeAppIcon(); }, 0},
+      {"Full moon", tapRow("Full moon"), notifyType, notifyOfFullMoon},
+      {"New moon", tapRow("New moon"), notifyType, notifyOfNewMoon},
+      {"Full & New moons", tapRow("Full & New moons"), notifyType, notifyOfBothMoons},
+      {"Days Before", segment(" Days Before "), notifyWhen, notifyWhen_DaysBefore},
+      {"Entire Period", segment(" Entire Period "), notifyWhen, notifyWhen_EntirePeriod},
+      {"Notify days before", entry("Notify days before", "7"), [](auto& s) { return s.notifyDaysBefore(); }, 7},
+      {"Full moon sound", entry("Full moon sound", "Invasion"), [](auto& s) { return s.notifySoundFull(); },
+       soundInvasion},
+      {"New moon sound", entry("New moon sound", "Howl #2"), [](auto& s) { return s.notifySoundNew(); }, soundHowl2},
+      {"Region English", entry("Region/belief", "English"), region, MoonNameArea_English},
+      {"Region Chinese", entry("Region/belief", "Chinese"), region, MoonNameArea_Chinese},
+      {"Full moon colours", flip("Full moon colours"), [](auto& s) { return s.showFullMoonColours(); }, 1},
+      {"Depict distance", flip("Depict distance"), [](auto& s) { return s.depictDistance(); }, 0},
+      {"Depict angle", flip("Depict angle"), [](auto& s) { return s.depictAngle(); }, 0},
+      {"Theme Dark", tapRow("Dark"), theme, 2},
+      {"Theme Light", tapRow("Light"), theme, 1},
+      {"Theme System", tapRow("System"), theme, 0},
+      {"Sidereal zodiac", flip("Sidereal zodiac"), [](auto& s) { return s.showSiderealZodiac(); }, 1},
+      {"Allow notifications", flip("Allow notifications"), [](auto& s) { return s.wantNotifications(); }, 0},
+  };
+  for (const auto& c : cases) {
+    c.act();
+    EXPECT_EQ(c.read(settings()), c.want) << c.control;
+    // Stored, not only held: a new load of the store reads the same.
+    EXPECT_EQ(c.read(UserSettings(store_.open())), c.want) << c.control;
+  }
+}
+
+TEST_F(PreferencesViewTest, HiddenRowsComeBackWithTheirChoicesUnchanged) {
+  settings().setWantNotifications(true);
+  PreferencesView& view = open();
+  click(named<CheckmarkRow>(view, "Erie glow"));
+  click(named<CheckmarkRow>(view, "New moon"));
+  struct Case {
+    const char* switchRow;
+    const char* hiddenRow;
+    const char* marked;
+  };
+  for (const Case c : {Case{"Change app icon during period", "Erie glow", "Erie glow"},
+                       Case{"Allow notifications", "Time of day", "New moon"}}) {
+    Toggle* toggle = named<SwitchRow>(view, c.switchRow)->toggle();
+    click(toggle);
+    EXPECT_FALSE(named<QWidget>(view, c.hiddenRow)->isVisible()) << c.switchRow;
+    click(toggle);
+    EXPECT_TRUE(named<QWidget>(view, c.hiddenRow)->isVisible()) << c.switchRow;
+    EXPECT_TRUE(named<CheckmarkRow>(view, c.marked)->isMarked()) << c.switchRow;
+  }
+  EXPECT_EQ(settings().appIconType(), iconErieGlow);
+  EXPECT_EQ(settings().notifyType(), notifyOfNewMoon);
+}
+
+TEST_F(PreferencesViewTest, TimeOfDayKeepsTheStoredDayAndMovesOnOverAClockChange) {
+  settings().setWantNotifications(true);
+  // 31 March 2024, London: 01:00 to 02:00 does not exist.
+  settings().setNotifyTimeOfDay(*Date::from(2024, 3, 31, 8, 30, 0));
+  PreferencesView& view = open();
+  QTimeEdit* picker = named<TimeRow>(view, "Time of day")->picker();
+  picker->setTime(QTime(19, 45));
+  EXPECT_EQ(settings().notifyTimeOfDay(), *Date::from(2024, 3, 31, 19, 45, 0));
+  picker->setTime(QTime(1, 30));
+  EXPECT_EQ(settings().notifyTimeOfDay(), *Date::from(2024, 3, 31, 2, 30, 0));
+}
+
+TEST_F(PreferencesViewTest, MenusOfferExactlyTheirEntries) {
+  settings().setWantNotifications(true);
+  PreferencesView& view = open();
+  auto texts = [](QComboBox* menu) {
+    QStringList all;
+    for (int i = 0; i < menu->count(); ++i) all << menu->itemText(i);
+    return all;
+  };
+  const QStringList days = {"0", "1", "2", "3", "4", "5", "6", "7"};
+  const QStringList sounds = {"Howl #1", "Howl #2", "Invasion", "Cuckoo"};
+  EXPECT_EQ(texts(named<MenuPickerRow>(view, "Days either side")->menu()), days);
+  EXPECT_EQ(texts(named<MenuPickerRow>(view, "Notify days before")->menu()), days);
+  EXPECT_EQ(texts(named<MenuPickerRow>(view, "Full moon sound")->menu()), sounds);
+  EXPECT_EQ(texts(named<MenuPickerRow>(view, "New moon sound")->menu()), sounds);
+  QComboBox* region = named<MenuPickerRow>(view, "Region/belief")->menu();
+  const QStringList regions = {"English",
+                               "English Medieval",
+                               "Celtic",
+                               "Neo Pagen",
+                               "Wiccan",
+                               "American Indian Cherokee",
+                               "American Indian Choctaw",
+                               "American Indian Dakotah Sioux",
+                               "American Indian Other",
+                               "Colonial American",
+                               "North American",
+                               "Southern Hemisphere",
+                               "South African",
+                               "Chinese"};
+  ASSERT_EQ(texts(region), regions);
+  for (int i = 0; i < region->count(); ++i) EXPECT_EQ(region->itemData(i).value<qint64>(), i) << i;
+}
+
+TEST_F(PreferencesViewTest, StoredValuesOutsideTheChoicesShowNoChoice) {
+  settings().setWantNotifications(true);
+  settings().setDistance(5);
+  settings().setNotifyWhen(-1);
+  settings().setDaysEitherSide(9);
+  settings().setNotifyDaysBefore(12);
+  settings().setNotifySoundFull(4);
+  settings().setNotifySoundNew(-2);
+  settings().setMoonNameFor(MoonNameArea_None);
+  settings().setTheme(3);
+  settings().setNotifyType(7);
+  settings().setAppIconType(2);
+  PreferencesView& view = open();
+  EXPECT_FALSE(named<SegmentedRow>(view, "Distance")->value().has_value());
+  EXPECT_FALSE(named<SegmentedRow>(view, "Notify")->value().has_value());
+  for (const char* menu :
+       {"Days either side", "Notify days before", "Full moon sound", "New moon sound", "Region/belief"}) {
+    EXPECT_EQ(named<MenuPickerRow>(view, menu)->menu()->currentIndex(), -1) << menu;
+  }
+  for (const char* row :
+       {"System", "Dark", "Light", "Full moon", "New moon", "Full & New moons", "Erie glow", "Blood drip"}) {
+    EXPECT_FALSE(named<CheckmarkRow>(view, row)->isMarked()) << row;
+  }
+  EXPECT_EQ(settings().moonNameFor(), MoonNameArea_None);  // shown, not changed
+}
+
+TEST_F(PreferencesViewTest, CloseCorrectsDaysEitherSide) {
+  struct Case {
+    qint64 stored, want;
+  };
+  for (const Case c : {Case{9, 2}, Case{-1, 2}, Case{8, 2}, Case{0, 0}, Case{7, 7}}) {
+    settings().setDaysEitherSide(c.stored);
+    PreferencesView view(settings(), global_);
+    view.open();
+    qint64 seen = -100;
+    // The recompute sees the corrected value.
+    QObject::connect(&view, &PreferencesView::refreshRequested, [&] { seen = settings().daysEitherSide(); });
+    view.accept();
+    EXPECT_EQ(settings().daysEitherSide(), c.want) << c.stored;
+    EXPECT_EQ(seen, c.want) << c.stored;
+  }
+}
+
+TEST_F(PreferencesViewTest, EveryWayOutRequestsOneRecompute) {
+  struct Case {
+    const char* way;
+    std::function<void(PreferencesView&)> close;
+  };
+  const Case cases[] = {
+      {"Done", [](PreferencesView& v) { click(buttonTexted(v, "Done")); }},
+      {"Esc", [](PreferencesView& v) { QTest::keyClick(&v, Qt::Key_Escape); }},
+      {"close button", [](PreferencesView& v) { v.close(); }},
+  };
+  for (const auto& c : cases) {
+    PreferencesView& view = open();
+    QSignalSpy refresh(&view, &PreferencesView::refreshRequested);
+    c.close(view);
+    EXPECT_FALSE(view.isVisible()) << c.way;
+    EXPECT_EQ(refresh.count(), 1) << c.way;
+    delete view_;
+  }
+}
+
+TEST_F(PreferencesViewTest, TypedLatitudeIsStoredBeforeTheRecompute) {
+  settings().setSpecificCoords(true);
+  PreferencesView& view = open();
+  double seen = 0;
+  QObject::connect(&view, &PreferencesView::refreshRequested, [&] { seen = settings().coordsLat(); });
+  type("Latitude", "45.5");  // not committed: Done is the next thing the user does
+  click(buttonTexted(view, "Done"));
+  EXPECT_EQ(seen, 45.5);
+  EXPECT_EQ(UserSettings(store_.open()).coordsLat(), 45.5);
+}
+
+TEST_F(PreferencesViewTest, KeystrokesInACoordinateFieldWriteNothing) {
+  settings().setSpecificCoords(true);
+  PreferencesView& view = open();
+  const QByteArray before = store_.onDisk();
+  ASSERT_FALSE(before.isEmpty());
+  QSignalSpy changes(&settings(), &UserSettings::changed);
+  type("Latitude", "-33.8688");
+  QTest::keyClick(named<NumberRow>(view, "Latitude")->field(), Qt::Key_Backspace);
+  QTest::keyClick(named<NumberRow>(view, "Latitude")->field(), Qt::Key_Return);
+  type("Longitude", "151.2093");
+  EXPECT_EQ(changes.count(), 0);
+  EXPECT_EQ(store_.onDisk(), before);
+  view.accept();
+  EXPECT_EQ(settings().coordsLat(), -33.868);
+  EXPECT_EQ(settings().coordsLon(), 151.2093);
+}
+
+TEST_F(PreferencesViewTest, SwitchingCoordinatesOffStoresAndOnShowsTheTypedValue) {
+  settings().setSpecificCoords(true);
+  PreferencesView& view = open();
+  type("Longitude", "-3.25");
+  QTest::keyClick(named<NumberRow>(view, "Longitude")->field(), Qt::Key_Return);
+  EXPECT_EQ(settings().coordsLon(), 0.0);  // a working copy until the row goes
+  click(named<SwitchRow>(view, "Specific coordinates")->toggle());
+  EXPECT_EQ(settings().coordsLon(), -3.25);
+  EXPECT_FALSE(named<NumberRow>(view, "Longitude")->isVisible());
+  click(named<SwitchRow>(view, "Specific coordinates")->toggle());
+  EXPECT_EQ(named<NumberRow>(view, "Longitude")->field()->text(), "-3.25");
+}
+
+TEST_F(PreferencesViewTest, RowsHiddenFromCodeOrKeyboardKeepTheTypedValue) {
+  settings().setSpecificCoords(true);
+  PreferencesView& view = open();
+  type("Latitude", "12.125");
+  settings().setSpecificCoords(false);
+  EXPECT_EQ(settings().coordsLat(), 12.125);
+
+  settings().setSpecificCoords(true);
+  type("Longitude", "7.5");
+  SwitchRow* coords = named<SwitchRow>(view, "Specific coordinates");
+  coords->toggle()->setFocus();
+  QTest::keyClick(coords->toggle(), Qt::Key_Space);
+  EXPECT_FALSE(settings().specificCoords());
+  EXPECT_EQ(settings().coordsLon(), 7.5);
+}
+
+TEST_F(PreferencesViewTest, OutOfRangeOrNonNumbersAreRefusedWithAReason) {
+  struct Case {
+    const char* row;
+    const char* typed;
+  };
+  const Case cases[] = {{"Latitude", "abc"},   {"Latitude", "nan"},  {"Latitude", "95"},
+                        {"Longitude", "-181"}, {"Longitude", "inf"}, {"Latitude", "1.2.3"}};
+  for (const auto& c : cases) {
+    settings().setSpecificCoords(true);
+    settings().setCoordsLat(10.5);
+    settings().setCoordsLon(-20.25);
+    PreferencesView& view = open();
+    type(c.row, c.typed);
+    QTest::keyClick(named<NumberRow>(view, c.row)->field(), Qt::Key_Return);
+    QLabel* reason = named<NumberRow>(view, c.row)->reason();
+    EXPECT_TRUE(reason->isVisible()) << c.typed;
+    EXPECT_FALSE(reason->text().isEmpty()) << c.typed;
+    EXPECT_FALSE(reason->text().contains('\n')) << c.typed;
+    view.accept();
+    EXPECT_EQ(settings().coordsLat(), 10.5) << c.typed;
+    EXPECT_EQ(settings().coordsLon(), -20.25) << c.typed;
+    delete view_;
+  }
+}
+
+TEST_F(PreferencesViewTest, CoordinatesShowInTheLocaleRoundedToTenDigitsAndLimitsAreAccepted) {
+  settings().setSpecificCoords(true);
+  settings().setCoordsLat(51.123456789012345);
+  PreferencesView& view = open();
+  EXPECT_EQ(named<NumberRow>(view, "Latitude")->field()->text(), "51.123456789");
+  type("Latitude", "-90");
+  type("Longitude", "180");
+  view.accept();
+  EXPECT_EQ(settings().coordsLat(), -90.0);
+  EXPECT_EQ(settings().coordsLon(), 180.0);
+
+  platform::DevicePin german;
+  german.locale("de_DE");
+  PreferencesView& again = open();
+  EXPECT_EQ(named<NumberRow>(again, "Longitude")->field()->text(), "180");
+  type("Latitude", "45,5");
+  again.accept();
+  EXPECT_EQ(settings().coordsLat(), 45.5);
+}
+
+TEST_F(PreferencesViewTest, BeginningToEditSelectsTheWholeText) {
+  settings().setSpecificCoords(true);
+  settings().setCoordsLon(12.5);
+  PreferencesView& view = open();
+  QLineEdit* field = named<NumberRow>(view, "Longitude")->field();
+  click(field);
+  QTest::qWait(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(field->selectedText(), "12.5");
+}
+
+TEST_F(PreferencesViewTest, DarkRepaintsTheOpenSheetAndTheWindow) {
+  settings().setTheme(1);
+  Utilities().overrideDisplayMode();
+  PreferencesView& view = open();
+  const QPoint corner(4, view.height() / 2);
+  EXPECT_GT(QColor(view.grab().toImage().pixel(corner)).lightness(), 200);
+  click(named<CheckmarkRow>(view, "Dark"));
+  EXPECT_EQ(settings().theme(), 2);
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 60);
+  QCoreApplication::processEvents();
+  EXPECT_LT(window_.palette().color(QPalette::Window).lightness(), 60);
+  EXPECT_LT(QColor(window_.grab().toImage().pixel(5, 5)).lightness(), 60);
+  EXPECT_LT(QColor(view.grab().toImage().pixel(corner)).lightness(), 60);
+}
+
+TEST_F(PreferencesViewTest, HelpOpensThePageAndTheSheetStays) {
+  testing::UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("https", &catcher, "handle");
+  PreferencesView& view = open();
+  QSignalSpy refresh(&view, &PreferencesView::refreshRequested);
+  click(buttonTexted(view, "Help"));
+  QDesktopServices::unsetUrlHandler("https");
+  ASSERT_EQ(catcher.urls.size(), 1);
+  EXPECT_EQ(catcher.urls.front(), QUrl(global_.websiteHelp()));
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_EQ(refresh.count(), 0);
+}
+
+}  // namespace
+}  // namespace tidewatch
