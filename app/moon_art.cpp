@@ -29,15 +29,114 @@ class Scatter {
   std::uint32_t state_;
 };
 
-// A soft-edged elliptical patch: full colour in the middle, fading to nothing
-// at the ellipse's edge. Coordinates are the unit disc's, y down.
-void softPatch(QPainter& painter, double x, double y, double rx, double ry, double turn, const QColor& colour,
-               double core = 0.55) {
-  painter.save();
-  painter.translate(x, y);
-  painter.rotate(turn);
-  painter.scale(rx, ry);
-  QRadialGradient gradient(0, 0, 1);
+// Smooth value noise from a fixed hash of the lattice: 0..1.
+double lattice(int x, int y, std::uint32_t seed) {
+  std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return (h ^ (h >> 16)) / 4294967296.0;
+}
+
+double valueNoise(double x, double y, std::uint32_t seed) {
+  const double fx = std::floor(x), fy = std::floor(y);
+  const int ix = int(fx), iy = int(fy);
+  const double tx = x - fx, ty = y - fy;
+  const double u = tx * tx * (3 - 2 * tx), v = ty * ty * (3 - 2 * ty);
+  const double top = lattice(ix, iy, seed) + u * (lattice(ix + 1, iy, seed) - lattice(ix, iy, seed));
+  const double bottom = lattice(ix, iy + 1, seed) + u * (lattice(ix + 1, iy + 1, seed) - lattice(ix, iy + 1, seed));
+  return top + v * (bottom - top);
+}
+
+// Noise of several octaves, -1..1.
+double fractalNoise(double x, double y, std::uint32_t seed, int octaves) {
+  double sum = 0, weight = 0, amplitude = 1;
+  for (int o = 0; o < octaves; ++o) {
+    sum += amplitude * valueNoise(x, y, seed + o);
+    weight += amplitude;
+    amplitude /= 2;
+    x *= 2;
+    y *= 2;
+  }
+  return 2 * sum / weight - 1;
+}
+
+double smoothstep(double edge0, double edge1, double x) {
+  const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
+  return t * t * (3 - 2 * t);
+}
+
+struct Mare {
+  double x, y, rx, ry, turn, darkness;  // unit disc, y down; turn in degrees; darkness 0..1
+};
+
+// The dark plains as seen with north up.
+constexpr Mare kMaria[] = {
+    {-0.29, -0.42, 0.25, 0.21, -10, 0.95},  // the great round plain, upper left
+    {-0.58, -0.30, 0.14, 0.22, 20, 0.75},   // the ocean: its northern reach
+    {-0.66, -0.02, 0.17, 0.30, 10, 0.80},   // the ocean along the left limb
+    {-0.46, 0.06, 0.17, 0.20, 0, 0.65},     // the ocean towards the middle
+    {-0.45, 0.30, 0.14, 0.10, 0, 0.60},     // its southern bay
+    {-0.47, 0.40, 0.08, 0.075, 0, 0.85},    // moist
+    {-0.17, 0.35, 0.17, 0.12, 10, 0.70},    // clouds
+    {-0.20, 0.12, 0.10, 0.09, 0, 0.45},     // the middle shoals
+    {-0.05, -0.68, 0.40, 0.065, 3, 0.60},   // the cold band in the north
+    {-0.50, -0.60, 0.10, 0.05, -30, 0.50},  // where the cold band meets the ocean
+    {0.17, -0.37, 0.15, 0.14, 0, 0.95},     // serene
+    {0.31, -0.08, 0.20, 0.15, 25, 0.95},    // tranquil
+    {0.00, -0.22, 0.12, 0.08, -20, 0.70},   // vapours, joining the plains above
+    {-0.02, -0.01, 0.06, 0.05, 0, 0.50},    // the middle bay
+    {0.68, -0.28, 0.11, 0.085, 0, 1.0},     // the isolated oval on the right
+    {0.53, 0.12, 0.11, 0.19, -15, 0.85},    // fertile
+    {0.35, 0.28, 0.08, 0.08, 0, 0.80},      // nectar
+    {0.88, 0.04, 0.05, 0.12, 0, 0.55},      // the rim plains on the right
+};
+
+// How much of a mare lies under a point of the unit disc, 0..1. The plane is
+// bent a little and the shores roughened, so no plain stays an ellipse.
+double mareCover(double x, double y) {
+  const double bentX = x + 0.07 * fractalNoise(4 * x, 4 * y, 41, 3);
+  const double bentY = y + 0.07 * fractalNoise(4 * x + 19, 4 * y - 5, 43, 3);
+  const double rough = 0.22 * fractalNoise(9 * x + 7, 9 * y + 3, 11, 4);
+  double clear = 1;
+  for (const Mare& m : kMaria) {
+    const double turn = m.turn * kPi / 180;
+    const double dx = bentX - m.x, dy = bentY - m.y;
+    const double along = dx * std::cos(turn) + dy * std::sin(turn);
+    const double across = -dx * std::sin(turn) + dy * std::cos(turn);
+    const double reach = std::hypot(along / m.rx, across / m.ry) + rough;
+    clear *= 1 - m.darkness * (1 - smoothstep(0.72, 1.12, reach));
+  }
+  // Darker and lighter flows within the plains.
+  const double flows = 0.82 + 0.18 * fractalNoise(6 * x, 6 * y, 31, 3);
+  return std::clamp((1 - clear) * flows, 0.0, 1.0);
+}
+
+// Highlands and maria, pixel by pixel: brightness and a trace of colour.
+void paintSurface(QImage& image) {
+  const int pixels = image.width();
+  const double r = pixels / 2.0;
+  for (int py = 0; py < pixels; ++py) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(py));
+    for (int px = 0; px < pixels; ++px) {
+      const double x = (px + 0.5 - r) / r, y = (py + 0.5 - r) / r;
+      const double rho = std::min(1.0, std::hypot(x, y));
+      const double mare = mareCover(x, y);
+      const double grain = 1 + 0.06 * fractalNoise(9 * x, 9 * y, 3, 4) + 0.03 * fractalNoise(40 * x, 40 * y, 23, 2);
+      // A gentle darkening towards the limb.
+      const double limb = 1 - 0.14 * rho * rho * rho;
+      const double shade = grain * limb;
+      // Highlands a little warm, maria a little cool.
+      const double red = (236 * (1 - mare) + 146 * mare) * shade;
+      const double green = (233 * (1 - mare) + 146 * mare) * shade;
+      const double blue = (223 * (1 - mare) + 147 * mare) * shade;
+      const auto byte = [](double v) { return std::clamp(int(std::lround(v)), 0, 255); };
+      line[px] = qRgb(byte(red), byte(green), byte(blue));
+    }
+  }
+}
+
+// A soft round patch, full colour in the middle fading out at radius `size`.
+void softSpot(QPainter& painter, QPointF at, double size, const QColor& colour, double core = 0.25) {
+  QRadialGradient gradient(at, size);
   QColor edge = colour;
   edge.setAlpha(0);
   gradient.setColorAt(0, colour);
@@ -45,31 +144,8 @@ void softPatch(QPainter& painter, double x, double y, double rx, double ry, doub
   gradient.setColorAt(1, edge);
   painter.setPen(Qt::NoPen);
   painter.setBrush(gradient);
-  painter.drawEllipse(QPointF(0, 0), 1, 1);
-  painter.restore();
+  painter.drawEllipse(at, size, size);
 }
-
-struct Mare {
-  double x, y, rx, ry, turn, darkness;  // darkness 0..1 scales the mare's alpha
-};
-
-// The dark plains as seen with north up, in the unit disc.
-constexpr Mare kMaria[] = {
-    {-0.28, -0.40, 0.25, 0.20, -10, 1.0},  // the great round plain, upper left
-    {-0.58, 0.00, 0.25, 0.44, 15, 0.85},   // the ocean along the left
-    {-0.40, 0.22, 0.16, 0.12, 0, 0.6},     // its southern bay
-    {0.15, -0.36, 0.14, 0.13, 0, 1.0},     // serene
-    {0.30, -0.08, 0.20, 0.15, 20, 1.0},    // tranquil
-    {0.66, -0.30, 0.11, 0.085, 0, 1.0},    // the isolated oval on the right
-    {0.56, 0.13, 0.11, 0.16, -15, 0.85},   // fertile
-    {0.36, 0.29, 0.08, 0.08, 0, 0.8},      // nectar
-    {-0.16, 0.34, 0.15, 0.12, 0, 0.8},     // clouds
-    {-0.46, 0.35, 0.08, 0.08, 0, 0.9},     // moist
-    {-0.02, -0.72, 0.46, 0.06, 5, 0.7},    // the cold band in the north
-    {0.00, -0.19, 0.07, 0.05, 0, 0.75},    // vapours
-    {-0.30, 0.08, 0.10, 0.08, 0, 0.45},    // islands
-    {0.86, 0.05, 0.05, 0.10, 0, 0.6},      // the rim plains on the right
-};
 
 struct Crater {
   double x, y, r;
@@ -80,96 +156,55 @@ struct Crater {
 };
 
 constexpr Crater kCraters[] = {
-    {-0.10, 0.66, 0.035, 1.0, 0.2, 26, 0.95},  // the bright rayed crater in the south
-    {-0.27, -0.08, 0.040, 0.8, 0.3, 14, 0.28}, {-0.50, -0.06, 0.022, 0.7, 0.2, 10, 0.16},
-    {-0.66, -0.30, 0.016, 1.0, 0.0, 0, 0},  // the brightest spot
-    {-0.10, -0.70, 0.040, 0.0, 0.9, 0, 0},  // dark-floored in the cold band
-    {-0.88, 0.10, 0.050, 0.0, 0.9, 0, 0},   // dark-floored at the left limb
-    {0.80, 0.16, 0.040, 0.4, 0.3, 0, 0},       {0.25, 0.20, 0.035, 0.4, 0.3, 0, 0},
-    {-0.15, 0.86, 0.070, 0.2, 0.2, 0, 0},      {0.45, 0.62, 0.030, 0.5, 0.2, 6, 0.2},
+    {-0.10, 0.66, 0.032, 1.0, 0.0, 30, 1.0},  // the bright rayed crater in the south
+    {-0.27, -0.09, 0.036, 0.7, 0.0, 18, 0.32}, {-0.50, -0.06, 0.018, 0.6, 0.0, 12, 0.18},
+    {-0.66, -0.30, 0.014, 1.0, 0.0, 0, 0},  // the brightest spot
+    {-0.10, -0.69, 0.036, 0.0, 0.8, 0, 0},  // dark-floored in the cold band
+    {-0.89, 0.10, 0.045, 0.0, 0.8, 0, 0},   // dark-floored at the left limb
+    {0.80, 0.16, 0.035, 0.35, 0.0, 0, 0},      {0.25, 0.20, 0.030, 0.35, 0.0, 0, 0},
+    {-0.15, 0.86, 0.060, 0.15, 0.0, 0, 0},     {0.45, 0.62, 0.026, 0.5, 0.0, 8, 0.22},
 };
 
 void paintCrater(QPainter& painter, const Crater& c, Scatter& scatter) {
-  const QColor light(255, 253, 246);
-  // Rays first, so the crater sits on them.
+  const QPointF at(c.x, c.y);
   for (int i = 0; i < c.rays; ++i) {
     const double direction = scatter.next(0, 2 * kPi);
-    const double length = c.reach * scatter.next(0.35, 1.0);
-    const QPointF from(c.x, c.y);
-    const QPointF to(c.x + length * std::cos(direction), c.y + length * std::sin(direction));
-    QLinearGradient fade(from, to);
-    fade.setColorAt(0, QColor(255, 253, 246, int(70 * c.glow)));
-    fade.setColorAt(1, QColor(255, 253, 246, 0));
-    painter.setPen(QPen(QBrush(fade), c.r * scatter.next(0.25, 0.6), Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(from, to);
+    const double length = c.reach * scatter.next(0.3, 1.0);
+    const QPointF to = at + length * QPointF(std::cos(direction), std::sin(direction));
+    QLinearGradient fade(at, to);
+    fade.setColorAt(0, QColor(255, 254, 248, int(40 * c.glow)));
+    fade.setColorAt(1, QColor(255, 254, 248, 0));
+    painter.setPen(QPen(QBrush(fade), c.r * scatter.next(0.5, 1.2), Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(at, to);
   }
-  if (c.glow > 0) {
-    QColor halo = light;
-    halo.setAlpha(int(150 * c.glow));
-    softPatch(painter, c.x, c.y, c.r * 2.2, c.r * 2.2, 0, halo, 0.2);
-  }
+  if (c.glow > 0) softSpot(painter, at, c.r * 2.4, QColor(255, 254, 248, int(140 * c.glow)));
+  if (c.floor > 0) softSpot(painter, at, c.r, QColor(112, 112, 114, int(190 * c.floor)), 0.6);
+  // A faint rim, lit a little more on the right than on the left.
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(QColor(255, 252, 240, 150), c.r * 0.28));
-  painter.drawEllipse(QPointF(c.x, c.y), c.r, c.r);
-  if (c.floor > 0) softPatch(painter, c.x, c.y, c.r * 0.9, c.r * 0.9, 0, QColor(90, 88, 86, int(200 * c.floor)), 0.7);
-  // The inner wall away from the light keeps a thin shade.
-  painter.setPen(QPen(QColor(70, 68, 66, 90), c.r * 0.18));
-  painter.drawArc(QRectF(c.x - c.r * 0.8, c.y - c.r * 0.8, c.r * 1.6, c.r * 1.6), 60 * 16, 120 * 16);
+  painter.setPen(QPen(QColor(255, 253, 245, 60), c.r * 0.22));
+  painter.drawEllipse(at, c.r, c.r);
+  painter.setPen(QPen(QColor(80, 78, 76, 45), c.r * 0.16));
+  painter.drawArc(QRectF(c.x - c.r * 0.85, c.y - c.r * 0.85, c.r * 1.7, c.r * 1.7), 100 * 16, 160 * 16);
 }
 
 QImage paintFullMoon(int pixels) {
   QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  paintSurface(image);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.translate(pixels / 2.0, pixels / 2.0);
   painter.scale(pixels / 2.0, pixels / 2.0);
 
-  // Highlands, a little warmer in the middle.
-  QRadialGradient highland(-0.1, -0.1, 1.4);
-  highland.setColorAt(0, QColor(232, 229, 220));
-  highland.setColorAt(1, QColor(200, 196, 188));
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(highland);
-  painter.drawRect(QRectF(-1, -1, 2, 2));
-
   Scatter scatter(0x6d6f6f6e);
-  // Mottling of the highlands.
-  for (int i = 0; i < 260; ++i) {
-    const double a = scatter.next(0, 2 * kPi), d = std::sqrt(scatter.next(0, 1));
-    const double size = scatter.next(0.015, 0.07);
-    const bool darker = scatter.next(0, 1) < 0.6;
-    const QColor tone = darker ? QColor(150, 146, 140, int(scatter.next(10, 30))) : QColor(250, 248, 240, 25);
-    softPatch(painter, d * std::cos(a), d * std::sin(a), size, size, 0, tone, 0.2);
-  }
-  // Maria: each a few overlapping soft patches, so the shores are ragged.
-  for (const Mare& m : kMaria) {
-    const QColor tone(118, 116, 114, int(210 * m.darkness));
-    softPatch(painter, m.x, m.y, m.rx, m.ry, m.turn, tone, 0.6);
-    for (int i = 0; i < 5; ++i) {
-      const double dx = scatter.next(-0.6, 0.6) * m.rx, dy = scatter.next(-0.6, 0.6) * m.ry;
-      const double scale = scatter.next(0.4, 0.7);
-      softPatch(painter, m.x + dx, m.y + dy, m.rx * scale, m.ry * scale, m.turn,
-                QColor(108, 106, 104, int(120 * m.darkness)), 0.4);
-    }
-  }
-  // Small craters scattered over the southern highlands.
-  for (int i = 0; i < 28; ++i) {
-    const double x = scatter.next(-0.7, 0.75), y = scatter.next(0.35, 0.9);
-    if (x * x + y * y > 0.85) continue;
-    const Crater small{x, y, scatter.next(0.008, 0.025), scatter.next(0, 0.4), 0.2, 0, 0};
+  // Small craters, thickest in the southern highlands: at full moon little
+  // more than bright specks.
+  for (int i = 0; i < 40; ++i) {
+    const double x = scatter.next(-0.8, 0.8), y = scatter.next(-0.1, 0.92);
+    if (x * x + y * y > 0.85 || mareCover(x, y) > 0.3) continue;
+    const Crater small{x, y, scatter.next(0.008, 0.022), scatter.next(0.1, 0.5), 0, 0, 0};
     paintCrater(painter, small, scatter);
   }
   for (const Crater& c : kCraters) paintCrater(painter, c, scatter);
-
-  // A gentle darkening towards the limb.
-  QRadialGradient limb(0, 0, 1);
-  limb.setColorAt(0, QColor(0, 0, 0, 0));
-  limb.setColorAt(0.75, QColor(0, 0, 0, 0));
-  limb.setColorAt(1, QColor(40, 36, 30, 70));
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(limb);
-  painter.drawRect(QRectF(-1, -1, 2, 2));
 
   // The soft limb: the disc fades out over about a pixel and a half.
   const double soft = std::min(0.5, 3.0 / pixels);
@@ -178,13 +213,14 @@ QImage paintFullMoon(int pixels) {
   edge.setColorAt(1 - soft, Qt::black);
   edge.setColorAt(1, Qt::transparent);
   painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+  painter.setPen(Qt::NoPen);
   painter.setBrush(edge);
   painter.drawRect(QRectF(-1, -1, 2, 2));
   return image;
 }
 
 // The same moon in shadow: dark and faintly blue, a trace of earthshine.
-QImage darkenToNewMoon(const QImage& full) { return multiplyColor(full, QColor::fromRgbF(0.20f, 0.23f, 0.33f)); }
+QImage darkenToNewMoon(const QImage& full) { return multiplyColor(full, QColor::fromRgbF(0.19f, 0.21f, 0.29f)); }
 
 std::map<std::pair<MoonArt, int>, QImage>& cache() {
   static std::map<std::pair<MoonArt, int>, QImage> drawn;

@@ -9,16 +9,28 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-QRectF squareAround(QPointF middle, double r) { return {middle.x() - r, middle.y() - r, 2 * r, 2 * r}; }
+// Half the rim from angle `from`, the angle falling (through the left from
+// the top, through the right from the bottom), as cubic curves of 22.5
+// degrees each: the usual one curve per quarter strays 2.7e-4 r from the
+// circle, over a pixel on a large disc, and QPainterPath::arcTo splits those.
+void addHalfRim(QPainterPath& path, const QRectF& rect, Angle from) {
+  constexpr int kPieces = 8;
+  constexpr double step = -kPi / kPieces;
+  const QPointF middle = center(rect);
+  const double r = radius(rect);
+  const double k = 4.0 / 3.0 * std::tan(step / 4) * r;
+  const auto at = [&](double a) { return middle + r * QPointF(std::cos(a), std::sin(a)); };
+  const auto tangent = [&](double a) { return k * QPointF(-std::sin(a), std::cos(a)); };
+  if (path.isEmpty()) path.moveTo(at(from.radians()));
+  for (int i = 0; i < kPieces; ++i) {
+    const double a0 = from.radians() + i * step, a1 = a0 + step;
+    path.cubicTo(at(a0) + tangent(a0), at(a1) - tangent(a1), at(a1));
+  }
+}
 
 // The left half of the rim, from the top point through the leftmost to the
-// bottom. QPainterPath counts angles anticlockwise on screen, ours clockwise.
-void addExteriorArc(QPainterPath& path, const QRectF& rect) {
-  const QRectF square = squareAround(center(rect), radius(rect));
-  const double start = -Angle::north().inDegrees();
-  path.arcMoveTo(square, start);
-  path.arcTo(square, start, Angle::south().inDegrees() - Angle::north().inDegrees());
-}
+// bottom.
+void addExteriorArc(QPainterPath& path, const QRectF& rect) { addHalfRim(path, rect, Angle::north()); }
 
 // Segments of the terminator: a chord of a circle of radius R >= r spanning
 // dt of the disc's latitude strays at most r * dt^2 / 4 from the arc, so
@@ -51,10 +63,7 @@ void addInteriorArc(QPainterPath& path, const QRectF& rect, double p) {
 }
 
 // The right half of the rim, bottom to top: the terminator of a full disc.
-void addRightRim(QPainterPath& path, const QRectF& rect) {
-  const QRectF square = squareAround(center(rect), radius(rect));
-  path.arcTo(square, -Angle::south().inDegrees(), 180);
-}
+void addRightRim(QPainterPath& path, const QRectF& rect) { addHalfRim(path, rect, Angle::south()); }
 
 }  // namespace
 
