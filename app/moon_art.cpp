@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -96,15 +97,28 @@ double mareCover(double x, double y) {
   const double bentX = x + 0.07 * fractalNoise(4 * x, 4 * y, 41, 3);
   const double bentY = y + 0.07 * fractalNoise(4 * x + 19, 4 * y - 5, 43, 3);
   const double rough = 0.22 * fractalNoise(9 * x + 7, 9 * y + 3, 11, 4);
+  struct Turned {
+    double cos, sin;
+  };
+  static const auto turns = [] {
+    std::array<Turned, std::size(kMaria)> t{};
+    for (std::size_t i = 0; i < t.size(); ++i)
+      t[i] = {std::cos(kMaria[i].turn * kPi / 180), std::sin(kMaria[i].turn * kPi / 180)};
+    return t;
+  }();
+  constexpr double kShore = 0.72, kOpenSea = 1.12;  // reach where a plain is full, and where it ends
+  const double end = kOpenSea - rough;
   double clear = 1;
-  for (const Mare& m : kMaria) {
-    const double turn = m.turn * kPi / 180;
+  for (std::size_t i = 0; i < std::size(kMaria); ++i) {
+    const Mare& m = kMaria[i];
     const double dx = bentX - m.x, dy = bentY - m.y;
-    const double along = dx * std::cos(turn) + dy * std::sin(turn);
-    const double across = -dx * std::sin(turn) + dy * std::cos(turn);
-    const double reach = std::hypot(along / m.rx, across / m.ry) + rough;
-    clear *= 1 - m.darkness * (1 - smoothstep(0.72, 1.12, reach));
+    const double along = (dx * turns[i].cos + dy * turns[i].sin) / m.rx;
+    const double across = (-dx * turns[i].sin + dy * turns[i].cos) / m.ry;
+    const double squared = along * along + across * across;
+    if (squared >= end * end) continue;  // beyond this plain's shore
+    clear *= 1 - m.darkness * (1 - smoothstep(kShore, kOpenSea, std::sqrt(squared) + rough));
   }
+  if (clear == 1) return 0;
   // Darker and lighter flows within the plains.
   const double flows = 0.82 + 0.18 * fractalNoise(6 * x, 6 * y, 31, 3);
   return std::clamp((1 - clear) * flows, 0.0, 1.0);
@@ -118,7 +132,11 @@ void paintSurface(QImage& image) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(py));
     for (int px = 0; px < pixels; ++px) {
       const double x = (px + 0.5 - r) / r, y = (py + 0.5 - r) / r;
-      const double rho = std::min(1.0, std::hypot(x, y));
+      const double rho = std::sqrt(x * x + y * y);
+      if (rho > 1 + 2 / r) {  // cut away by the limb anyway
+        line[px] = 0;
+        continue;
+      }
       const double mare = mareCover(x, y);
       const double grain = 1 + 0.06 * fractalNoise(9 * x, 9 * y, 3, 4) + 0.03 * fractalNoise(40 * x, 40 * y, 23, 2);
       // A gentle darkening towards the limb.
