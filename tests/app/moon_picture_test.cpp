@@ -192,6 +192,25 @@ TEST(MoonPicture, RiseAndSetRowsShowOnlyWithALocation) {
   EXPECT_FALSE(label("moonRise")->font().bold());
 }
 
+// On a device of two pixels per point the pictures are made at twice the
+// size and the cut stays sharp.
+TEST(MoonPicture, PaintsAtTwoDevicePixelsPerPoint) {
+  MoonPicture picture;
+  picture.setArt(solidDisc(Qt::blue), solidDisc(Qt::red));
+  picture.setLook({256, Qt::white, 50, 180, 0});
+  QImage frame(512, 512, QImage::Format_ARGB32_Premultiplied);
+  frame.setDevicePixelRatio(2);
+  frame.fill(Qt::transparent);
+  QPainter painter(&frame);
+  picture.paint(painter, QRectF(0, 0, 256, 256), 2);
+  painter.end();
+  EXPECT_EQ(frame.pixel(100, 256), qRgb(0, 0, 255));
+  EXPECT_EQ(frame.pixel(253, 256), qRgb(0, 0, 255));
+  EXPECT_EQ(frame.pixel(258, 256), qRgb(255, 0, 0));
+  EXPECT_EQ(frame.pixel(412, 256), qRgb(255, 0, 0));
+  EXPECT_EQ(qAlpha(frame.pixel(20, 20)), 0);
+}
+
 // The real art on two London evenings, saved beside the test program for
 // people to look at; the lit side is checked on the way.
 TEST(MoonPicture, GrabOfTheRealPictureInLondon) {
