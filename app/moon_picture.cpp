@@ -1,0 +1,182 @@
+#include "app/moon_picture.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+#include "app/moon_art.h"
+#include "app/moon_shape.h"
+#include "screens/text_style.h"
+
+namespace tidewatch {
+
+namespace {
+
+// The picture block: as wide as the column, exactly the block height.
+class MoonBlock : public QWidget {
+ public:
+  MoonBlock(MoonPicture& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
+    setFixedHeight(MoonPictureSection::kBlockHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override { return {MoonPictureSection::kBlockHeight, MoonPictureSection::kBlockHeight}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    picture_.paint(painter, rect(), devicePixelRatioF());
+  }
+
+ private:
+  MoonPicture& picture_;
+};
+
+QLabel* footnoteLabel(const QString& name, bool bold, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  QFont font = textFont(TextStyle::footnote);
+  font.setBold(bold);
+  label->setFont(font);
+  return label;
+}
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+bool MoonPicture::setLook(const Look& look) {
+  if (look == look_) return false;
+  look_ = look;
+  return true;
+}
+
+void MoonPicture::setArt(const QImage& newMoon, const QImage& fullMoon) {
+  standInNew_ = newMoon;
+  standInFull_ = fullMoon;
+  prepared_ = {};
+}
+
+QRectF MoonPicture::square(const QRectF& block) const {
+  const double side = look_.imgSize;
+  return {block.center().x() - side / 2, block.center().y() - side / 2, side, side};
+}
+
+QPainterPath MoonPicture::litMask(const QRectF& square) const {
+  const QPainterPath lit = drawMoon{look_.percentLit / 100}.path(QRectF(QPointF(0, 0), square.size()));
+  // Read from the last step to the first: centre on the origin, mirror about
+  // the vertical axis, tilt (the mirrored shape is the one tilted), put back.
+  QTransform turn;
+  turn.translate(square.center().x(), square.center().y());
+  turn.rotate(look_.tilt);
+  turn.rotate(look_.degrees, Qt::YAxis);
+  turn.translate(-square.width() / 2, -square.height() / 2);
+  return turn.map(lit);
+}
+
+void MoonPicture::prepare(int pixels) {
+  const QRgb tint = look_.tint.rgb();
+  if (prepared_.pixels == pixels && prepared_.tint == tint && !prepared_.newMoon.isNull()) return;
+  const auto source = [pixels](const QImage& standIn, MoonArt art) {
+    if (standIn.isNull()) return moonArt(art, pixels);
+    return standIn.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  };
+  prepared_.pixels = pixels;
+  prepared_.tint = tint;
+  prepared_.newMoon = multiplyColor(source(standInNew_, MoonArt::newMoon), look_.tint);
+  prepared_.fullMoon = multiplyColor(source(standInFull_, MoonArt::fullMoon), look_.tint);
+}
+
+void MoonPicture::paint(QPainter& painter, const QRectF& block, qreal devicePixelRatio) {
+  if (!(look_.imgSize > 0) || !std::isfinite(look_.imgSize)) return;
+  const QRectF frame = square(block);
+  prepare(std::max(1, static_cast<int>(std::lround(look_.imgSize * devicePixelRatio))));
+  const double scale = look_.imgSize / prepared_.pixels;
+
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(frame, prepared_.newMoon);
+  const QPainterPath mask = litMask(frame);
+  if (!mask.isEmpty()) {
+    // The lit picture as a brush lying exactly on the square, so filling the
+    // mask cuts it with an antialiased terminator.
+    QBrush lit(prepared_.fullMoon);
+    lit.setTransform(QTransform::fromTranslate(frame.x(), frame.y()).scale(scale, scale));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(lit);
+    painter.drawPath(mask);
+  }
+  painter.restore();
+}
+
+MoonPictureSection::MoonPictureSection(QWidget* parent)
+    : Section(parent),
+      rows_(new QWidget(this)),
+      riseHeading_(footnoteLabel("riseHeading", true, rows_)),
+      setHeading_(footnoteLabel("setHeading", true, rows_)),
+      moonRise_(footnoteLabel("moonRise", false, rows_)),
+      moonSet_(footnoteLabel("moonSet", false, rows_)),
+      moonRisePosition_(footnoteLabel("moonRisePosition", false, rows_)),
+      moonSetPosition_(footnoteLabel("moonSetPosition", false, rows_)),
+      disc_(new MoonBlock(picture_, this)),
+      phase_(new QLabel(this)) {
+  setObjectName("moonPictureSection");
+  buildLayout();
+}
+
+void MoonPictureSection::buildLayout() {
+  rows_->setObjectName("riseSetRows");
+  riseHeading_->setText("Rise");
+  setHeading_->setText("Set");
+  auto* rowStack = new QVBoxLayout(rows_);
+  rowStack->setContentsMargins(0, 0, 0, 0);
+  const std::pair<QLabel*, QLabel*> rows[] = {
+      {riseHeading_, setHeading_}, {moonRise_, moonSet_}, {moonRisePosition_, moonSetPosition_}};
+  for (const auto& [leading, trailing] : rows) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(leading);
+    row->addStretch();
+    row->addWidget(trailing);
+    rowStack->addLayout(row);
+  }
+
+  disc_->setObjectName("moonPicture");
+  phase_->setObjectName("phaseTitle");
+  phase_->setFont(textFont(TextStyle::title));
+  phase_->setAlignment(Qt::AlignHCenter);
+  phase_->setContentsMargins(0, 0, 0, 3);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(rows_);
+  column->addWidget(disc_);
+  column->addWidget(phase_);
+  rows_->hide();
+}
+
+void MoonPictureSection::render(const ScreenState& state) {
+  const ContentView& content = state.content;
+  const MoonReport& report = content.report;
+  rows_->setVisible(content.haveLocation);
+  moonRise_->setText(text(report.strMoonRise));
+  moonSet_->setText(text(report.strMoonSet));
+  moonRisePosition_->setText(text(report.strMoonRisePosition));
+  moonSetPosition_->setText(text(report.strMoonSetPosition));
+
+  const bool tilted = content.userSettings.depictAngle();
+  if (picture_.setLook({report.imgSize, tintColor(report.moonColor), report.percentLit, state.view.degrees,
+                        tilted ? report.moonAngle : 0})) {
+    disc_->update();
+  }
+  phase_->setText(text(report.strPhase));
+}
+
+void MoonPictureSection::setArt(const QImage& newMoon, const QImage& fullMoon) {
+  picture_.setArt(newMoon, fullMoon);
+  disc_->update();
+}
+
+}  // namespace tidewatch

@@ -1,0 +1,268 @@
+#include "app/moon_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
+#include <cmath>
+#include <limits>
+
+#include "app/mask_flip.h"
+#include "app/moon_art.h"
+#include "lunar/moon_light.h"
+#include "lunar/phase_codes.h"
+#include "settings/preference_codes.h"
+#include "tests/report/report_fixture.h"
+
+namespace tidewatch {
+namespace {
+
+// A solid disc of one colour on a clear square: the stand-in art.
+QImage solidDisc(QColor colour) {
+  QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour);
+  painter.drawEllipse(QRectF(0, 0, 256, 256));
+  return image;
+}
+
+// A section with blue unlit and red lit stand-ins, on a pinned device.
+struct PictureFixture {
+  PictureFixture() {
+    pin.zone("UTC").locale("en_US").now(testing::utc(2024, 1, 25, 22));
+    section.setArt(solidDisc(Qt::blue), solidDisc(Qt::red));
+  }
+  void render() {
+    section.render(ScreenState{screen.view, view});
+    section.resize(360, section.sizeHint().height());
+    section.show();
+    QCoreApplication::processEvents();  // lays out the rows as well
+  }
+  QWidget* disc() { return section.findChild<QWidget*>("moonPicture"); }
+  // The picture block alone, on a clear background.
+  QImage block() {
+    QImage image(disc()->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    disc()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+  }
+
+  platform::DevicePin pin;
+  testing::Screen screen;
+  ViewState view;
+  MoonPictureSection section;
+};
+
+// 'R' red (lit), 'B' blue (unlit), '-' not probed; probes at 30 % of the side
+// left, right, above and below the centre.
+std::string litSides(const QImage& image, double side) {
+  const QPointF c(image.width() / 2.0, image.height() / 2.0);
+  const QPointF probes[] = {{-0.3, 0}, {0.3, 0}, {0, -0.3}, {0, 0.3}};
+  std::string seen;
+  for (QPointF d : probes) {
+    const QRgb p = image.pixel((c + d * side).toPoint());
+    const bool red = qRed(p) > 250 && qBlue(p)<5, blue = qBlue(p)> 250 && qRed(p) < 5;
+    seen += red ? 'R' : blue ? 'B' : '?';
+  }
+  return seen;
+}
+
+bool matches(const std::string& seen, const std::string& want) {
+  for (std::size_t i = 0; i < want.size(); ++i)
+    if (want[i] != '-' && want[i] != seen[i]) return false;
+  return true;
+}
+
+TEST(MoonPicture, LitPartFollowsTheFractionMirrorAndTilt) {
+  struct LitCase {
+    const char* what;
+    double percentLit, degrees, moonAngle;
+    bool depictAngle;
+    const char* want;
+  };
+  const LitCase cases[] = {
+      {"half lit, not mirrored: left", 50, 0, 0, true, "RB--"},
+      {"half lit, mirrored: right", 50, 180, 0, true, "BR--"},
+      {"tilted 90 clockwise: left half goes up", 50, 0, 90, true, "--RB"},
+      {"mirrored then tilted: right half goes down", 50, 180, 90, true, "--BR"},
+      {"mirrored, tilted back: right half goes up", 50, 180, -90, true, "--RB"},
+      {"no tilt while the angle is not depicted", 50, 0, 90, false, "RB--"},
+      {"nothing lit", 0, 0, 0, true, "BBBB"},
+      {"all lit", 100, 180, 33, true, "RRRR"},
+      {"waxing crescent on the right", 25, 180, 0, true, "BR--"},
+      {"waning gibbous on the left, bulging right", 75, 0, 0, true, "RBRR"},
+  };
+  for (const LitCase& c : cases) {
+    PictureFixture f;
+    f.screen.settings.setDepictAngle(c.depictAngle);
+    f.screen.view.report.percentLit = c.percentLit;
+    f.screen.view.report.moonAngle = c.moonAngle;
+    f.view.degrees = c.degrees;
+    f.render();
+    const std::string seen = litSides(f.block(), 256);
+    EXPECT_TRUE(matches(seen, c.want)) << c.what << ": saw " << seen;
+  }
+}
+
+TEST(MoonPicture, SmallerPictureShrinksInsideABlockThatKeepsItsHeight) {
+  PictureFixture f;
+  f.screen.view.report.percentLit = 100;
+  f.screen.view.report.strPhase = "Full moon";
+  f.render();
+  const int titleTop = f.section.findChild<QLabel*>("phaseTitle")->geometry().top();
+  const QImage large = f.block();
+
+  f.screen.view.report.imgSize = 200;
+  f.render();
+  EXPECT_EQ(f.disc()->height(), MoonPictureSection::kBlockHeight);
+  EXPECT_EQ(f.section.findChild<QLabel*>("phaseTitle")->geometry().top(), titleTop);
+  const QImage small = f.block();
+  const int cx = small.width() / 2, cy = small.height() / 2;
+  for (QPoint d : {QPoint(115, 0), QPoint(-115, 0), QPoint(0, 115), QPoint(0, -115)}) {
+    EXPECT_EQ(qAlpha(small.pixel(QPoint(cx, cy) + d)), 0) << d.x() << "," << d.y();
+    EXPECT_EQ(large.pixel(QPoint(cx, cy) + d), qRgb(255, 0, 0)) << d.x() << "," << d.y();
+  }
+  EXPECT_EQ(small.pixel(cx + 90, cy), qRgb(255, 0, 0));
+  EXPECT_EQ(qAlpha(small.pixel(cx + 101, cy + 101)), 0);
+}
+
+TEST(MoonPicture, TintMultipliesBothPicturesAndLeavesTheCornersClear) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct TintCase {
+    const char* what;
+    Color moonColor;
+    QRgb lit, unlit;
+  };
+  const TintCase cases[] = {
+      {"white leaves the pictures as they are", {1, 1, 1, 1}, qRgb(255, 0, 0), qRgb(0, 0, 255)},
+      {"half red", {0.5, 1, 1, 1}, qRgb(128, 0, 0), qRgb(0, 0, 255)},
+      {"out-of-range components are clamped", {1.7, -0.3, nan, 1}, qRgb(255, 0, 0), qRgb(0, 0, 0)},
+      {"a warm tint", {1, 0.4, 0.6, 1}, qRgb(255, 0, 0), qRgb(0, 0, 153)},
+  };
+  for (const TintCase& c : cases) {
+    PictureFixture f;
+    f.screen.view.report.percentLit = 50;
+    f.screen.view.report.moonColor = c.moonColor;
+    f.render();
+    const QImage image = f.block();
+    const int cx = image.width() / 2, cy = image.height() / 2;
+    EXPECT_EQ(image.pixel(cx - 70, cy), c.lit) << c.what;
+    EXPECT_EQ(image.pixel(cx + 70, cy), c.unlit) << c.what;
+    // Just inside the square's corners, outside the disc.
+    for (QPoint corner : {QPoint(-125, -125), QPoint(124, -125), QPoint(-125, 124), QPoint(124, 124)})
+      EXPECT_EQ(qAlpha(image.pixel(QPoint(cx, cy) + corner)), 0) << c.what;
+  }
+}
+
+TEST(MoonPicture, RiseAndSetRowsShowOnlyWithALocation) {
+  PictureFixture f;
+  MoonReport& r = f.screen.view.report;
+  r.strMoonRise = "07:12";
+  r.strMoonSet = "16:40";
+  r.strMoonRisePosition = "ENE";
+  r.strMoonSetPosition = "WNW";
+  r.strPhase = "Waxing crescent";
+  f.render();
+  const auto label = [&](const char* name) { return f.section.findChild<QLabel*>(name); };
+  QWidget* rows = f.section.findChild<QWidget*>("riseSetRows");
+  EXPECT_FALSE(rows->isVisibleTo(&f.section));
+  EXPECT_TRUE(f.disc()->isVisibleTo(&f.section));
+  EXPECT_EQ(label("phaseTitle")->text(), "Waxing crescent");
+  const int withoutRows = f.section.sizeHint().height();
+
+  f.screen.view.haveLocation = true;
+  f.render();
+  EXPECT_TRUE(rows->isVisibleTo(&f.section));
+  EXPECT_GT(f.section.sizeHint().height(), withoutRows);
+  EXPECT_EQ(f.disc()->height(), MoonPictureSection::kBlockHeight);
+  const std::pair<const char*, const char*> texts[] = {
+      {"riseHeading", "Rise"}, {"setHeading", "Set"},       {"moonRise", "07:12"},
+      {"moonSet", "16:40"},    {"moonRisePosition", "ENE"}, {"moonSetPosition", "WNW"},
+  };
+  for (const auto& [name, want] : texts) EXPECT_EQ(label(name)->text(), want) << name;
+  // Leading texts at the left edge, trailing ones at the right.
+  EXPECT_LT(label("moonRise")->geometry().right(), f.section.width() / 2);
+  EXPECT_GT(label("moonSet")->geometry().left(), f.section.width() / 2);
+  EXPECT_TRUE(label("riseHeading")->font().bold());
+  EXPECT_FALSE(label("moonRise")->font().bold());
+}
+
+// On a device of two pixels per point the pictures are made at twice the
+// size and the cut stays sharp.
+TEST(MoonPicture, PaintsAtTwoDevicePixelsPerPoint) {
+  MoonPicture picture;
+  picture.setArt(solidDisc(Qt::blue), solidDisc(Qt::red));
+  picture.setLook({256, Qt::white, 50, 180, 0});
+  QImage frame(512, 512, QImage::Format_ARGB32_Premultiplied);
+  frame.setDevicePixelRatio(2);
+  frame.fill(Qt::transparent);
+  QPainter painter(&frame);
+  picture.paint(painter, QRectF(0, 0, 256, 256), 2);
+  painter.end();
+  EXPECT_EQ(frame.pixel(100, 256), qRgb(0, 0, 255));
+  EXPECT_EQ(frame.pixel(253, 256), qRgb(0, 0, 255));
+  EXPECT_EQ(frame.pixel(258, 256), qRgb(255, 0, 0));
+  EXPECT_EQ(frame.pixel(412, 256), qRgb(255, 0, 0));
+  EXPECT_EQ(qAlpha(frame.pixel(20, 20)), 0);
+}
+
+// The real art on two London evenings, saved beside the test program for
+// people to look at; the lit side is checked on the way.
+TEST(MoonPicture, GrabOfTheRealPictureInLondon) {
+  struct GrabCase {
+    const char* file;
+    double when;
+    std::int64_t moonType;
+  };
+  const GrabCase cases[] = {
+      {"moon_picture_2024-01-25_full.png", testing::utc(2024, 1, 25, 20), isFull},
+      {"moon_picture_2024-01-14_crescent.png", testing::utc(2024, 1, 14, 18), isWaxingCrescent},
+  };
+  for (const GrabCase& c : cases) {
+    platform::DevicePin pin;
+    pin.zone("Europe/London").locale("en_US").now(c.when);
+    testing::Screen screen;
+    screen.settings.setSpecificCoords(true);
+    screen.settings.setCoordsLat(LondonLat);
+    screen.settings.setCoordsLon(LondonLon);
+    screen.view.theDate = Date(c.when);
+    testing::consoleLines([&] {
+      screen.view.getLocation();
+      screen.view.updateInfo();
+    });
+    const MoonReport& r = screen.view.report;
+    ASSERT_EQ(r.moonType, c.moonType) << c.file;
+    ViewState view;
+    view.degrees =
+        maskFlipDegrees(r.moonType, r.percentLit, getNextDayLitValue(screen.view.theDate), screen.global.Latitude());
+    MoonPictureSection section;
+    section.render(ScreenState{screen.view, view});
+    section.resize(390, section.sizeHint().height());
+    section.layout()->activate();
+    const QImage grab = section.grab().toImage();
+    EXPECT_TRUE(grab.save(QCoreApplication::applicationDirPath() + "/" + c.file)) << c.file;
+
+    QWidget* disc = section.findChild<QWidget*>("moonPicture");
+    const QPoint centre = disc->geometry().center();
+    const double quarter = r.imgSize / 4;
+    const double left = qGray(grab.pixel(centre + QPoint(-quarter * 1.6, 0)));
+    const double right = qGray(grab.pixel(centre + QPoint(quarter * 1.6, 0)));
+    if (c.moonType == isWaxingCrescent) {
+      EXPECT_GT(right, left + 40) << c.file;
+    } else {
+      EXPECT_GT(std::min(left, right), 100) << c.file;
+    }
+  }
+  // The art itself, large.
+  const QString folder = QCoreApplication::applicationDirPath();
+  EXPECT_TRUE(moonArt(MoonArt::fullMoon, 512).save(folder + "/moon_art_full_512.png"));
+  EXPECT_TRUE(moonArt(MoonArt::newMoon, 512).save(folder + "/moon_art_new_512.png"));
+}
+
+}  // namespace
+}  // namespace tidewatch
