@@ -142,6 +142,32 @@ TEST_F(DateTimeTest, DayOfYearAndYearAreGregorianInTheValuesZone) {
   }
 }
 
+TEST_F(DateTimeTest, BeforeOctober1582TheCalendarIsStillGregorian) {
+  // Proleptic Gregorian instants: 0001-01-01 is day 1 of the common era
+  // (-62135596800 s), 1582-10-15 is the Gregorian epoch of version 1 UUIDs
+  // (-12219292800 s); the Julian calendar skipped 5 to 14 October 1582.
+  struct Case {
+    const char* name;
+    int year, month, day;
+    double want;
+    int dayOfYear;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"first day of year 1", 1, 1, 1, -62135596800, 1, "Jan 1, 1,"},
+      {"a day the Julian switch skipped", 1582, 10, 10, -12219292800 - 5 * 86400, 283, "Oct 10, 1582"},
+      {"first day of the switch", 1582, 10, 15, -12219292800, 288, "Oct 15, 1582"},
+  };
+  const auto utcZone = zone("UTC");
+  for (const auto& c : cases) {
+    const DateTime dt(c.year, c.month, c.day, 0, 0, 0, utcZone.get());
+    EXPECT_EQ(dt.timeIntervalSince1970, c.want) << c.name;
+    EXPECT_EQ(dt.getYear(), c.year) << c.name;
+    EXPECT_EQ(dt.getDayOfYear(), c.dayOfYear) << c.name;
+    EXPECT_EQ(dt.description().rfind(c.text, 0), 0u) << c.name << ": " << dt.description();
+  }
+}
+
 TEST_F(DateTimeTest, AnInstantWithoutADateHasNoDayOfYearOrYear) {
   const DateTime nan(std::numeric_limits<double>::quiet_NaN(), *zone("UTC"));
   expectError([&] { nan.getDayOfYear(); }, Kind::dateManipulationError, "Could not determine day of year.");

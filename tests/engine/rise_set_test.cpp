@@ -72,6 +72,16 @@ TEST(ScanRiseSet, EventsAtTheEdgesOfTheScan) {
   EXPECT_FALSE(pastLimit.alwaysDown);
 }
 
+TEST(ScanRiseSet, ALimitPastTenYearsEndsTheScanWithAnError) {
+  // A height that never crosses the horizon, like a twilight the sun never reaches.
+  auto below = [](double) { return -1.0; };
+  const double tenYears = maxScanHours * 3600;
+  EXPECT_TRUE(scanRiseSet(tenYears, true, below).alwaysDown) << "ten years are scanned in full";
+  for (double limit : {tenYears + 3600, 1e300})
+    expectError([&] { scanRiseSet(limit, true, below); }, SkyreckonError::Kind::arithmeticError,
+                "Maximum number of iterations exceeded.");
+}
+
 TEST(Twilight, NamedValues) {
   struct Case {
     Twilight t;
@@ -217,6 +227,13 @@ TEST_F(RiseSetTest, TheLimitBoundsTheScan) {
   EXPECT_EQ(SunTimes::compute().limit(), 365 * 86400);
   EXPECT_EQ(MoonTimes::compute().limit(), 365 * 86400);
   EXPECT_DOUBLE_EQ(MoonTimes::compute().refraction(), ExtendedMath::refractionAtHorizon);
+}
+
+TEST_F(RiseSetTest, AnUnreachableTwilightWithAHugeLimitFails) {
+  // The sun never stands 100 degrees high: nothing ends the scan but its bound.
+  auto sun = SunTimes::compute();
+  sun.on(utc(2024, 1, 1)).at(londonLat, londonLng).twilight(100.0).limit(1e300);
+  expectError([&] { sun.execute(); }, Kind::arithmeticError, "Maximum number of iterations exceeded.");
 }
 
 TEST_F(RiseSetTest, ABadLimitFailsAndKeepsTheOldOne) {
