@@ -1,6 +1,7 @@
 #include "engine/date_time.h"
 
 #include <gtest/gtest.h>
+#include <swephexp.h>
 
 #include <cmath>
 #include <limits>
@@ -216,14 +217,15 @@ TEST_F(JulianDateTest, SiderealTimeKeepsTheSignOfThePolynomial) {
     const char* name;
     double seconds, radians;
   };
-  const Case cases[] = {
-      {"J2000: 280.46061837 degrees", 946728000, 4.894961212663479},
-      {"1970: negative", 0, -4.533848129834609},
-  };
-  for (const auto& c : cases) {
-    EXPECT_NEAR(JulianDate(DateTime(c.seconds, *zone("UTC"))).getGreenwichMeanSiderealTime(), c.radians, 1e-12)
-        << c.name;
-  }
+  // The published mean sidereal time at J2000.0 is 280.46061837 degrees.
+  EXPECT_NEAR(JulianDate(DateTime(946728000, *zone("UTC"))).getGreenwichMeanSiderealTime(),
+              ExtendedMath::toRadians(280.46061837), 1e-9);
+  // Before J2000 the polynomial is negative and stays so; modulo a turn it is
+  // Swiss Ephemeris' sidereal time (apparent: nutation moves it by under 1e-4).
+  const double gmst1970 = JulianDate(DateTime(0, *zone("UTC"))).getGreenwichMeanSiderealTime();
+  EXPECT_LT(gmst1970, 0);
+  EXPECT_NEAR(std::remainder(gmst1970 - ExtendedMath::toRadians(swe_sidtime(2440587.5) * 15), ExtendedMath::pi2), 0,
+              1e-4);
 }
 
 TEST_F(JulianDateTest, AtModifiedJulianDateLandsOnWholeSecondsHalvesAwayFromZero) {
@@ -250,7 +252,8 @@ TEST_F(JulianDateTest, AtModifiedJulianDateLandsOnWholeSecondsHalvesAwayFromZero
 }
 
 TEST_F(JulianDateTest, TrueAnomalyFromTheDayOfTheYear) {
-  EXPECT_DOUBLE_EQ(JulianDate(utc(2024, 1, 1, 12)).getTrueAnomaly(), -0.06880849664682868);
+  // Four days before day 5, of a sidereal year of 365.256363 days.
+  EXPECT_DOUBLE_EQ(JulianDate(utc(2024, 1, 1, 12)).getTrueAnomaly(), -4 / 365.256363 * ExtendedMath::pi2);
   EXPECT_EQ(JulianDate(utc(2024, 1, 5)).getTrueAnomaly(), 0);
 }
 

@@ -121,6 +121,7 @@ TEST_F(MoonPhaseTest, Description) {
 TEST(Pegasus, FindsABracketedRoot) {
   auto line = [](double x) { return x - 1; };
   EXPECT_NEAR(Pegasus::calculate(0, 3, 1e-9, line), 1, 1e-9);
+  // Wallis's cubic; its real root is 2.0945514815423265.
   auto cubic = [](double x) { return x * x * x - 2 * x - 5; };
   EXPECT_NEAR(Pegasus::calculate(2, 3, 1e-12, cubic), 2.0945514815423265, 1e-9);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <unordered_set>
 
 #include "engine/moon_times.h"
@@ -28,10 +29,13 @@ TEST(QuadraticInterpolation, VertexAndRoots) {
     bool isMaximum;
   };
   const Case cases[] = {
-      {"a cap with two roots", -1, 1, -1, 2, -0.7071067811865476, 0.7071067811865476, 0, 1, true},
-      {"one root; the lower raw root lies below -1", -2, -1, 1, 1, 0.5615528128088303, 0.5615528128088303, -1.5, -2.125,
-       false},
-      {"a bowl with its vertex inside", 1, -1, 1, 2, -0.7071067811865476, 0.7071067811865476, 0, -1, false},
+      // 1 - 2x^2: roots at +-1/sqrt(2).
+      {"a cap with two roots", -1, 1, -1, 2, -std::numbers::sqrt2 / 2, std::numbers::sqrt2 / 2, 0, 1, true},
+      // x^2/2 + 3x/2 - 1: roots (-3 +- sqrt(17)) / 2.
+      {"one root; the lower raw root lies below -1", -2, -1, 1, 1, (std::sqrt(17.0) - 3) / 2, (std::sqrt(17.0) - 3) / 2,
+       -1.5, -2.125, false},
+      // 2x^2 - 1.
+      {"a bowl with its vertex inside", 1, -1, 1, 2, -std::numbers::sqrt2 / 2, std::numbers::sqrt2 / 2, 0, -1, false},
   };
   for (const auto& c : cases) {
     const QuadraticInterpolation q(c.yMinus, c.y0, c.yPlus);
