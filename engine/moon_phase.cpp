@@ -5,6 +5,7 @@
 
 #include "engine/moon.h"
 #include "engine/pegasus.h"
+#include "engine/skyreckon_error.h"
 #include "engine/sun.h"
 #include "platform/foundation/formatters.h"
 
@@ -22,9 +23,18 @@ double MoonPhaseBuilder::moonphase(double t) const {
   const double sun = Sun::eclipticLongitude(JulianDate::wholeSecondCentury(t - sunLightTimeTau_));
   const double moon = Moon::eclipticLongitude(JulianDate::wholeSecondCentury(t));
   double d = moon - sun - phase_;
-  while (d < 0) d += ExtendedMath::pi2;
+  // One remainder instead of adding turns: a huge or infinite target would
+  // never get there. Exact, so a target within a turn gives the same value.
+  if (d < 0) {
+    d = std::fmod(d, ExtendedMath::pi2);
+    if (d < 0) d += ExtendedMath::pi2;
+  }
   return std::fmod(d + std::numbers::pi, ExtendedMath::pi2) - std::numbers::pi;
 }
+
+namespace {
+constexpr int maxSteps = 12;  // 84 days, nearly three synodic months
+}  // namespace
 
 MoonPhase MoonPhaseBuilder::execute() const {
   const JulianDate jd = julianDate();
@@ -35,8 +45,11 @@ MoonPhase MoonPhaseBuilder::execute() const {
   double y0 = moonphase(t0);
   double y1 = moonphase(t1);
   // Skip intervals without a zero and the one where the value jumps from
-  // near +pi to near -pi; the accepted one holds the rising zero.
-  while (y0 * y1 > 0 || y1 < y0) {
+  // near +pi to near -pi; the accepted one holds the rising zero. A month
+  // needs at most five steps; far outside the series' range (or where a step
+  // no longer moves the time) none may ever qualify.
+  for (int steps = 0; y0 * y1 > 0 || y1 < y0; ++steps) {
+    if (steps == maxSteps) throw SkyreckonError::arithmeticError("Maximum number of iterations exceeded.");
     t0 = t1;
     y0 = y1;
     t1 += step;

@@ -42,7 +42,9 @@ class MoonPhase::MoonPhaseBuilder : public BaseBuilder<MoonPhase::MoonPhaseBuild
   }
 
   // arithmeticError when the root cannot be bracketed (a start exactly at
-  // the phase) or does not converge.
+  // the phase), when no bracket turns up within twelve weeks (a target that
+  // is no angle, an instant far outside the series' range) or when the root
+  // does not converge.
   MoonPhase execute() const;
 
  private:

@@ -10,6 +10,7 @@
 #include "engine/date_time.h"
 #include "engine/julian_date.h"
 #include "engine/quadratic_interpolation.h"
+#include "engine/skyreckon_error.h"
 
 namespace Skyreckon {
 
@@ -28,6 +29,11 @@ struct RiseSetScan {
   bool alwaysUp = false;
   bool alwaysDown = false;
 };
+
+// Whatever the limit, the scan stops after ten Julian years of hours, past
+// every event a place has (the sun at a pole rises once a year), with
+// arithmeticError "Maximum number of iterations exceeded.".
+inline constexpr double maxScanHours = 10 * 8766;
 
 // h(t) is the corrected height t hours after the start, positive above the
 // horizon. With withExtrema the scan also takes the first maximum (noon) and
@@ -59,6 +65,7 @@ RiseSetScan scanRiseSet(double limitSeconds, bool withExtrema, H&& h) {
   r.alwaysDown = !r.alwaysUp;
 
   while (hour <= maxHours) {
+    if (hour > maxScanHours) throw SkyreckonError::arithmeticError("Maximum number of iterations exceeded.");
     const QuadraticInterpolation q(yMinus, y0, yPlus);
     if (q.numberOfRoots() == 1) {
       const double t = hour + q.root1();

@@ -16,14 +16,13 @@
 namespace tidewatch {
 namespace {
 
-// Formats with `first`, reads the text back and formats that with `second`:
-// keeps only what the first pattern shows.
-std::string roundTrip(std::optional<Date> date, std::string_view first, std::string_view second) {
+// The instant under `pattern`, or "Unknown". Reading the text back and
+// formatting again (the texts' first definition) gives this same text: the
+// second pattern shows nothing the first dropped. Parsing would build ICU's
+// number parser on the first frame for nothing.
+std::string shown(std::optional<Date> date, std::string_view pattern) {
   if (!date) return "Unknown";
-  const std::string text = platform::formatDate(date->timeIntervalSince1970(), first);
-  const std::optional<double> parsed = platform::parseDate(text, first);
-  // A day whose midnight the zone skips does not read back; the instant itself gives the same text.
-  return platform::formatDate(parsed ? *parsed : date->timeIntervalSince1970(), second);
+  return platform::formatDate(date->timeIntervalSince1970(), pattern);
 }
 
 constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",   "May",      "June",
@@ -86,9 +85,9 @@ std::int64_t numberAt(std::string_view text, std::size_t first, std::size_t last
 
 }  // namespace
 
-std::string dateStr(std::optional<Date> date) { return roundTrip(date, "EEE dd MM yyyy", "EEE dd MMM yyyy"); }
-std::string timeStr(std::optional<Date> date) { return roundTrip(date, "HH:mm:ss", "HH:mm:ss"); }
-std::string timeNoSecStr(std::optional<Date> date) { return roundTrip(date, "HH:mm", "HH:mm"); }
+std::string dateStr(std::optional<Date> date) { return shown(date, "EEE dd MMM yyyy"); }
+std::string timeStr(std::optional<Date> date) { return shown(date, "HH:mm:ss"); }
+std::string timeNoSecStr(std::optional<Date> date) { return shown(date, "HH:mm"); }
 
 std::string dateNoTimeStr(Date date) { return platform::formatDate(date.timeIntervalSince1970(), "EEE dd MMM yyyy"); }
 

@@ -5,6 +5,7 @@
 #include "platform/foundation/device.h"
 #include "report/content_view.h"
 #include "report/moon_queries.h"
+#include "report/report_log.h"
 
 namespace tidewatch {
 namespace {
@@ -35,7 +36,8 @@ double ContentView::getMoonDistance(Date date) {
   try {
     return moonPositionQuery(place.latitude, place.longitude, CalendarFields::of(date), localTimeZoneIdentifier)
         .distance;
-  } catch (const Skyreckon::SkyreckonError&) {
+  } catch (const Skyreckon::SkyreckonError& e) {
+    logSkipped("Moon distance", e);
     return 0;
   }
 }
@@ -52,7 +54,8 @@ bool ContentView::isPerigee() {
   double distance = 0;
   try {
     distance = moonPositionQuery(place.latitude, place.longitude, fields, localTimeZoneIdentifier).distance;
-  } catch (const Skyreckon::SkyreckonError&) {
+  } catch (const Skyreckon::SkyreckonError& e) {
+    logSkipped("Perigee test", e);
   }
   return moonPerigee.contains(distance);
 }
@@ -65,7 +68,8 @@ bool ContentView::isApogee() {
   try {
     distance = moonPositionQuery(place.latitude, place.longitude, CalendarFields::of(theDate), localTimeZoneIdentifier)
                    .distance;
-  } catch (const Skyreckon::SkyreckonError&) {
+  } catch (const Skyreckon::SkyreckonError& e) {
+    logSkipped("Apogee test", e);
   }
   return moonApogee.contains(distance);
 }

@@ -1,32 +1,16 @@
 #include "lunar/month_events.h"
 
 #include "engine/moon_phase.h"
-#include "engine/phase.h"
 #include "engine/skyreckon_error.h"
 #include "lunar/calendar_day.h"
 #include "lunar/date_texts.h"
 #include "lunar/moon_cycle.h"
+#include "lunar/phase_table.h"
 #include "report/content_view.h"
+#include "report/report_log.h"
 
 namespace tidewatch {
 namespace {
-
-struct EventRow {
-  const Skyreckon::Phase& phase;
-  const char* image;
-  const char* description;
-};
-
-const EventRow rows[] = {
-    {Skyreckon::Phase::newMoon, "moonphase.new.moon", "New Moon"},
-    {Skyreckon::Phase::waxingCrescent, "moonphase.waxing.crescent", "Waxing crescent"},
-    {Skyreckon::Phase::firstQuarter, "moonphase.first.quarter", "First Quarter"},
-    {Skyreckon::Phase::waxingGibbous, "moonphase.waxing.gibbous", "Waxing Gibbous"},
-    {Skyreckon::Phase::fullMoon, "moonphase.full.moon", "Full Moon"},
-    {Skyreckon::Phase::waningGibbous, "moonphase.waning.gibbous", "Waning Gibbous"},
-    {Skyreckon::Phase::lastQuarter, "moonphase.last.quarter", "Last Quarter"},
-    {Skyreckon::Phase::waningCrescent, "moonphase.waning.crescent", "Waning Crescent"},
-};
 
 Date asDate(const Skyreckon::MoonPhase& found) {
   return timeIntervalSince1970toDate(found.dateTime.toLocalDate().timeIntervalSince1970);
@@ -37,12 +21,12 @@ Date asDate(const Skyreckon::MoonPhase& found) {
 void ContentView::getMonthEvents(const Skyreckon::DateTime& start) {
   auto& events = monthEvents();
   try {
-    for (const EventRow& row : rows) {
+    for (const PhaseRow& row : phaseTable()) {
       auto search = Skyreckon::MoonPhase::compute();
       search.phase(row.phase).on(start);
       const Date found = asDate(search.execute());
-      events.emplace_back(row.image, row.description, found);
-      if (!(row.phase == Skyreckon::Phase::fullMoon)) continue;
+      events.emplace_back(std::string(row.eventImage), std::string(row.eventName), found);
+      if (row.code != isFull) continue;
 
       // A second full moon in the same calendar month: search again from the
       // first day after this full moon's period.
@@ -51,11 +35,12 @@ void ContentView::getMonthEvents(const Skyreckon::DateTime& start) {
       const Date after = movedByDays(endOfFullMoonPeriod(found, 0), 1);
       const Date second = asDate(search.on(after).execute());
       if (getMonth(second) == month && getYear(second) == year) {
-        events.emplace_back(row.image, row.description, second);
+        events.emplace_back(std::string(row.eventImage), std::string(row.eventName), second);
       }
     }
-  } catch (const Skyreckon::SkyreckonError&) {
+  } catch (const Skyreckon::SkyreckonError& e) {
     // The list keeps what was found before the failed search.
+    logSkipped("Rest of the month's events", e);
   }
 }
 

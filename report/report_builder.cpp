@@ -15,38 +15,21 @@
 #include "lunar/messages.h"
 #include "lunar/month_events.h"
 #include "lunar/moon_cycle.h"
+#include "lunar/phase_table.h"
 #include "lunar/zodiac_texts.h"
 #include "platform/foundation/device.h"
 #include "platform/foundation/formatters.h"
 #include "report/content_view.h"
 #include "report/moon_queries.h"
-#include "report/phase_texts.h"
+#include "report/report_log.h"
 #include "report/report_texts.h"
 #include "settings/preference_codes.h"
 
 namespace tidewatch {
 namespace {
 
-struct SpanRow {
-  const Skyreckon::Phase& phase;
-  const char* label;
-  const char* periodLine;
-};
-
-// Cycle order: index = phase code.
-const SpanRow spanRows[] = {
-    {Skyreckon::Phase::newMoon, "New ", "In a new moon period "},
-    {Skyreckon::Phase::waxingCrescent, "Waxing crescent ", "In a waxing crescent period "},
-    {Skyreckon::Phase::firstQuarter, "First quarter ", "In a first quarter period "},
-    {Skyreckon::Phase::waxingGibbous, "Waxing gibbous ", "In a waxing gibbous period "},
-    {Skyreckon::Phase::fullMoon, "Full ", "In a full moon period "},
-    {Skyreckon::Phase::waningGibbous, "Waning gibbous ", "In a waning gibbous period "},
-    {Skyreckon::Phase::lastQuarter, "Last quarter ", "In a last quarter period "},
-    {Skyreckon::Phase::waningCrescent, "Waning crescent ", "In a waning crescent period "},
-};
-
 // Items joined by one blank: an item ending in a blank shows two.
-void printSpan(const SpanRow& row, Date first, Date last) {
+void printSpan(const PhaseRow& row, Date first, Date last) {
   std::cout << row.periodLine << ' ' << dateDescription(first) << ' ' << " to " << ' ' << dateDescription(last) << '\n';
 }
 
@@ -169,7 +152,8 @@ void ContentView::updateMonthEvents() {
                                        static_cast<int>(december ? 1 : month + 1), 1, 0, 0, 0));
     std::stable_sort(monthEvents().begin(), monthEvents().end(),
                      [](const monthEventsStruct& a, const monthEventsStruct& b) { return a.date < b.date; });
-  } catch (const Skyreckon::SkyreckonError&) {
+  } catch (const Skyreckon::SkyreckonError& e) {
+    logSkipped("Month events", e);
   }
 }
 
@@ -178,26 +162,28 @@ void ContentView::updatePhaseSpan() {
     const Date back = movedByDays(theDate, -9);
     const Skyreckon::DateTime start(static_cast<int>(getYearOf(back)), static_cast<int>(getMonthOf(back)),
                                     static_cast<int>(getDayOf(back)), 0, 0, 0);
+    const auto& rows = phaseTable();
     Date starts[8];
-    for (int i = 0; i < 8; ++i) {
+    for (const PhaseRow& row : rows) {
       // Every search starts from the same instant: the next occurrence of each phase.
-      const Skyreckon::MoonPhase found = Skyreckon::MoonPhase::compute().phase(spanRows[i].phase).on(start).execute();
-      std::cout << spanRows[i].label << ' ' << found.dateTime.toLocalDate().description() << ' ' << "   " << ' '
+      const Skyreckon::MoonPhase found = Skyreckon::MoonPhase::compute().phase(row.phase).on(start).execute();
+      std::cout << row.spanLabel << ' ' << found.dateTime.toLocalDate().description() << ' ' << "   " << ' '
                 << found.description() << '\n';
-      starts[i] = zeroTime(timeIntervalSince1970toDate(found.dateTime.timeIntervalSince1970));
+      starts[row.code] = zeroTime(timeIntervalSince1970toDate(found.dateTime.timeIntervalSince1970));
     }
     const Date day = zeroTime(theDate);
-    for (int i = 0; i < 7; ++i) {
-      const Date end = movedByDays(starts[i + 1], -1);
-      if (starts[i] <= day && day <= end) {
-        report.moonType = i;
-        printSpan(spanRows[i], starts[i], end);
+    for (std::int64_t code = isNew; code < isWaningCrescent; ++code) {
+      const Date end = movedByDays(starts[code + 1], -1);
+      if (starts[code] <= day && day <= end) {
+        report.moonType = code;
+        printSpan(rows[code], starts[code], end);
         return;
       }
     }
     report.moonType = isWaningCrescent;
-    printSpan(spanRows[isWaningCrescent], starts[isWaningCrescent], starts[isNew]);
-  } catch (const Skyreckon::SkyreckonError&) {
+    printSpan(rows[isWaningCrescent], starts[isWaningCrescent], starts[isNew]);
+  } catch (const Skyreckon::SkyreckonError& e) {
+    logSkipped("Phase span", e);
   }
 }
 
@@ -222,7 +208,8 @@ void ContentView::updatePositionAndDistance(double latitude, double longitude) {
     // Both compare km, whatever unit is shown.
     report.moonSuper = isSuperMoon(position.distance, report.moonType);
     report.moonMicro = isMicroMoon(position.distance, report.moonType);
-  } catch (const Skyreckon::SkyreckonError&) {
+  } catch (const Skyreckon::SkyreckonError& e) {
+    logSkipped("Moon position and distance", e);
   }
 }
 
@@ -233,14 +220,16 @@ double ContentView::updateLightAndAngle(double latitude, double longitude) {
     const CalendarFields fields = CalendarFields::of(theDate);
     auto light = Skyreckon::MoonIllumination::compute();
     light.on(fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second);
-    p = light.execute().fraction * 100;
-    report.moonAngle = light.execute().angle;
+    const Skyreckon::MoonIllumination lit = light.execute();
+    p = lit.fraction * 100;
+    report.moonAngle = lit.angle;
     // The light does not depend on the place, so it is written before the
     // position query that may fail on it.
     report.percentLit = p;
     report.strPercentLit = "The moon is " + formatted(p) + "% lit";
     report.moonAngle = moonPositionQuery(latitude, longitude, fields, localTimeZoneIdentifier).parallacticAngle;
-  } catch (const Skyreckon::SkyreckonError&) {
+  } catch (const Skyreckon::SkyreckonError& e) {
+    logSkipped("Moon light and angle", e);
   }
   return p;
 }
@@ -273,30 +262,27 @@ void ContentView::updateRiseAndSet(double latitude, double longitude) {
                            "\n" +
                            "Sunset: " + timeNoDateStr(timeIntervalSince1970toDate(sun.set->timeIntervalSince1970));
     }
-  } catch (const Skyreckon::SkyreckonError&) {
+  } catch (const Skyreckon::SkyreckonError& e) {
+    logSkipped("Rise and set times", e);
   }
 }
 
 void ContentView::updatePhaseTexts(double percentLit) {
-  report.imgMoon = phasePicture(report.moonType, percentLit);
-  if (report.moonType == isNew) {
-    report.strScientifically = std::string(newMoonScientifically);
-    report.strSpiritually = std::string(newMoonSpiritually);
-  } else {
-    report.strScientifically = std::string(phaseScientifically(report.moonType));
-    report.strSpiritually = std::string(phaseSpiritually(report.moonType));
-  }
-  report.strPhase = phaseTitle(report.moonType);
+  const PhaseRow& row = phaseRow(report.moonType);
+  report.imgMoon = row.pictureFor(percentLit);
+  report.strScientifically = std::string(row.scientifically);
+  report.strSpiritually = std::string(row.spiritually);
+  report.strPhase = std::string(row.title);
 }
 
 void ContentView::updateBadge(Date today) {
   // In the entire-period mode the badge belongs to the reminders.
   if (userSettings.notifyWhen() == notifyWhen_EntirePeriod) return;
-  const std::int64_t toFull = daysBetween(today, nextFullMoon(Date::now()));
-  const std::int64_t toNew = daysBetween(today, nextNewMoon(Date::now()));
+  const Date now = Date::now();
+  const std::int64_t toFull = daysBetween(today, nextFullMoon(now));
+  const std::int64_t toNew = daysBetween(today, nextNewMoon(now));
   // The new moon wins a tie.
-  const std::int64_t days =
-      toFull < toNew ? daysBetween(today, nextFullMoon(Date::now())) : daysBetween(today, nextNewMoon(Date::now()));
+  const std::int64_t days = toFull < toNew ? toFull : toNew;
   const bool show = days >= 1 && designatedDays(userSettings.notifyDaysBefore()) >= days && notificationsAllowed;
   badge_.setBadgeNumber(show ? static_cast<int>(days) : 0);
 }

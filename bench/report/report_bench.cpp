@@ -71,6 +71,9 @@ class Bench {
     return view_;
   }
   UserSettings& settings() { return settings_; }
+  // Pins the locale again: every per-thread formatter and calendar is built anew,
+  // as after start-up or a change of the device's zone or locale.
+  void changeDevice() { pin_.locale("en_GB"); }
 
  private:
   platform::DevicePin pin_;
@@ -87,6 +90,27 @@ class Bench {
   std::ostringstream muted_;
   std::streambuf* saved_ = nullptr;
 };
+
+// The very first rebuild of the process, once: it also pays for loading ICU's
+// data. Registered first so that nothing runs before it.
+void updateInfo_firstInProcess(benchmark::State& state) {
+  Bench bench(51.509865, -0.118092, jan25);
+  for (auto _ : state) bench.view().updateInfo();
+}
+BENCHMARK(updateInfo_firstInProcess)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+// The first rebuild after the device changed, against the steady one below.
+void updateInfo_afterDeviceChange(benchmark::State& state) {
+  Bench bench(51.509865, -0.118092, jan25);
+  bench.view().updateInfo();
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.changeDevice();
+    state.ResumeTiming();
+    bench.view().updateInfo();
+  }
+}
+BENCHMARK(updateInfo_afterDeviceChange)->Unit(benchmark::kMicrosecond);
 
 void updateInfo(benchmark::State& state, double latitude, double longitude, double at) {
   Bench bench(latitude, longitude, at);

@@ -5,6 +5,7 @@
 #include <unicode/gregocal.h>
 
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <stdexcept>
 
@@ -104,6 +105,11 @@ std::uint64_t generation() {
 std::unique_ptr<icu::Calendar> newCalendar(const icu::TimeZone* tz) {
   UErrorCode status = U_ZERO_ERROR;
   auto cal = std::make_unique<icu::GregorianCalendar>(tz ? *tz : zone(), locale(), status);
+  if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU calendar: ") + u_errorName(status));
+  // Proleptic: ICU's default switches to the Julian calendar before 15
+  // October 1582, while std::chrono and the engine's year and day of year
+  // never do.
+  cal->setGregorianChange(-std::numeric_limits<double>::max(), status);
   if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU calendar: ") + u_errorName(status));
   cal->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
   cal->clear();

@@ -30,7 +30,7 @@ const icu::Locale& locale();
 // Bumped whenever a pin changes zone, locale or clock, so caches can rebuild.
 std::uint64_t generation();
 
-// A new Gregorian calendar (whatever calendar the locale prefers) in the given
+// A new proleptic Gregorian calendar (whatever calendar the locale prefers) in the given
 // zone, default the device zone. Fields are cleared; a repeated wall time
 // resolves to its first occurrence. Lenient, like the platform calendar.
 std::unique_ptr<icu::Calendar> newCalendar(const icu::TimeZone* tz = nullptr);

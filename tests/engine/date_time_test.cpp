@@ -1,6 +1,7 @@
 #include "engine/date_time.h"
 
 #include <gtest/gtest.h>
+#include <swephexp.h>
 
 #include <cmath>
 #include <limits>
@@ -142,6 +143,32 @@ TEST_F(DateTimeTest, DayOfYearAndYearAreGregorianInTheValuesZone) {
   }
 }
 
+TEST_F(DateTimeTest, BeforeOctober1582TheCalendarIsStillGregorian) {
+  // Proleptic Gregorian instants: 0001-01-01 is day 1 of the common era
+  // (-62135596800 s), 1582-10-15 is the Gregorian epoch of version 1 UUIDs
+  // (-12219292800 s); the Julian calendar skipped 5 to 14 October 1582.
+  struct Case {
+    const char* name;
+    int year, month, day;
+    double want;
+    int dayOfYear;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"first day of year 1", 1, 1, 1, -62135596800, 1, "Jan 1, 1,"},
+      {"a day the Julian switch skipped", 1582, 10, 10, -12219292800 - 5 * 86400, 283, "Oct 10, 1582"},
+      {"first day of the switch", 1582, 10, 15, -12219292800, 288, "Oct 15, 1582"},
+  };
+  const auto utcZone = zone("UTC");
+  for (const auto& c : cases) {
+    const DateTime dt(c.year, c.month, c.day, 0, 0, 0, utcZone.get());
+    EXPECT_EQ(dt.timeIntervalSince1970, c.want) << c.name;
+    EXPECT_EQ(dt.getYear(), c.year) << c.name;
+    EXPECT_EQ(dt.getDayOfYear(), c.dayOfYear) << c.name;
+    EXPECT_EQ(dt.description().rfind(c.text, 0), 0u) << c.name << ": " << dt.description();
+  }
+}
+
 TEST_F(DateTimeTest, AnInstantWithoutADateHasNoDayOfYearOrYear) {
   const DateTime nan(std::numeric_limits<double>::quiet_NaN(), *zone("UTC"));
   expectError([&] { nan.getDayOfYear(); }, Kind::dateManipulationError, "Could not determine day of year.");
@@ -190,14 +217,15 @@ TEST_F(JulianDateTest, SiderealTimeKeepsTheSignOfThePolynomial) {
     const char* name;
     double seconds, radians;
   };
-  const Case cases[] = {
-      {"J2000: 280.46061837 degrees", 946728000, 4.894961212663479},
-      {"1970: negative", 0, -4.533848129834609},
-  };
-  for (const auto& c : cases) {
-    EXPECT_NEAR(JulianDate(DateTime(c.seconds, *zone("UTC"))).getGreenwichMeanSiderealTime(), c.radians, 1e-12)
-        << c.name;
-  }
+  // The published mean sidereal time at J2000.0 is 280.46061837 degrees.
+  EXPECT_NEAR(JulianDate(DateTime(946728000, *zone("UTC"))).getGreenwichMeanSiderealTime(),
+              ExtendedMath::toRadians(280.46061837), 1e-9);
+  // Before J2000 the polynomial is negative and stays so; modulo a turn it is
+  // Swiss Ephemeris' sidereal time (apparent: nutation moves it by under 1e-4).
+  const double gmst1970 = JulianDate(DateTime(0, *zone("UTC"))).getGreenwichMeanSiderealTime();
+  EXPECT_LT(gmst1970, 0);
+  EXPECT_NEAR(std::remainder(gmst1970 - ExtendedMath::toRadians(swe_sidtime(2440587.5) * 15), ExtendedMath::pi2), 0,
+              1e-4);
 }
 
 TEST_F(JulianDateTest, AtModifiedJulianDateLandsOnWholeSecondsHalvesAwayFromZero) {
@@ -224,7 +252,8 @@ TEST_F(JulianDateTest, AtModifiedJulianDateLandsOnWholeSecondsHalvesAwayFromZero
 }
 
 TEST_F(JulianDateTest, TrueAnomalyFromTheDayOfTheYear) {
-  EXPECT_DOUBLE_EQ(JulianDate(utc(2024, 1, 1, 12)).getTrueAnomaly(), -0.06880849664682868);
+  // Four days before day 5, of a sidereal year of 365.256363 days.
+  EXPECT_DOUBLE_EQ(JulianDate(utc(2024, 1, 1, 12)).getTrueAnomaly(), -4 / 365.256363 * ExtendedMath::pi2);
   EXPECT_EQ(JulianDate(utc(2024, 1, 5)).getTrueAnomaly(), 0);
 }
 

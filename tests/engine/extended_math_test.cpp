@@ -1,6 +1,7 @@
 #include "engine/extended_math.h"
 
 #include <gtest/gtest.h>
+#include <swephexp.h>
 
 #include <cmath>
 #include <limits>
@@ -20,26 +21,44 @@ using M = ExtendedMath;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(ExtendedMath, Constants) {
-  EXPECT_DOUBLE_EQ(M::arcs, 206264.80624709636);
-  EXPECT_DOUBLE_EQ(M::refractionAtHorizon, 0.010029108029789619);
+  // 648000 / pi arc-seconds in a radian: 206264.806247".
+  EXPECT_NEAR(M::arcs, 206264.806247, 1e-6);
+  // Bennett's formula gives 34.5' of refraction at the horizon.
+  EXPECT_NEAR(M::toDegrees(M::refractionAtHorizon) * 60, 34.5, 0.05);
+  EXPECT_EQ(M::apparentRefraction(0), M::refractionAtHorizon);
   EXPECT_DOUBLE_EQ(M::pi2, 2 * std::numbers::pi);
 }
 
+// Refraction in radians from Swiss Ephemeris at its standard air (1010 hPa,
+// 10 degrees C): Saemundsson's formula from a true altitude, Bennett's with
+// his 0.06' correction from an apparent one.
+double sweRefractionOfTrue(double degrees) {
+  return M::toRadians(swe_refrac(degrees, 1010, 10, SE_TRUE_TO_APP) - degrees);
+}
+double sweRefractionOfApparent(double degrees) {
+  return M::toRadians(degrees - swe_refrac(degrees, 1010, 10, SE_APP_TO_TRUE));
+}
+
 TEST(ExtendedMath, RefractionAndParallax) {
+  const double arcMinute = M::toRadians(1.0 / 60);
   struct Case {
     const char* name;
-    double got, want;
+    double got, want, tolerance;
   };
   const Case cases[] = {
-      {"refraction at the horizon", M::refraction(0), 0.008446833806758773},
-      {"no refraction below the horizon", M::refraction(-0.01), 0},
-      {"apparent refraction at 0 degrees", M::apparentRefraction(0), 0.010029108029789619},
-      {"apparent refraction at 10 degrees", M::apparentRefraction(10), 0.001568325367474179},
-      {"apparent refraction at 0.5 degrees", M::apparentRefraction(0.5), 0.008364115244032178},
-      {"no apparent refraction below the horizon", M::apparentRefraction(-1), 0},
-      {"parallax at sea level", M::parallax(0, 384400), 0.016574640257081587},
+      {"refraction at the horizon", M::refraction(0), sweRefractionOfTrue(0), 0.1 * arcMinute},
+      {"refraction at 5 degrees", M::refraction(M::toRadians(5)), sweRefractionOfTrue(5), 0.1 * arcMinute},
+      {"no refraction below the horizon", M::refraction(-0.01), 0, 0},
+      {"apparent refraction at 0.5 degrees", M::apparentRefraction(0.5), sweRefractionOfApparent(0.5),
+       0.07 * arcMinute},
+      {"apparent refraction at 10 degrees", M::apparentRefraction(10), sweRefractionOfApparent(10), 0.07 * arcMinute},
+      {"no apparent refraction below the horizon", M::apparentRefraction(-1), 0, 0},
+      // The moon's mean horizontal parallax, 57'02.6" for the equatorial
+      // radius; the mean radius of 6371 km makes it 4" less.
+      {"parallax at sea level", M::parallax(0, 384400), M::toRadians((57 + 2.6 / 60) / 60),
+       6.0 / 3600 * M::toRadians(1)},
   };
-  for (const auto& c : cases) EXPECT_NEAR(c.got, c.want, 1e-15) << c.name;
+  for (const auto& c : cases) EXPECT_NEAR(c.got, c.want, c.tolerance) << c.name;
   EXPECT_LT(M::parallax(1000, 384400), 0) << "the dip exceeds the parallax";
   EXPECT_NEAR(M::apparentRefraction(1e-9), M::refractionAtHorizon, 1e-11) << "continuous as h falls to 0";
 }

@@ -67,6 +67,44 @@ TEST_F(MoonPhaseTest, TargetInDegreesAndTheResultsZone) {
   EXPECT_EQ(MoonPhase::compute().phase(), Phase::newMoon.angleRad());
 }
 
+TEST_F(MoonPhaseTest, ATargetIsTakenModuloATurn) {
+  // 1e12 = 2777777777 turns + 280 degrees.
+  struct Case {
+    double angle, sameAs;
+  };
+  const Case cases[] = {{540, 180}, {-90, 270}, {-360, 0}, {3.6e8 + 45, 45}, {1e12, 280}};
+  auto search = [](double angle) {
+    return MoonPhase::compute().phase(angle).on(utc(2024, 1, 1)).execute().dateTime.timeIntervalSince1970;
+  };
+  for (const auto& c : cases) EXPECT_NEAR(search(c.angle), search(c.sameAs), 60) << c.angle;
+}
+
+TEST_F(MoonPhaseTest, SearchesThatCanNeverSucceedEndWithAnError) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    double angle;    // degrees
+    double instant;  // seconds since 1970
+  };
+  // The series are polynomials in time: far out the sun's and the moon's
+  // longitudes lose every digit, and past 1e22 s a 7-day step no longer moves T.
+  const Case cases[] = {
+      {"infinite target", inf, utcSeconds(2024, 1, 1)},
+      {"minus infinite target", -inf, utcSeconds(2024, 1, 1)},
+      {"target that is no number", std::nan(""), utcSeconds(2024, 1, 1)},
+      {"target whose turns swamp both longitudes", 1e300, utcSeconds(2024, 1, 1)},
+      {"instant -1e19 s", 180, -1e19},
+      {"instant 1e22 s", 180, 1e22},
+      {"instant 1e300 s", 180, 1e300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto search = MoonPhase::compute();
+    search.phase(c.angle).on(DateTime(c.instant, *icu::TimeZone::getGMT()));
+    expectError([&] { search.execute(); }, Kind::arithmeticError, "Maximum number of iterations exceeded.");
+  }
+}
+
 TEST_F(MoonPhaseTest, SuperAndMicroMoonsAreStrict) {
   const DateTime at = utc(2024, 1, 1);
   EXPECT_FALSE((MoonPhase{at, 360000}).isSuperMoon());
@@ -83,6 +121,7 @@ TEST_F(MoonPhaseTest, Description) {
 TEST(Pegasus, FindsABracketedRoot) {
   auto line = [](double x) { return x - 1; };
   EXPECT_NEAR(Pegasus::calculate(0, 3, 1e-9, line), 1, 1e-9);
+  // Wallis's cubic; its real root is 2.0945514815423265.
   auto cubic = [](double x) { return x * x * x - 2 * x - 5; };
   EXPECT_NEAR(Pegasus::calculate(2, 3, 1e-12, cubic), 2.0945514815423265, 1e-9);
 }

@@ -161,7 +161,7 @@ TEST_F(PositionTest, SunDistanceUsesTheGregorianDayOfTheYear) {
   pin().locale("fa_IR@calendar=persian");
   EXPECT_EQ(Sun::positionEquatorial(jd).getR(), gregorian);
   // Early January, a day after perihelion in the series' reckoning.
-  EXPECT_NEAR(gregorian, 149598000 * (1 - 0.016718 * std::cos(-0.06880849664682868)), 1e-6);
+  EXPECT_NEAR(gregorian, 149598000 * (1 - 0.016718 * std::cos(-4 / 365.256363 * M::pi2)), 1e-6);
 }
 
 TEST_F(PositionTest, Descriptions) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <unordered_set>
 
 #include "engine/moon_times.h"
@@ -28,10 +29,13 @@ TEST(QuadraticInterpolation, VertexAndRoots) {
     bool isMaximum;
   };
   const Case cases[] = {
-      {"a cap with two roots", -1, 1, -1, 2, -0.7071067811865476, 0.7071067811865476, 0, 1, true},
-      {"one root; the lower raw root lies below -1", -2, -1, 1, 1, 0.5615528128088303, 0.5615528128088303, -1.5, -2.125,
-       false},
-      {"a bowl with its vertex inside", 1, -1, 1, 2, -0.7071067811865476, 0.7071067811865476, 0, -1, false},
+      // 1 - 2x^2: roots at +-1/sqrt(2).
+      {"a cap with two roots", -1, 1, -1, 2, -std::numbers::sqrt2 / 2, std::numbers::sqrt2 / 2, 0, 1, true},
+      // x^2/2 + 3x/2 - 1: roots (-3 +- sqrt(17)) / 2.
+      {"one root; the lower raw root lies below -1", -2, -1, 1, 1, (std::sqrt(17.0) - 3) / 2, (std::sqrt(17.0) - 3) / 2,
+       -1.5, -2.125, false},
+      // 2x^2 - 1.
+      {"a bowl with its vertex inside", 1, -1, 1, 2, -std::numbers::sqrt2 / 2, std::numbers::sqrt2 / 2, 0, -1, false},
   };
   for (const auto& c : cases) {
     const QuadraticInterpolation q(c.yMinus, c.y0, c.yPlus);
@@ -70,6 +74,16 @@ TEST(ScanRiseSet, EventsAtTheEdgesOfTheScan) {
   ASSERT_TRUE(pastLimit.rise);
   EXPECT_NEAR(*pastLimit.rise, 2, 1e-12);
   EXPECT_FALSE(pastLimit.alwaysDown);
+}
+
+TEST(ScanRiseSet, ALimitPastTenYearsEndsTheScanWithAnError) {
+  // A height that never crosses the horizon, like a twilight the sun never reaches.
+  auto below = [](double) { return -1.0; };
+  const double tenYears = maxScanHours * 3600;
+  EXPECT_TRUE(scanRiseSet(tenYears, true, below).alwaysDown) << "ten years are scanned in full";
+  for (double limit : {tenYears + 3600, 1e300})
+    expectError([&] { scanRiseSet(limit, true, below); }, SkyreckonError::Kind::arithmeticError,
+                "Maximum number of iterations exceeded.");
 }
 
 TEST(Twilight, NamedValues) {
@@ -217,6 +231,13 @@ TEST_F(RiseSetTest, TheLimitBoundsTheScan) {
   EXPECT_EQ(SunTimes::compute().limit(), 365 * 86400);
   EXPECT_EQ(MoonTimes::compute().limit(), 365 * 86400);
   EXPECT_DOUBLE_EQ(MoonTimes::compute().refraction(), ExtendedMath::refractionAtHorizon);
+}
+
+TEST_F(RiseSetTest, AnUnreachableTwilightWithAHugeLimitFails) {
+  // The sun never stands 100 degrees high: nothing ends the scan but its bound.
+  auto sun = SunTimes::compute();
+  sun.on(utc(2024, 1, 1)).at(londonLat, londonLng).twilight(100.0).limit(1e300);
+  expectError([&] { sun.execute(); }, Kind::arithmeticError, "Maximum number of iterations exceeded.");
 }
 
 TEST_F(RiseSetTest, ABadLimitFailsAndKeepsTheOldOne) {

@@ -137,8 +137,9 @@ TEST(ImageSize, FollowsTheDistanceOnlyWhenAskedTo) {
   EXPECT_EQ(screen.view.getImageSize(), 256.0);
   screen.settings.setDepictDistance(true);
   const double size = screen.view.getImageSize();
-  EXPECT_EQ(size, imageSizeForDistance(screen.view.getMoonDistance(screen.view.theDate), screen.view.moonPerigee,
-                                       screen.view.moonApogee));
+  // The distance from Swiss Ephemeris; 500 km of the engine's error moves the side by under 3 points.
+  const double km = SwissEphemeris().bodyPosition(Body::moon, screen.view.theDate).distance * kmPerAu;
+  EXPECT_NEAR(size, imageSizeForDistance(km, screen.view.moonPerigee, screen.view.moonApogee), 3.0);
   EXPECT_LT(size, 220.0);
 }
 

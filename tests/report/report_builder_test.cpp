@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
+#include <swephexp.h>
+
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "engine/moon_illumination.h"
+#include "engine/moon_phase.h"
 #include "engine/moon_position.h"
 #include "engine/skyreckon_error.h"
 #include "lunar/color.h"
 #include "lunar/full_moon_names.h"
+#include "lunar/moon_cycle.h"
 #include "lunar/phase_codes.h"
 #include "report/moon_queries.h"
 #include "report_fixture.h"
@@ -18,6 +26,35 @@ namespace {
 
 // London on the evening of the full moon of 2024-01-25 (17:54 UTC).
 const double fullMoonEvening = utc(2024, 1, 25, 22);
+
+// References from Swiss Ephemeris, not from the engine: the moon's apparent
+// right ascension and declination, and both bodies as equatorial vectors.
+constexpr double degree = std::numbers::pi / 180;
+
+// The parallactic angle at a place: atan2(sin H, tan(lat) cos(dec) - sin(dec) cos(H)).
+double sweParallacticAngle(double seconds, double latitude, double longitude) {
+  const double jd = julianDayUT(Date(seconds));
+  double moon[6];
+  char error[AS_MAXCH];
+  EXPECT_GE(swe_calc_ut(jd, SE_MOON, SEFLG_EQUATORIAL, moon, error), 0) << error;
+  const double hourAngle = (swe_sidtime(jd) * 15 + longitude - moon[0]) * degree;
+  const double dec = moon[1] * degree;
+  return std::atan2(std::sin(hourAngle),
+                    std::tan(latitude * degree) * std::cos(dec) - std::sin(dec) * std::cos(hourAngle)) /
+         degree;
+}
+
+// The tilt of the lit side: the declination of the normal of the plane
+// through the Earth, the moon and the sun.
+double sweLitSideTilt(double seconds) {
+  const double jd = julianDayUT(Date(seconds));
+  double m[6], s[6];
+  char error[AS_MAXCH];
+  EXPECT_GE(swe_calc_ut(jd, SE_MOON, SEFLG_EQUATORIAL | SEFLG_XYZ, m, error), 0) << error;
+  EXPECT_GE(swe_calc_ut(jd, SE_SUN, SEFLG_EQUATORIAL | SEFLG_XYZ, s, error), 0) << error;
+  const double n[3] = {m[1] * s[2] - m[2] * s[1], m[2] * s[0] - m[0] * s[2], m[0] * s[1] - m[1] * s[0]};
+  return std::atan2(n[2], std::hypot(n[0], n[1])) / degree;
+}
 
 void placeInLondon(Screen& screen) {
   screen.view.haveLocation = true;
@@ -96,8 +133,7 @@ TEST(UpdateInfo, LondonOnTheFullMoonEvening) {
   EXPECT_FALSE(r.moonMicro);
   EXPECT_EQ(r.strPercentLit, "The moon is 99.8% lit");
   // The drawn moon turns by the parallactic angle once the position is known.
-  EXPECT_EQ(r.moonAngle,
-            moonPositionQuery(LondonLat, LondonLon, CalendarFields{2024, 1, 25, 22, 0, 0}, "UTC").parallacticAngle);
+  EXPECT_NEAR(r.moonAngle, sweParallacticAngle(fullMoonEvening, LondonLat, LondonLon), 0.05);
   EXPECT_EQ(r.imgMoon, "full_moon");
   EXPECT_EQ(r.strMoonTimes, "Moonrise: " + r.strMoonRise + "\nMoonset: " + r.strMoonSet);
   EXPECT_EQ(r.strMoonRisePosition, "49.58° NE");
@@ -146,9 +182,54 @@ TEST(UpdateInfo, ALatitudeOutOfRangeStillWritesTheLight) {
   EXPECT_FALSE(r.moonMicro);
   EXPECT_NEAR(r.percentLit, 99.8, 0.01);
   EXPECT_EQ(r.strPercentLit, "The moon is 99.8% lit");
-  const auto light = Skyreckon::MoonIllumination::compute().on(2024, 1, 25, 22, 0, 0).execute();
-  EXPECT_EQ(r.moonAngle, light.angle);
+  // Without a position the drawn moon keeps the tilt of its lit side (the
+  // parallactic angle here would be about -35 degrees).
+  EXPECT_NEAR(r.moonAngle, sweLitSideTilt(fullMoonEvening), 0.5);
   EXPECT_EQ(r.imgSize, 256.0);
+}
+
+// Collects the debug lines of the report's category while it lives.
+class ReportLog {
+ public:
+  ReportLog() : previous_(qInstallMessageHandler(&ReportLog::collect)) {
+    QLoggingCategory::setFilterRules("tidewatch.report.debug=true");
+    lines().clear();
+  }
+  ~ReportLog() {
+    qInstallMessageHandler(previous_);
+    QLoggingCategory::setFilterRules("");
+  }
+  static std::vector<std::string>& lines() {
+    static std::vector<std::string> collected;
+    return collected;
+  }
+
+ private:
+  static void collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtDebugMsg && std::string_view(context.category) == "tidewatch.report")
+      lines().push_back(message.toStdString());
+  }
+  QtMessageHandler previous_;
+};
+
+TEST(UpdateInfo, ASkippedBlockLeavesADebugLineAndNothingOnTheConsole) {
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(fullMoonEvening);
+  Screen screen;
+  placeInLondon(screen);
+  screen.settings.setCoordsLat(95.0);
+  screen.view.theDate = Date(fullMoonEvening);
+  ReportLog log;
+  const auto lines = consoleLines([&] { screen.view.updateInfo(); });
+
+  const std::string outOfRange = "Latitude out of range, -90 <= 95.0 <= 90";
+  for (const char* block : {"Moon position and distance", "Moon light and angle", "Rise and set times"}) {
+    const std::string want = std::string(block) + " skipped: " + outOfRange;
+    EXPECT_NE(std::find(ReportLog::lines().begin(), ReportLog::lines().end(), want), ReportLog::lines().end()) << want;
+  }
+  // The console keeps its own lines only: the eight phases and the span, no azimuth.
+  EXPECT_EQ(lines.size(), 9u);
+  for (const std::string& line : lines) EXPECT_EQ(line.find("out of range"), std::string::npos) << line;
 }
 
 TEST(UpdateInfo, WithoutALocationThePlaceTextsStayEmpty) {
@@ -289,6 +370,30 @@ TEST(UpdateInfo, BadgeCountsDaysToTheNextFullOrNewMoon) {
     consoleLines([&] { screen.view.updateInfo(); });
     EXPECT_EQ(screen.badge.numbers, c.want);
   }
+}
+
+TEST(UpdateInfo, TheBadgeSearchesTheNextFullAndNewMoonOnceEach) {
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(utc(2024, 1, 23, 12));
+  // Only the badge searches from the real today's midnight: the chosen day is months away.
+  const double todayMidnight = utc(2024, 1, 23);
+  int fullSearches = 0, newSearches = 0;
+  PhaseSearchPin counting([&](const Skyreckon::Phase& phase, const Skyreckon::DateTime& start) {
+    if (start.timeIntervalSince1970 == todayMidnight) {
+      if (phase == Skyreckon::Phase::fullMoon) ++fullSearches;
+      if (phase == Skyreckon::Phase::newMoon) ++newSearches;
+    }
+    return Date(Skyreckon::MoonPhase::compute().phase(phase).on(start).execute().dateTime.timeIntervalSince1970);
+  });
+  Screen screen;
+  screen.view.theDate = Date(utc(2023, 6, 1));
+  screen.view.notificationsAllowed = true;
+  screen.settings.setNotifyWhen(notifyWhen_DaysBefore);
+  screen.settings.setNotifyDaysBefore(2);
+  consoleLines([&] { screen.view.updateInfo(); });
+  EXPECT_EQ(screen.badge.numbers, std::vector<int>{2});
+  EXPECT_EQ(fullSearches, 1);
+  EXPECT_EQ(newSearches, 1);
 }
 
 TEST(UpdateInfo, CountsFromTheRealTodayForAnEarlierDay) {

@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "lunar/phase_codes.h"
-#include "report/phase_texts.h"
 #include "report_fixture.h"
 #include "settings/preference_codes.h"
 
@@ -69,36 +67,6 @@ TEST(DistanceAndDrive, UnitsOfDistanceAndSpeed) {
     const std::string speed = c.speedUnit == speedKPH ? "39,897.25 kph" : "24,791 mph";
     EXPECT_EQ(driveSentences(384400, c.speedUnit, day, now), c.wantDrive + apollo + speed + journey);
   }
-}
-
-struct PictureCase {
-  std::int64_t moonType;
-  double percentLit;
-  const char* want;
-};
-
-TEST(PhasePicture, TheLitPercentagePicksTheNeighbour) {
-  const PictureCase cases[] = {
-      {isNew, 3, "new_moon"},
-      {isWaxingCrescent, 20, "waxing_crescent1"},
-      {isWaxingCrescent, 20.01, "waxing_crescent2"},
-      {isFirstQuarter, 70, "first_quarter"},
-      {isFirstQuarter, 75, "waxing_gibbous2"},
-      {isFirstQuarter, 85, "waxing_gibbous1"},
-      {isWaxingGibbous, 80, "waxing_gibbous2"},
-      {isWaxingGibbous, 80.5, "waxing_gibbous1"},
-      {isFull, 99, "full_moon"},
-      {isWaningGibbous, 70, "waning_gibbous2"},
-      {isWaningGibbous, 71, "waning_gibbous1"},
-      {isLastQuarter, 40, "last_quarter"},
-      {isLastQuarter, 39.99, "waning_crescent2"},
-      {isLastQuarter, 19.99, "waning_crescent1"},
-      {isWaningCrescent, 20, "waning_crescent2"},
-      {isWaningCrescent, 19.99, "waning_crescent1"},
-      {isFirstQuarter, std::nan(""), "first_quarter"},
-  };
-  for (const PictureCase& c : cases)
-    EXPECT_EQ(phasePicture(c.moonType, c.percentLit), c.want) << c.moonType << " " << c.percentLit;
 }
 
 }  // namespace

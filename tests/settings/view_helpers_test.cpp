@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSysInfo>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -116,8 +117,11 @@ TEST(HideKeyboard, TheFocusedFieldGivesUpTheFocus) {
 }
 
 TEST(UIDevice, ADesktopIsNeitherTabletNorPhone) {
-  EXPECT_FALSE(UIDevice::isIPad());
-  EXPECT_FALSE(UIDevice::isIPhone());
+  // The operating system says what the device is: Qt names the mobile ones "ios" and "android".
+  const QString os = QSysInfo::productType();
+  const bool mobile = os == "ios" || os == "android";
+  EXPECT_EQ(UIDevice::isIPad() || UIDevice::isIPhone(), mobile) << os.toStdString();
+  EXPECT_FALSE(UIDevice::isIPad() && UIDevice::isIPhone()) << "one idiom at a time";
 }
 
 }  // namespace
