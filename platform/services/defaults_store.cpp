@@ -127,8 +127,8 @@ int hexDigit(char16_t c) {
 }
 
 bool isKeyChar(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-         c == u'-' || c == u'.';
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-' ||
+         c == u'.';
 }
 
 // `clean` turns false for anything this store would never have written.
@@ -188,13 +188,27 @@ std::optional<QString> unescapedValue(QStringView raw, bool& clean) {
     }
     c = raw[i].unicode();
     switch (c) {
-      case u'a': text += u'\a'; break;
-      case u'b': text += u'\b'; break;
-      case u'f': text += u'\f'; break;
-      case u'n': text += u'\n'; break;
-      case u'r': text += u'\r'; break;
-      case u't': text += u'\t'; break;
-      case u'v': text += u'\v'; break;
+      case u'a':
+        text += u'\a';
+        break;
+      case u'b':
+        text += u'\b';
+        break;
+      case u'f':
+        text += u'\f';
+        break;
+      case u'n':
+        text += u'\n';
+        break;
+      case u'r':
+        text += u'\r';
+        break;
+      case u't':
+        text += u'\t';
+        break;
+      case u'v':
+        text += u'\v';
+        break;
       case u'x': {
         // As many hex digits as follow: the writer escapes a hex digit after a hex escape.
         std::uint32_t value = 0;
@@ -362,14 +376,31 @@ QByteArray escapedValue(const QString& text, bool bytes) {
     }
     escapeNextIfHex = false;
     switch (c) {
-      case u'\0': out += "\\0"; escapeNextIfHex = true; break;
-      case u'\a': out += "\\a"; break;
-      case u'\b': out += "\\b"; break;
-      case u'\f': out += "\\f"; break;
-      case u'\n': out += "\\n"; break;
-      case u'\r': out += "\\r"; break;
-      case u'\t': out += "\\t"; break;
-      case u'\v': out += "\\v"; break;
+      case u'\0':
+        out += "\\0";
+        escapeNextIfHex = true;
+        break;
+      case u'\a':
+        out += "\\a";
+        break;
+      case u'\b':
+        out += "\\b";
+        break;
+      case u'\f':
+        out += "\\f";
+        break;
+      case u'\n':
+        out += "\\n";
+        break;
+      case u'\r':
+        out += "\\r";
+        break;
+      case u'\t':
+        out += "\\t";
+        break;
+      case u'\v':
+        out += "\\v";
+        break;
       case u'"':
       case u'\\':
         out += '\\';
