@@ -364,57 +364,38 @@ QByteArray escapedKey(const QString& key) {
 
 // `bytes`: the text is a serialised object, one byte per character, written escaped rather than as UTF-8.
 QByteArray escapedValue(const QString& text, bool bytes) {
+  static constexpr std::pair<char16_t, const char*> kLetterEscapes[] = {
+      {u'\a', "\\a"}, {u'\b', "\\b"}, {u'\f', "\\f"}, {u'\n', "\\n"}, {u'\r', "\\r"}, {u'\t', "\\t"}, {u'\v', "\\v"}};
   QByteArray out;
+  QString plain;  // written as UTF-8 a run at a time, so surrogate pairs stay whole
+  const auto escape = [&](const QByteArray& escaped) {
+    out += plain.toUtf8() + escaped;
+    plain.clear();
+  };
   bool needsQuotes = false;
-  bool escapeNextIfHex = false;
+  bool escapeNextIfHex = false;  // a reader takes every hex digit after "\x" or "\0" into the escape
   for (const QChar ch : text) {
     const char16_t c = ch.unicode();
     if (c == u';' || c == u',' || c == u'=') needsQuotes = true;
-    if (escapeNextIfHex && hexDigit(c) >= 0) {
-      out += "\\x" + QByteArray::number(c, 16);
-      continue;
-    }
+    const bool hexAfterEscape = escapeNextIfHex && hexDigit(c) >= 0;
     escapeNextIfHex = false;
-    switch (c) {
-      case u'\0':
-        out += "\\0";
-        escapeNextIfHex = true;
-        break;
-      case u'\a':
-        out += "\\a";
-        break;
-      case u'\b':
-        out += "\\b";
-        break;
-      case u'\f':
-        out += "\\f";
-        break;
-      case u'\n':
-        out += "\\n";
-        break;
-      case u'\r':
-        out += "\\r";
-        break;
-      case u'\t':
-        out += "\\t";
-        break;
-      case u'\v':
-        out += "\\v";
-        break;
-      case u'"':
-      case u'\\':
-        out += '\\';
-        out += static_cast<char>(c);
-        break;
-      default:
-        if (c <= 0x1F || (c >= 0x7F && bytes)) {
-          out += "\\x" + QByteArray::number(c, 16);
-          escapeNextIfHex = true;
-        } else {
-          out += QString(ch).toUtf8();
-        }
+    const auto letter =
+        std::find_if(std::begin(kLetterEscapes), std::end(kLetterEscapes), [c](const auto& e) { return e.first == c; });
+    if (c == u'"' || c == u'\\') {
+      escape(QByteArray(1, '\\') + static_cast<char>(c));
+    } else if (c == u'\0') {
+      escape("\\0");
+      escapeNextIfHex = true;
+    } else if (letter != std::end(kLetterEscapes)) {
+      escape(letter->second);
+    } else if (hexAfterEscape || c <= 0x1F || (c >= 0x7F && bytes)) {
+      escape("\\x" + QByteArray::number(c, 16));
+      escapeNextIfHex = true;
+    } else {
+      plain += ch;
     }
   }
+  out += plain.toUtf8();
   if (needsQuotes || out.startsWith(' ') || out.endsWith(' ')) out = '"' + out + '"';
   return out;
 }

@@ -121,19 +121,34 @@ TEST(DefaultsStore, UnwritableFileIsReported) {
   EXPECT_FALSE(store.synchronize());
 }
 
-// What QSettings wrote for a QDateTime of 2024-01-25 08:30:00.250 UTC: the form
-// earlier versions of the store left in users' files.
-constexpr char kQtDateLine[] = R"(when=@DateTime(\0\0\0\x10\0\0\0\0\0\0%\x8a\xaf\x1\xd2\xec:\x1))";
+// A file as QSettings wrote it, the form earlier versions of the store left
+// in users' files: a date of 2024-01-25 08:30:00.250 UTC, a Boolean, an
+// integer, a quoted text with escapes and an escaped key.
+constexpr char kQtFile[] = R"([General]
+b=true
+i=-5
+notifyTimeOfDay=@DateTime(\0\0\0\x10\0\0\0\0\0\0%\x8a\xaf\x1\xd2\xec:\x1)
+t="a,b ;\"x\\ \x1\x31"
+we%20ird=1
+)";
 
-TEST(DefaultsStore, ReadsTheDateFormOfEarlierFiles) {
+TEST(DefaultsStore, ReadsAndWritesTheFormsOfEarlierFiles) {
   TempStore temp;
-  temp.write(QByteArray("[General]\n") + kQtDateLine + "\n");
+  temp.write(kQtFile);
   DefaultsStore store(temp.path());
-  EXPECT_EQ(store.dateForKey(QStringLiteral("when")), Date(1706171400.25));
   EXPECT_FALSE(store.wasDamaged());
-  store.setInteger(QStringLiteral("k"), 1);
+  EXPECT_EQ(store.dateForKey(QStringLiteral("notifyTimeOfDay")), Date(1706171400.25));
+  EXPECT_TRUE(store.boolForKey(QStringLiteral("b")));
+  EXPECT_EQ(store.integerForKey(QStringLiteral("i")), -5);
+  EXPECT_EQ(store.objectForKey(QStringLiteral("t")).toString(), QStringLiteral("a,b ;\"x\\ \x01"
+                                                                               "1"));
+  EXPECT_EQ(store.integerForKey(QStringLiteral("we ird")), 1);
   ASSERT_TRUE(store.synchronize());
-  EXPECT_TRUE(temp.onDisk().contains(kQtDateLine)) << temp.onDisk().toStdString();
+  EXPECT_EQ(temp.onDisk(), QByteArray(kQtFile));
+  // A date written now is in the same form.
+  store.setDate(QStringLiteral("notifyTimeOfDay"), Date(1706171400.25));
+  ASSERT_TRUE(store.synchronize());
+  EXPECT_EQ(temp.onDisk(), QByteArray(kQtFile));
 }
 
 // A QVariant list holding a list holding ... `depth` deep, as QDataStream
