@@ -1,14 +1,17 @@
 // A round of reminder scheduling with the real notification centre on a
 // temporary queue file: everything removed, then 14 reminders added, as the
-// main screen does after each change of the reminder preferences.
+// main screen does after each change of the reminder preferences. And the
+// opening of a preferences file of absurd size, which is set aside unread.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <string>
 
 #include "platform/foundation/device.h"
+#include "platform/services/defaults_store.h"
 #include "platform/services/notification_centre.h"
 
 namespace {
@@ -80,6 +83,22 @@ void BM_SetupRoundWrittenPerChange(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SetupRoundWrittenPerChange)->Unit(benchmark::kMillisecond);
+
+// An 8 MiB line: opened, found too large, copied aside (one line on standard error each time).
+void BM_OpenAnAbsurdPreferencesFile(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("prefs.ini");
+  {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("[General]\nhavePrefs=100\nx=" + QByteArray(8 << 20, 'x') + "\n");
+  }
+  for (auto _ : state) {
+    DefaultsStore store(path);
+    benchmark::DoNotOptimize(store.integerForKey(QStringLiteral("havePrefs")));
+  }
+}
+BENCHMARK(BM_OpenAnAbsurdPreferencesFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
