@@ -152,6 +152,47 @@ bool splitEntries(const QByteArray& text, std::vector<QByteArray>& entries) {
   return found && i < text.size();
 }
 
+// The entries of a queue in the layout save() writes (QJsonDocument's
+// indented form: each entry opens and closes on a line of its own, eight
+// spaces in), found line by line, so that a broken quote or bracket costs
+// only the entry it is in.
+std::vector<QByteArray> entriesByLines(const QByteArray& text) {
+  const QByteArray open = QByteArray(8, ' ') + '{';
+  const QByteArray close = QByteArray(8, ' ') + '}';
+  std::vector<QByteArray> entries;
+  qsizetype start = -1;
+  for (qsizetype at = 0; at < text.size();) {
+    qsizetype end = text.indexOf('\n', at);
+    if (end < 0) end = text.size();
+    const QByteArrayView line(text.constData() + at, end - at);
+    if (line == open) {
+      start = at;  // also when the entry before never closed
+    } else if (start >= 0 && (line == close || line == close + ',')) {
+      entries.push_back(text.sliced(start, at + close.size() - start));
+      start = -1;
+    }
+    at = end + 1;
+  }
+  return entries;
+}
+
+// The requests of those entries; answers how many entries were not requests.
+std::size_t parseEntries(const std::vector<QByteArray>& entries, std::vector<NotificationRequest>& requests) {
+  std::size_t bad = 0;
+  for (const QByteArray& entry : entries) {
+    // One at a time: a number out of range or nesting too deep spoils only its own entry.
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + entry + ']', &error);
+    NotificationRequest r;
+    if (error.error == QJsonParseError::NoError && fromJson(doc.array().at(0), r)) {
+      requests.push_back(std::move(r));
+    } else {
+      ++bad;
+    }
+  }
+  return bad;
+}
+
 enum class Loaded { whole, damaged, unreadable };
 
 // `requests`: what could be read of the queue; `damaged` when some of the file
@@ -163,19 +204,14 @@ Loaded load(const QString& path, std::vector<NotificationRequest>& requests) {
   if (!file.open(QIODevice::ReadOnly)) return Loaded::unreadable;
   const QByteArray text = file.readAll();
   std::vector<QByteArray> entries;
-  bool whole = splitEntries(text, entries);
-  for (const QByteArray& entry : entries) {
-    // One at a time: a number out of range or nesting too deep spoils only its own entry.
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson('[' + entry + ']', &error);
-    NotificationRequest r;
-    if (error.error == QJsonParseError::NoError && fromJson(doc.array().at(0), r)) {
-      requests.push_back(std::move(r));
-    } else {
-      whole = false;
-    }
-  }
-  return whole ? Loaded::whole : Loaded::damaged;
+  const bool complete = splitEntries(text, entries);
+  if (parseEntries(entries, requests) == 0 && complete) return Loaded::whole;
+  // Damage that breaks the brackets or quotes can swallow the entries after
+  // it; the line layout may still find them.
+  std::vector<NotificationRequest> byLines;
+  parseEntries(entriesByLines(text), byLines);
+  if (byLines.size() > requests.size()) requests = std::move(byLines);
+  return Loaded::damaged;
 }
 
 bool save(const QString& path, const std::vector<NotificationRequest>& requests) {

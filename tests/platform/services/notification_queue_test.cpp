@@ -78,6 +78,38 @@ TEST_F(NotificationQueueTest, OneBadEntryCostsOnlyItself) {
   }
 }
 
+TEST_F(NotificationQueueTest, ABrokenQuoteOrBracketCostsOnlyItsOwnEntry) {
+  NotificationQueue(path()).update([](std::vector<NotificationRequest>& requests) {
+    for (const char* id : {"a", "b", "c"}) requests.push_back({id, {"t", "s", "b", ""}, {2024, 1, 25, 8, 0, 0}});
+    return true;
+  });
+  QFile file(path());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray written = file.readAll();
+  file.close();
+  const qsizetype b = written.indexOf(R"("identifier": "b")");
+  ASSERT_GT(b, 0);
+  struct Case {
+    const char* proves;
+    QByteArray from;
+    QByteArray to;
+  };
+  const Case cases[] = {
+      {"a lost closing quote", R"("identifier": "b")", R"("identifier": "b)"},
+      {"a lost opening quote", R"("identifier": "b")", R"("identifier": b")"},
+      {"brackets that never close", R"("identifier": "b")", R"("identifier": [[[[[[[[[["b")"},
+      {"a closing bracket too many", R"("identifier": "b")", R"("identifier": "b"}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.proves);
+    QByteArray damaged = written;
+    damaged.replace(b, c.from.size(), c.to);
+    write(damaged);
+    EXPECT_EQ(readQuietly(), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(aside(), damaged);
+  }
+}
+
 TEST_F(NotificationQueueTest, AFileThatBreaksOffKeepsTheEntriesBeforeTheBreak) {
   const QByteArray file = R"({"requests": [)" + entry("a", "0") + "," + entry("b", "0").left(40);
   write(file);
