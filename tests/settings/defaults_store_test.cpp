@@ -122,22 +122,31 @@ TEST(DefaultsStore, UnwritableFileIsReported) {
 }
 
 // A file as QSettings wrote it, the form earlier versions of the store left
-// in users' files: a date of 2024-01-25 08:30:00.250 UTC, a Boolean, an
-// integer, a quoted text with escapes and an escaped key.
-constexpr char kQtFile[] = R"([General]
+// in users' files: dates (a quoted one where its bytes hold "="), a Boolean,
+// an integer, a quoted text with escapes and an escaped key.
+constexpr char kQtFile[] = R"ini([General]
 b=true
+d1969="@DateTime(\0\0\0\x10\0\0\0\0\0\0%=\x8a\x5&Z\f\x1)"
+d1970="@DateTime(\0\0\0\x10\0\0\0\0\0\0%=\x8c\0\0\0\0\x1)"
+d2100=@DateTime(\0\0\0\x10\0\0\0\0\0\0%\xf7\x6\0\0\0{\x1)
 i=-5
 notifyTimeOfDay=@DateTime(\0\0\0\x10\0\0\0\0\0\0%\x8a\xaf\x1\xd2\xec:\x1)
 t="a,b ;\"x\\ \x1\x31"
 we%20ird=1
-)";
+)ini";
 
 TEST(DefaultsStore, ReadsAndWritesTheFormsOfEarlierFiles) {
+  struct DateCase {
+    const char* key;
+    double seconds;
+  };
+  const DateCase dates[] = {
+      {"d1969", -86400.5}, {"d1970", 0}, {"d2100", 4102444800.123}, {"notifyTimeOfDay", 1706171400.25}};
   TempStore temp;
   temp.write(kQtFile);
   DefaultsStore store(temp.path());
   EXPECT_FALSE(store.wasDamaged());
-  EXPECT_EQ(store.dateForKey(QStringLiteral("notifyTimeOfDay")), Date(1706171400.25));
+  for (const auto& d : dates) EXPECT_EQ(store.dateForKey(QString::fromLatin1(d.key)), Date(d.seconds)) << d.key;
   EXPECT_TRUE(store.boolForKey(QStringLiteral("b")));
   EXPECT_EQ(store.integerForKey(QStringLiteral("i")), -5);
   EXPECT_EQ(store.objectForKey(QStringLiteral("t")).toString(), QStringLiteral("a,b ;\"x\\ \x01"
@@ -145,8 +154,8 @@ TEST(DefaultsStore, ReadsAndWritesTheFormsOfEarlierFiles) {
   EXPECT_EQ(store.integerForKey(QStringLiteral("we ird")), 1);
   ASSERT_TRUE(store.synchronize());
   EXPECT_EQ(temp.onDisk(), QByteArray(kQtFile));
-  // A date written now is in the same form.
-  store.setDate(QStringLiteral("notifyTimeOfDay"), Date(1706171400.25));
+  // Dates written now are in the same form.
+  for (const auto& d : dates) store.setDate(QString::fromLatin1(d.key), Date(d.seconds));
   ASSERT_TRUE(store.synchronize());
   EXPECT_EQ(temp.onDisk(), QByteArray(kQtFile));
 }
