@@ -119,6 +119,10 @@ bool isFloating(int typeId) { return typeId == QMetaType::Double || typeId == QM
 // backslashes, quote a value holding ";", "," or "=" or an outer space, and
 // double a leading "@". A leading "@Word(...)" is a serialised object.
 
+// The control characters written as a letter after "\\".
+constexpr std::pair<char16_t, const char*> kLetterEscapes[] = {
+    {u'\a', "\\a"}, {u'\b', "\\b"}, {u'\f', "\\f"}, {u'\n', "\\n"}, {u'\r', "\\r"}, {u'\t', "\\t"}, {u'\v', "\\v"}};
+
 int hexDigit(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
@@ -187,60 +191,32 @@ std::optional<QString> unescapedValue(QStringView raw, bool& clean) {
       return std::nullopt;
     }
     c = raw[i].unicode();
-    switch (c) {
-      case u'a':
-        text += u'\a';
-        break;
-      case u'b':
-        text += u'\b';
-        break;
-      case u'f':
-        text += u'\f';
-        break;
-      case u'n':
-        text += u'\n';
-        break;
-      case u'r':
-        text += u'\r';
-        break;
-      case u't':
-        text += u'\t';
-        break;
-      case u'v':
-        text += u'\v';
-        break;
-      case u'x': {
-        // As many hex digits as follow: the writer escapes a hex digit after a hex escape.
-        std::uint32_t value = 0;
-        qsizetype j = i + 1;
-        for (; j < raw.size() && hexDigit(raw[j].unicode()) >= 0 && value <= 0xFFFF; ++j) {
-          value = value * 16 + static_cast<std::uint32_t>(hexDigit(raw[j].unicode()));
-        }
-        if (j == i + 1 || value > 0xFFFF) {
-          clean = false;
-          return std::nullopt;
-        }
-        text += QChar(static_cast<char16_t>(value));
-        i = j - 1;
-        break;
-      }
-      default:
-        if (c >= u'0' && c <= u'7') {
-          std::uint32_t value = 0;
-          qsizetype j = i;
-          for (; j < raw.size() && raw[j] >= u'0' && raw[j] <= u'7' && value <= 0xFFFF; ++j) {
-            value = value * 8 + (raw[j].unicode() - u'0');
-          }
-          if (value > 0xFFFF) {
-            clean = false;
-            return std::nullopt;
-          }
-          text += QChar(static_cast<char16_t>(value));
-          i = j - 1;
-        } else {
-          text += QChar(c);  // \" \\ \' \?
-        }
+    if (const auto* letter = std::find_if(std::begin(kLetterEscapes), std::end(kLetterEscapes),
+                                          [c](const auto& e) { return e.second[1] == c; });
+        letter != std::end(kLetterEscapes)) {
+      text += QChar(letter->first);
+      continue;
     }
+    const int base = c == u'x' ? 16 : (c >= u'0' && c <= u'7') ? 8 : 0;
+    if (base == 0) {
+      text += QChar(c);  // \" \\ \' \?
+      continue;
+    }
+    // As many digits as follow: the writer escapes a hex digit after such an escape.
+    const qsizetype first = base == 16 ? i + 1 : i;
+    qsizetype j = first;
+    std::uint32_t value = 0;
+    for (; j < raw.size() && value <= 0xFFFF; ++j) {
+      const int digit = hexDigit(raw[j].unicode());
+      if (digit < 0 || digit >= base) break;
+      value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
+    }
+    if (j == first || value > 0xFFFF) {
+      clean = false;
+      return std::nullopt;
+    }
+    text += QChar(static_cast<char16_t>(value));
+    i = j - 1;
   }
   if (inQuotes) {
     clean = false;
@@ -277,9 +253,13 @@ std::optional<Date> decodedDate(QStringView bytes) {
   return Date(static_cast<double>(day - kUnixEpochJulianDay) * 86400.0 + static_cast<double>(ms) / 1000.0);
 }
 
+const QLatin1StringView kDatePrefix("@DateTime(");
+
 QString encodedDate(Date value) {
+  // Within the day range decodedDate() accepts; a NaN instant is kept as 1970.
   const double total = std::round(value.timeIntervalSince1970() * 1000.0);
-  const auto ms = static_cast<std::int64_t>(std::clamp(total, -3e19 / 1000, 3e19 / 1000));
+  const double limit = 3e8 * static_cast<double>(kMsPerDay);
+  const auto ms = static_cast<std::int64_t>(std::isnan(total) ? 0.0 : std::clamp(total, -limit, limit));
   std::int64_t day = ms / kMsPerDay;
   std::int64_t ofDay = ms % kMsPerDay;
   if (ofDay < 0) {
@@ -296,10 +276,8 @@ QString encodedDate(Date value) {
   put(static_cast<std::uint64_t>(day), 8);
   put(static_cast<std::uint64_t>(ofDay), 4);
   put(1, 1);
-  return QStringLiteral("@DateTime(") + bytes + u')';
+  return kDatePrefix + bytes + u')';
 }
-
-const QLatin1StringView kDatePrefix("@DateTime(");
 
 // A value's text as the store holds it; nothing for a serialised object,
 // which is never decoded, except the date form above.
@@ -364,8 +342,6 @@ QByteArray escapedKey(const QString& key) {
 
 // `bytes`: the text is a serialised object, one byte per character, written escaped rather than as UTF-8.
 QByteArray escapedValue(const QString& text, bool bytes) {
-  static constexpr std::pair<char16_t, const char*> kLetterEscapes[] = {
-      {u'\a', "\\a"}, {u'\b', "\\b"}, {u'\f', "\\f"}, {u'\n', "\\n"}, {u'\r', "\\r"}, {u'\t', "\\t"}, {u'\v', "\\v"}};
   QByteArray out;
   QString plain;  // written as UTF-8 a run at a time, so surrogate pairs stay whole
   const auto escape = [&](const QByteArray& escaped) {
