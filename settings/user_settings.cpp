@@ -2,6 +2,8 @@
 
 #include <unicode/calendar.h>
 
+#include <QLocale>
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -22,6 +24,29 @@ void read(const DefaultsStore& store, const QString& key, double& value, Date) {
 void read(const DefaultsStore& store, const QString& key, Date& value, Date fallback) {
   value = store.dateForKey(key).value_or(fallback);
 }
+
+// Whether the stored text is cleanly of the kind: what a damaged store may still be trusted with.
+bool isIntegerText(const QString& text) {
+  const QString t = text.trimmed();
+  const qsizetype start = t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0;
+  if (t.size() == start) return false;
+  return std::all_of(t.cbegin() + start, t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+bool readable(const DefaultsStore& store, const QString& key, const qint64&) {
+  return isIntegerText(store.objectForKey(key).toString());
+}
+bool readable(const DefaultsStore& store, const QString& key, const bool&) {
+  const QString text = store.objectForKey(key).toString().trimmed();
+  return text.compare(u"true", Qt::CaseInsensitive) == 0 || text.compare(u"false", Qt::CaseInsensitive) == 0 ||
+         isIntegerText(text);
+}
+bool readable(const DefaultsStore& store, const QString& key, const double&) {
+  const QString text = store.objectForKey(key).toString().trimmed();
+  bool ok = false;
+  QLocale::c().toDouble(text, &ok);
+  return ok || text == u"inf" || text == u"-inf" || text == u"nan";
+}
+bool readable(const DefaultsStore& store, const QString& key, const Date&) { return store.dateForKey(key).has_value(); }
 
 void write(DefaultsStore& store, const QString& key, qint64 value) { store.setInteger(key, value); }
 void write(DefaultsStore& store, const QString& key, bool value) { store.setBool(key, value); }
@@ -98,6 +123,15 @@ void UserSettings::load() {
 #define TIDEWATCH_DEFAULT(type, name, setter, initial) name##_ = initial;
   TIDEWATCH_USER_SETTINGS(TIDEWATCH_DEFAULT)
 #undef TIDEWATCH_DEFAULT
+  // A stored 0 means a fresh store. A marker that is absent or unreadable
+  // while preferences are still readable was lost to damage: the readable
+  // ones are kept, the rest take their defaults.
+  if (!isIntegerText(store_->objectForKey(kMarkerKey).toString())) {
+#define TIDEWATCH_RECOVER(type, name, setter, initial) \
+  if (readable(*store_, QStringLiteral(#name), name##_)) read(*store_, QStringLiteral(#name), name##_, reminderTime);
+    TIDEWATCH_USER_SETTINGS(TIDEWATCH_RECOVER)
+#undef TIDEWATCH_RECOVER
+  }
   // The defaults go to the store with the marker: a marked store without them
   // would read 0 and false for everything at the next start.
   store_->setInteger(kMarkerKey, kMarker);

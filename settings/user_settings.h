@@ -50,8 +50,10 @@ class UserSettings : public QObject {
   // Loads from the store. A store that has never been set up (no "havePrefs"
   // marker, or a marker of 0) gets the marker and every default at once; in a
   // marked store an absent or unreadable key reads 0, false or 0.0, and a
-  // missing or non-date reminder time reads defaultReminderTime(). Loading
-  // does not notify.
+  // missing or non-date reminder time reads defaultReminderTime(). A marker
+  // that is absent or no number while preferences are still readable was
+  // damaged: those preferences are kept, the others take their defaults, and
+  // the store is written whole again. Loading does not notify.
   explicit UserSettings(std::shared_ptr<platform::DefaultsStore> store, QObject* parent = nullptr);
 
   // The one instance every part of the program shares, loaded from

@@ -1,10 +1,18 @@
 #include "platform/services/defaults_store.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMetaType>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
 #include <QStringView>
+#include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <limits>
 
 namespace tidewatch::platform {
@@ -105,6 +113,284 @@ bool isUnsignedInteger(int typeId) {
 
 bool isFloating(int typeId) { return typeId == QMetaType::Double || typeId == QMetaType::Float; }
 
+// The INI form, as QSettings writes it: a "[General]" line, then one
+// "key=value" line per key; keys escape what is not a letter, digit, "_", "-"
+// or "." as %XX or %UXXXX; values escape control characters, quotes and
+// backslashes, quote a value holding ";", "," or "=" or an outer space, and
+// double a leading "@". A leading "@Word(...)" is a serialised object.
+
+// The control characters written as a letter after "\\".
+constexpr std::pair<char16_t, const char*> kLetterEscapes[] = {
+    {u'\a', "\\a"}, {u'\b', "\\b"}, {u'\f', "\\f"}, {u'\n', "\\n"}, {u'\r', "\\r"}, {u'\t', "\\t"}, {u'\v', "\\v"}};
+
+int hexDigit(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+bool isKeyChar(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-' ||
+         c == u'.';
+}
+
+// `clean` turns false for anything this store would never have written.
+QString unescapedKey(QStringView raw, bool& clean) {
+  QString key;
+  for (qsizetype i = 0; i < raw.size(); ++i) {
+    const char16_t c = raw[i].unicode();
+    if (c == u'%') {
+      const bool wide = i + 1 < raw.size() && raw[i + 1] == u'U';
+      const qsizetype start = wide ? i + 2 : i + 1;
+      const qsizetype digits = wide ? 4 : 2;
+      int value = 0;
+      bool ok = start + digits <= raw.size();
+      for (qsizetype j = start; ok && j < start + digits; ++j) {
+        const int d = hexDigit(raw[j].unicode());
+        ok = d >= 0;
+        value = value * 16 + d;
+      }
+      if (ok) {
+        key += QChar(static_cast<char16_t>(value));
+        i = start + digits - 1;
+        continue;
+      }
+      clean = false;
+    } else if (c == u'\\') {
+      key += u'/';
+      continue;
+    } else if (!isKeyChar(c)) {
+      clean = false;
+    }
+    key += QChar(c);
+  }
+  return key;
+}
+
+// The text of one value; nothing when the line holds no single value: a list
+// (an unquoted ","), which reads as unreadable, or a damaged value (an
+// unterminated quote, a trailing "\" that would continue the line, a bad escape).
+std::optional<QString> unescapedValue(QStringView raw, bool& clean) {
+  QString text;
+  bool inQuotes = false;
+  for (qsizetype i = 0; i < raw.size(); ++i) {
+    char16_t c = raw[i].unicode();
+    if (c == u'"') {
+      inQuotes = !inQuotes;
+      continue;
+    }
+    if (c == u',' && !inQuotes) return std::nullopt;
+    if (c != u'\\') {
+      text += QChar(c);
+      continue;
+    }
+    if (++i == raw.size()) {
+      // A "\" that would join the next line to this value.
+      clean = false;
+      return std::nullopt;
+    }
+    c = raw[i].unicode();
+    if (const auto* letter = std::find_if(std::begin(kLetterEscapes), std::end(kLetterEscapes),
+                                          [c](const auto& e) { return e.second[1] == c; });
+        letter != std::end(kLetterEscapes)) {
+      text += QChar(letter->first);
+      continue;
+    }
+    const int base = c == u'x' ? 16 : (c >= u'0' && c <= u'7') ? 8 : 0;
+    if (base == 0) {
+      text += QChar(c);  // \" \\ \' \?
+      continue;
+    }
+    // As many digits as follow: the writer escapes a hex digit after such an escape.
+    const qsizetype first = base == 16 ? i + 1 : i;
+    qsizetype j = first;
+    std::uint32_t value = 0;
+    for (; j < raw.size() && value <= 0xFFFF; ++j) {
+      const int digit = hexDigit(raw[j].unicode());
+      if (digit < 0 || digit >= base) break;
+      value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
+    }
+    if (j == first || value > 0xFFFF) {
+      clean = false;
+      return std::nullopt;
+    }
+    text += QChar(static_cast<char16_t>(value));
+    i = j - 1;
+  }
+  if (inQuotes) {
+    clean = false;
+    return std::nullopt;
+  }
+  return text;
+}
+
+// The serialised QDateTime this store writes (QDataStream 5.6 of a QVariant):
+// type 16, not null, Julian day (int64), milliseconds of the day (uint32),
+// time spec UTC; all big-endian, 18 bytes.
+constexpr int kDateTimeType = 16;
+constexpr int kDateTimeBytes = 18;
+constexpr std::int64_t kUnixEpochJulianDay = 2440588;
+constexpr std::int64_t kMsPerDay = 86400000;
+
+std::optional<Date> decodedDate(QStringView bytes) {
+  if (bytes.size() != kDateTimeBytes) return std::nullopt;
+  std::uint8_t b[kDateTimeBytes];
+  for (int i = 0; i < kDateTimeBytes; ++i) {
+    if (bytes[i].unicode() > 0xFF) return std::nullopt;
+    b[i] = static_cast<std::uint8_t>(bytes[i].unicode());
+  }
+  const auto big = [&b](int at, int n) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | b[at + i];
+    return v;
+  };
+  if (big(0, 4) != kDateTimeType || b[4] != 0 || b[17] != 1) return std::nullopt;
+  const auto day = static_cast<std::int64_t>(big(5, 8));
+  const auto ms = static_cast<std::int64_t>(big(13, 4));
+  // Beyond about a million years the day no longer fits a date.
+  if (ms >= kMsPerDay || day < -400000000 || day > 400000000) return std::nullopt;
+  return Date(static_cast<double>(day - kUnixEpochJulianDay) * 86400.0 + static_cast<double>(ms) / 1000.0);
+}
+
+const QLatin1StringView kDatePrefix("@DateTime(");
+
+QString encodedDate(Date value) {
+  // Within the day range decodedDate() accepts; a NaN instant is kept as 1970.
+  const double total = std::round(value.timeIntervalSince1970() * 1000.0);
+  const double limit = 3e8 * static_cast<double>(kMsPerDay);
+  const auto ms = static_cast<std::int64_t>(std::isnan(total) ? 0.0 : std::clamp(total, -limit, limit));
+  std::int64_t day = ms / kMsPerDay;
+  std::int64_t ofDay = ms % kMsPerDay;
+  if (ofDay < 0) {
+    ofDay += kMsPerDay;
+    --day;
+  }
+  day += kUnixEpochJulianDay;
+  QString bytes;
+  const auto put = [&bytes](std::uint64_t v, int n) {
+    for (int i = n - 1; i >= 0; --i) bytes += QChar(static_cast<char16_t>((v >> (8 * i)) & 0xFF));
+  };
+  put(kDateTimeType, 4);
+  put(0, 1);
+  put(static_cast<std::uint64_t>(day), 8);
+  put(static_cast<std::uint64_t>(ofDay), 4);
+  put(1, 1);
+  return kDatePrefix + bytes + u')';
+}
+
+// A value's text as the store holds it; nothing for a serialised object,
+// which is never decoded, except the date form above.
+std::optional<std::variant<QString, Date>> storedValue(const QString& text, bool& clean) {
+  if (!text.startsWith(u'@')) return text;
+  if (text.startsWith(u"@@")) return text.mid(1);
+  if (text.startsWith(kDatePrefix) && text.endsWith(u')')) {
+    if (auto date = decodedDate(QStringView(text).mid(kDatePrefix.size(), text.size() - kDatePrefix.size() - 1))) {
+      return *date;
+    }
+  }
+  clean = false;
+  return std::nullopt;
+}
+
+void parseIni(const QByteArray& data, QMap<QString, std::variant<QString, Date>>& values, bool& clean) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8(data);
+  if (utf8.hasError()) clean = false;
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  for (QStringView line : QStringView(text).split(u'\n')) {
+    line = line.trimmed();
+    if (line.isEmpty() || line.front() == u';' || line.front() == u'#') continue;
+    if (line.front() == u'[') {
+      // Keys after a damaged header are still this store's keys.
+      if (line != u"[General]") clean = false;
+      continue;
+    }
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals <= 0) {
+      clean = false;
+      continue;
+    }
+    const QString key = unescapedKey(line.left(equals).trimmed(), clean);
+    std::optional<QString> value = unescapedValue(line.mid(equals + 1).trimmed(), clean);
+    std::optional<std::variant<QString, Date>> stored;
+    if (value) stored = storedValue(*value, clean);
+    if (stored) {
+      values.insert(key, *stored);
+    } else {
+      values.remove(key);
+    }
+  }
+}
+
+QByteArray escapedKey(const QString& key) {
+  QByteArray out;
+  for (const QChar ch : key) {
+    const char16_t c = ch.unicode();
+    if (c == u'/') {
+      out += '\\';
+    } else if (isKeyChar(c)) {
+      out += static_cast<char>(c);
+    } else if (c <= 0xFF) {
+      out += '%' + QByteArray::number(c, 16).rightJustified(2, '0').toUpper();
+    } else {
+      out += "%U" + QByteArray::number(c, 16).rightJustified(4, '0').toUpper();
+    }
+  }
+  return out;
+}
+
+// `bytes`: the text is a serialised object, one byte per character, written escaped rather than as UTF-8.
+QByteArray escapedValue(const QString& text, bool bytes) {
+  QByteArray out;
+  QString plain;  // written as UTF-8 a run at a time, so surrogate pairs stay whole
+  const auto escape = [&](const QByteArray& escaped) {
+    out += plain.toUtf8() + escaped;
+    plain.clear();
+  };
+  bool needsQuotes = false;
+  bool escapeNextIfHex = false;  // a reader takes every hex digit after "\x" or "\0" into the escape
+  for (const QChar ch : text) {
+    const char16_t c = ch.unicode();
+    if (c == u';' || c == u',' || c == u'=') needsQuotes = true;
+    const bool hexAfterEscape = escapeNextIfHex && hexDigit(c) >= 0;
+    escapeNextIfHex = false;
+    const auto letter =
+        std::find_if(std::begin(kLetterEscapes), std::end(kLetterEscapes), [c](const auto& e) { return e.first == c; });
+    if (c == u'"' || c == u'\\') {
+      escape(QByteArray(1, '\\') + static_cast<char>(c));
+    } else if (c == u'\0') {
+      escape("\\0");
+      escapeNextIfHex = true;
+    } else if (letter != std::end(kLetterEscapes)) {
+      escape(letter->second);
+    } else if (hexAfterEscape || c <= 0x1F || (c >= 0x7F && bytes)) {
+      escape("\\x" + QByteArray::number(c, 16));
+      escapeNextIfHex = true;
+    } else {
+      plain += ch;
+    }
+  }
+  out += plain.toUtf8();
+  if (needsQuotes || out.startsWith(' ') || out.endsWith(' ')) out = '"' + out + '"';
+  return out;
+}
+
+QByteArray iniText(const QMap<QString, std::variant<QString, Date>>& values) {
+  if (values.isEmpty()) return {};
+  QByteArray out("[General]\n");
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    out += escapedKey(it.key()) + '=';
+    if (const auto* text = std::get_if<QString>(&it.value())) {
+      out += escapedValue(text->startsWith(u'@') ? u'@' + *text : *text, false);
+    } else {
+      out += escapedValue(encodedDate(std::get<Date>(it.value())), true);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
 }  // namespace
 
 std::int64_t integerValue(const QVariant& value) {
@@ -139,32 +425,66 @@ double doubleValue(const QVariant& value) {
   return 0.0;
 }
 
-DefaultsStore::DefaultsStore(const QString& fileName) : settings_(fileName, QSettings::IniFormat) {}
+DefaultsStore::DefaultsStore(const QString& fileName) : fileName_(fileName) { load(); }
 
 std::unique_ptr<DefaultsStore> DefaultsStore::inUserConfig(const QString& organisation, const QString& application) {
-  const QSettings located(QSettings::IniFormat, QSettings::UserScope, organisation, application);
-  return std::make_unique<DefaultsStore>(located.fileName());
+  // Where QSettings keeps a user-scope INI file; QSettings itself would read the file.
+  return std::make_unique<DefaultsStore>(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                         u'/' + organisation + u'/' + application + QStringLiteral(".ini"));
 }
 
-std::int64_t DefaultsStore::integerForKey(const QString& key) const { return integerValue(settings_.value(key)); }
+void DefaultsStore::load() {
+  QFile file(fileName_);
+  if (!QFileInfo(fileName_).isFile() || !file.open(QIODevice::ReadOnly)) return;
+  // Read no more than a preferences file can hold: a huge one is not read at all.
+  bool clean = file.size() <= maxFileBytes;
+  if (clean) {
+    const QByteArray data = file.read(maxFileBytes + 1);
+    clean = data.size() <= maxFileBytes;
+    if (clean) parseIni(data, values_, clean);
+  }
+  file.close();
+  if (clean) return;
+  damaged_ = true;
+  const QString aside = fileName_ + QStringLiteral(".corrupt");
+  QFile::remove(aside);
+  if (QFile::copy(fileName_, aside)) {
+    std::cerr << "Preferences: " << fileName_.toStdString() << " could not be read cleanly; a copy is kept as "
+              << aside.toStdString() << '\n';
+  } else {
+    // Without the copy nothing may write over the file.
+    keepFile_ = true;
+    std::cerr << "Preferences: " << fileName_.toStdString() << " could not be read cleanly and cannot be copied to "
+              << aside.toStdString() << "; it will not be written\n";
+  }
+}
 
-bool DefaultsStore::boolForKey(const QString& key) const { return boolValue(settings_.value(key)); }
+QVariant DefaultsStore::objectForKey(const QString& key) const {
+  const auto it = values_.constFind(key);
+  if (it == values_.cend()) return {};
+  if (const auto* text = std::get_if<QString>(&*it)) return *text;
+  const double ms = std::round(std::get<Date>(*it).timeIntervalSince1970() * 1000.0);
+  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC);
+}
 
-double DefaultsStore::doubleForKey(const QString& key) const { return doubleValue(settings_.value(key)); }
+std::int64_t DefaultsStore::integerForKey(const QString& key) const { return integerValue(objectForKey(key)); }
+
+bool DefaultsStore::boolForKey(const QString& key) const { return boolValue(objectForKey(key)); }
+
+double DefaultsStore::doubleForKey(const QString& key) const { return doubleValue(objectForKey(key)); }
 
 std::optional<Date> DefaultsStore::dateForKey(const QString& key) const {
-  const QVariant value = settings_.value(key);
-  if (value.typeId() != QMetaType::QDateTime) return std::nullopt;
-  const QDateTime when = value.toDateTime();
-  if (!when.isValid()) return std::nullopt;
-  return Date(static_cast<double>(when.toMSecsSinceEpoch()) / 1000.0);
+  const auto it = values_.constFind(key);
+  if (it == values_.cend()) return std::nullopt;
+  if (const auto* date = std::get_if<Date>(&*it)) return *date;
+  return std::nullopt;
 }
 
-void DefaultsStore::setInteger(const QString& key, std::int64_t value) {
-  settings_.setValue(key, static_cast<qlonglong>(value));
-}
+void DefaultsStore::setInteger(const QString& key, std::int64_t value) { values_.insert(key, QString::number(value)); }
 
-void DefaultsStore::setBool(const QString& key, bool value) { settings_.setValue(key, value); }
+void DefaultsStore::setBool(const QString& key, bool value) {
+  values_.insert(key, value ? QStringLiteral("true") : QStringLiteral("false"));
+}
 
 void DefaultsStore::setDouble(const QString& key, double value) {
   // As text, shortest form that reads back to the same double; "inf"/"nan" read back too.
@@ -176,23 +496,26 @@ void DefaultsStore::setDouble(const QString& key, double value) {
   } else {
     text = QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
   }
-  settings_.setValue(key, text);
+  values_.insert(key, text);
 }
 
+// Kept to the millisecond, as a date (not text) in the file.
 void DefaultsStore::setDate(const QString& key, Date value) {
-  // A QDateTime keeps its type in the file, so a date stays distinguishable from text.
-  const double ms = std::round(value.timeIntervalSince1970() * 1000.0);
-  settings_.setValue(key, QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC));
+  values_.insert(key, Date(std::round(value.timeIntervalSince1970() * 1000.0) / 1000.0));
 }
 
 bool DefaultsStore::synchronize() {
-  settings_.sync();
-  return settings_.status() == QSettings::NoError;
+  if (keepFile_) return false;
+  if (!QDir().mkpath(QFileInfo(fileName_).absolutePath())) return false;
+  QSaveFile file(fileName_);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(iniText(values_));
+  return file.commit();
 }
 
 void DefaultsStore::resetDefaults() {
-  settings_.clear();
-  settings_.sync();
+  values_.clear();
+  synchronize();
 }
 
 }  // namespace tidewatch::platform

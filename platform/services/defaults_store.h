@@ -4,13 +4,21 @@
 // read converts: an integer read of "12abc" gives 12, of "abc" or an absent key
 // 0; a Boolean read is true for text starting "Y", "T" or a non-zero digit; a
 // date read answers only what was written as a date.
+//
+// The store reads and writes the file itself, in the INI form QSettings reads:
+// it never decodes the serialised objects such files may hold ("@Variant(...)"),
+// only the one date form it writes itself. A file it cannot read cleanly (a
+// damaged line, a serialised object, a size no preferences file reaches) is
+// copied aside as "<file>.corrupt", with one line on standard error, before
+// anything can write over it; whatever it could read is kept.
 
-#include <QSettings>
+#include <QMap>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <variant>
 
 #include "platform/foundation/date.h"
 
@@ -26,28 +34,42 @@ class DefaultsStore {
   DefaultsStore(const DefaultsStore&) = delete;
   DefaultsStore& operator=(const DefaultsStore&) = delete;
 
-  QString fileName() const { return settings_.fileName(); }
+  const QString& fileName() const { return fileName_; }
 
   std::int64_t integerForKey(const QString& key) const;
   bool boolForKey(const QString& key) const;
   double doubleForKey(const QString& key) const;
   // Nothing when the key is absent or holds anything but a date.
   std::optional<Date> dateForKey(const QString& key) const;
-  // The raw stored value; invalid when absent.
-  QVariant objectForKey(const QString& key) const { return settings_.value(key); }
+  // The stored value: a QString, or a QDateTime for a date; invalid when the
+  // key is absent or its value unreadable.
+  QVariant objectForKey(const QString& key) const;
 
   void setInteger(const QString& key, std::int64_t value);
   void setBool(const QString& key, bool value);
   void setDouble(const QString& key, double value);
   void setDate(const QString& key, Date value);
 
-  // Writes pending changes to disk now; false when the file could not be written.
+  // Writes the store to disk now, atomically; false when the file could not be written.
   bool synchronize();
   // Removes every key of this store, on disk too.
   void resetDefaults();
 
+  // Whether the file could not be read cleanly when the store was opened.
+  bool wasDamaged() const { return damaged_; }
+
+  // Beyond this size the file is set aside unread.
+  static constexpr qint64 maxFileBytes = 1 << 20;
+
  private:
-  QSettings settings_;
+  using Value = std::variant<QString, Date>;
+  void load();
+
+  QString fileName_;
+  QMap<QString, Value> values_;
+  bool damaged_ = false;
+  // A damaged file that could not be copied aside is never written over.
+  bool keepFile_ = false;
 };
 
 // The conversions of the reads above, for any stored value.

@@ -1,5 +1,6 @@
 #include "platform/services/notification_centre.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -7,6 +8,8 @@
 #include <QVariantMap>
 #include <algorithm>
 #include <iostream>
+#include <iterator>
+#include <utility>
 
 #include "platform/foundation/device.h"
 #include "platform/services/app_identity.h"
@@ -74,13 +77,21 @@ NotificationCentre::NotificationCentre(QString queuePath, QObject* parent)
     : QObject(parent), queue_(std::move(queuePath)) {
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, [this] { deliverDue(); });
+  writer_.setMaxThreadCount(1);
 }
 
-NotificationCentre::~NotificationCentre() = default;
+NotificationCentre::~NotificationCentre() { waitForWrites(); }
 
 NotificationCentre& NotificationCentre::current() {
-  // Never destroyed: it may outlive the application object at exit.
-  static NotificationCentre* centre = new NotificationCentre();
+  // Never destroyed: it may outlive the application object at exit. What the
+  // last turn of the event loop changed is written before the program ends.
+  static NotificationCentre* centre = [] {
+    auto* made = new NotificationCentre();
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+      connect(app, &QCoreApplication::aboutToQuit, made, &NotificationCentre::waitForWrites);
+    }
+    return made;
+  }();
   return *centre;
 }
 
@@ -91,39 +102,118 @@ bool NotificationCentre::requestAuthorization() {
   return false;
 }
 
-void NotificationCentre::add(const NotificationRequest& request,
-                             const std::function<void(const std::optional<std::string>& error)>& completion) {
+void NotificationCentre::add(const NotificationRequest& request, const Completion& completion) {
   const std::optional<Date> fires = request.trigger.nextTriggerDate();
   const bool future = fires && fires->timeIntervalSince1970() > now();
-  const bool written = queue_.update([&](std::vector<NotificationRequest>& requests) {
-    const auto same = [&](const NotificationRequest& r) { return r.identifier == request.identifier; };
-    const bool replaced = std::erase_if(requests, same) > 0;
-    if (future) requests.push_back(request);
-    return future || replaced;
-  });
-  if (completion) {
-    completion(written ? std::nullopt
-                       : std::optional<std::string>("cannot write the reminder queue " + queue_.path().toStdString()));
+  {
+    const std::lock_guard hold(changesMutex_);
+    changes_.push_back({request, future, completion});
   }
-  armTimer(false);
+  scheduleWrite();
 }
 
 void NotificationCentre::removeAllPendingNotificationRequests() {
-  queue_.update([](std::vector<NotificationRequest>& requests) {
-    const bool any = !requests.empty();
-    requests.clear();
-    return any;
-  });
-  armTimer(false);
+  {
+    const std::lock_guard hold(changesMutex_);
+    changes_.push_back({std::nullopt, false, {}});
+  }
+  scheduleWrite();
 }
 
-std::vector<NotificationRequest> NotificationCentre::pendingNotificationRequests() const { return queue_.read(); }
+std::vector<NotificationRequest> NotificationCentre::pendingNotificationRequests() const {
+  const std::lock_guard writing(writeMutex_);
+  std::vector<NotificationRequest> requests = queue_.read();
+  const std::lock_guard hold(changesMutex_);
+  applyChanges(changes_, requests);
+  return requests;
+}
+
+void NotificationCentre::waitForWrites() {
+  writer_.waitForDone();
+  writeChanges();
+}
+
+bool NotificationCentre::applyChanges(const std::vector<Change>& changes, std::vector<NotificationRequest>& requests) {
+  bool changed = false;
+  for (const Change& change : changes) {
+    if (!change.request) {
+      changed = changed || !requests.empty();
+      requests.clear();
+      continue;
+    }
+    const auto same = [&](const NotificationRequest& r) { return r.identifier == change.request->identifier; };
+    changed = std::erase_if(requests, same) > 0 || changed;
+    if (change.future) {
+      requests.push_back(*change.request);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+std::vector<NotificationCentre::Change> NotificationCentre::takeChanges() {
+  const std::lock_guard hold(changesMutex_);
+  return std::exchange(changes_, {});
+}
+
+void NotificationCentre::scheduleWrite() {
+  if (writeScheduled_) return;
+  writeScheduled_ = true;
+  // After the caller's turn of the event loop, so that its changes share one write.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        writeScheduled_ = false;
+        writer_.start([this] { writeChanges(); });
+      },
+      Qt::QueuedConnection);
+}
+
+void NotificationCentre::writeChanges() {
+  const std::lock_guard writing(writeMutex_);
+  std::vector<Change> changes = takeChanges();
+  if (changes.empty()) return;
+  std::vector<CalendarTrigger> queued;
+  const bool written = queue_.update([&](std::vector<NotificationRequest>& requests) {
+    const bool changed = applyChanges(changes, requests);
+    for (const auto& r : requests) queued.push_back(r.trigger);
+    return changed;
+  });
+  finishChanges(std::move(changes), written, std::move(queued));
+}
+
+void NotificationCentre::finishChanges(std::vector<Change> changes, bool written, std::vector<CalendarTrigger> queued) {
+  std::vector<Completion> completions;
+  for (Change& change : changes) {
+    if (change.completion) completions.push_back(std::exchange(change.completion, {}));
+  }
+  if (!written) {
+    // Ahead of anything made since, to keep the order of the changes.
+    const std::lock_guard hold(changesMutex_);
+    changes_.insert(changes_.begin(), std::make_move_iterator(changes.begin()), std::make_move_iterator(changes.end()));
+  }
+  std::optional<std::string> error;
+  if (!written) {
+    error = "cannot write the reminder queue " + queue_.path().toStdString() + "; the change is kept for the next try";
+  }
+  QMetaObject::invokeMethod(
+      this,
+      [this, completions = std::move(completions), error, queued = std::move(queued)] {
+        for (const Completion& completion : completions) completion(error);
+        armTimer(error.has_value(), queued);
+      },
+      Qt::QueuedConnection);
+}
 
 int NotificationCentre::deliverDue() {
   const double when = now();
   bool failed = false;
   std::vector<std::pair<QString, std::optional<QString>>> done;  // identifier, sound to play ourselves
-  queue_.update([&](std::vector<NotificationRequest>& requests) {
+  const std::lock_guard writing(writeMutex_);
+  std::vector<Change> changes = takeChanges();
+  std::vector<CalendarTrigger> queued;
+  const bool written = queue_.update([&](std::vector<NotificationRequest>& requests) {
+    const bool changed = applyChanges(changes, requests);
     // Triggers that form no date never fire; drop them with the delivered ones.
     std::vector<std::pair<double, std::size_t>> due;
     std::vector<bool> drop(requests.size(), false);
@@ -164,13 +254,17 @@ int NotificationCentre::deliverDue() {
     std::size_t i = 0;
     const auto before = requests.size();
     std::erase_if(requests, [&](const NotificationRequest&) { return drop[i++]; });
-    return requests.size() != before;
+    for (const auto& r : requests) queued.push_back(r.trigger);
+    return changed || requests.size() != before;
   });
+  if (!changes.empty()) {
+    finishChanges(std::move(changes), written, {});
+  }
   for (const auto& [identifier, sound] : done) {
     emit delivered(identifier);
     if (sound) playSound(*sound);
   }
-  armTimer(failed);
+  armTimer(failed || !written, queued);
   return static_cast<int>(done.size());
 }
 
@@ -179,12 +273,16 @@ void NotificationCentre::start() {
   deliverDue();
 }
 
-void NotificationCentre::armTimer(bool retrySoon) {
+// `queued`: the triggers in the queue file as last written.
+void NotificationCentre::armTimer(bool retrySoon, const std::vector<CalendarTrigger>& queued) {
   if (!started_) return;
-  const double when = now();
+  if (retrySoon) {
+    timer_.start(static_cast<int>(maxSleepSeconds * 1000));
+    return;
+  }
   std::optional<double> next;
-  for (const auto& r : queue_.read()) {
-    if (const auto fires = r.trigger.nextTriggerDate()) {
+  for (const auto& trigger : queued) {
+    if (const auto fires = trigger.nextTriggerDate()) {
       next = std::min(next.value_or(fires->timeIntervalSince1970()), fires->timeIntervalSince1970());
     }
   }
@@ -192,8 +290,7 @@ void NotificationCentre::armTimer(bool retrySoon) {
     timer_.stop();
     return;
   }
-  const double sleep = retrySoon ? maxSleepSeconds : std::clamp(*next - when, 0.0, maxSleepSeconds);
-  timer_.start(static_cast<int>(sleep * 1000));
+  timer_.start(static_cast<int>(std::clamp(*next - now(), 0.0, maxSleepSeconds) * 1000));
 }
 
 void NotificationCentre::playSound(const QString& path) {

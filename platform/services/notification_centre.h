@@ -7,9 +7,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,22 +45,29 @@ class NotificationCentre : public QObject {
   // the session bus; otherwise prints why on standard error and answers false.
   bool requestAuthorization();
 
+  using Completion = std::function<void(const std::optional<std::string>& error)>;
+
   // Queues a reminder; one with the same identifier is replaced. A reminder
-  // whose trigger has already passed is accepted but never fires. `completion`
-  // runs before add returns, with the error text when the queue could not be
-  // written.
-  void add(const NotificationRequest& request,
-           const std::function<void(const std::optional<std::string>& error)>& completion = {});
+  // whose trigger has already passed is accepted but never fires. Neither
+  // call touches the disk: every change made in one turn of the event loop
+  // goes to the queue file in one write, on another thread. `completion` runs
+  // afterwards on the centre's thread, with the error text when the file could
+  // not be written; such a change is kept and written with the next pass.
+  void add(const NotificationRequest& request, const Completion& completion = {});
   void removeAllPendingNotificationRequests();
+  // The queue with the changes not yet written; reads the file.
   std::vector<NotificationRequest> pendingNotificationRequests() const;
+  // Writes the changes not yet written, waiting for the disk: for tools,
+  // tests and the end of the program. Their completions still run later.
+  void waitForWrites();
 
   // Not owned; nothing means every reminder is shown with banner and sound.
   void setDelegate(NotificationCentreDelegate* delegate) { delegate_ = delegate; }
   NotificationCentreDelegate* delegate() const { return delegate_; }
 
-  // Delivers, once, every queued reminder that is due and removes it from the
-  // queue. A reminder the server refuses stays queued for the next pass.
-  // Answers how many were delivered.
+  // Writes the changes not yet written, then delivers, once, every queued
+  // reminder that is due and removes it from the queue. A reminder the server
+  // refuses stays queued for the next pass. Answers how many were delivered.
   int deliverDue();
 
   // Delivers what fell due while the program was closed, then keeps
@@ -79,10 +88,29 @@ class NotificationCentre : public QObject {
   void soundsFinished();
 
  private:
-  void armTimer(bool retrySoon);
+  // One add (or, without a request, one removal of everything) not yet written.
+  struct Change {
+    std::optional<NotificationRequest> request;
+    bool future = false;  // whether the request can still fire; decided when it was made
+    Completion completion;
+  };
+  static bool applyChanges(const std::vector<Change>& changes, std::vector<NotificationRequest>& requests);
+  std::vector<Change> takeChanges();
+  void scheduleWrite();
+  // Any thread; holds writeMutex_.
+  void writeChanges();
+  // Keeps what failed for the next pass and answers the completions on the centre's thread.
+  void finishChanges(std::vector<Change> changes, bool written, std::vector<CalendarTrigger> queued);
+  void armTimer(bool retrySoon, const std::vector<CalendarTrigger>& queued);
   void playSound(const QString& path);
 
   NotificationQueue queue_;
+  mutable std::mutex changesMutex_;
+  std::vector<Change> changes_;
+  // One writer of the queue file at a time within the program; readers wait for it.
+  mutable std::mutex writeMutex_;
+  bool writeScheduled_ = false;
+  QThreadPool writer_;
   NotificationCentreDelegate* delegate_ = nullptr;
   QTimer timer_;
   bool started_ = false;

@@ -5,6 +5,7 @@
 // atomically, so neither side sees half a file or loses the other's change.
 
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace tidewatch::platform {
 
 class NotificationQueue {
  public:
-  explicit NotificationQueue(QString path);
+  // `lockWait`: how long a change waits for another program's lock.
+  explicit NotificationQueue(QString path, std::chrono::milliseconds lockWait = std::chrono::seconds(10));
 
   // $XDG_DATA_HOME/tidewatch/pending-reminders.json
   static QString defaultPath();
@@ -22,16 +24,22 @@ class NotificationQueue {
   const QString& path() const { return path_; }
 
   // Runs `change` on the pending requests under the lock and writes the result
-  // back when it returns true. A file that cannot be read as a queue is
+  // back when it returns true. An entry that is not a whole request is dropped
+  // alone; a file holding any such damage is copied aside as "<file>.corrupt",
   // reported on standard error and replaced by the requests that could be
-  // read. False when the lock or the write failed.
+  // read. False when the lock, the read or the write failed; nothing is
+  // written then.
   bool update(const std::function<bool(std::vector<NotificationRequest>&)>& change) const;
 
   // The pending requests, read under the lock.
   std::vector<NotificationRequest> read() const;
 
+  // Age after which a lock file nobody holds is taken over.
+  static constexpr int staleLockMs = 250;
+
  private:
   QString path_;
+  std::chrono::milliseconds lockWait_;
 };
 
 }  // namespace tidewatch::platform

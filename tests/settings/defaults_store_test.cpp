@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -117,6 +119,138 @@ TEST(DefaultsStore, UnwritableFileIsReported) {
   DefaultsStore store(temp.path());
   store.setInteger(QStringLiteral("k"), 1);
   EXPECT_FALSE(store.synchronize());
+}
+
+// A file as QSettings wrote it, the form earlier versions of the store left
+// in users' files: dates (a quoted one where its bytes hold "="), a Boolean,
+// an integer, a quoted text with escapes and an escaped key.
+constexpr char kQtFile[] = R"ini([General]
+b=true
+d1969="@DateTime(\0\0\0\x10\0\0\0\0\0\0%=\x8a\x5&Z\f\x1)"
+d1970="@DateTime(\0\0\0\x10\0\0\0\0\0\0%=\x8c\0\0\0\0\x1)"
+d2100=@DateTime(\0\0\0\x10\0\0\0\0\0\0%\xf7\x6\0\0\0{\x1)
+i=-5
+notifyTimeOfDay=@DateTime(\0\0\0\x10\0\0\0\0\0\0%\x8a\xaf\x1\xd2\xec:\x1)
+t="a,b ;\"x\\ \x1\x31"
+we%20ird=1
+)ini";
+
+TEST(DefaultsStore, ReadsAndWritesTheFormsOfEarlierFiles) {
+  struct DateCase {
+    const char* key;
+    double seconds;
+  };
+  const DateCase dates[] = {
+      {"d1969", -86400.5}, {"d1970", 0}, {"d2100", 4102444800.123}, {"notifyTimeOfDay", 1706171400.25}};
+  TempStore temp;
+  temp.write(kQtFile);
+  DefaultsStore store(temp.path());
+  EXPECT_FALSE(store.wasDamaged());
+  for (const auto& d : dates) EXPECT_EQ(store.dateForKey(QString::fromLatin1(d.key)), Date(d.seconds)) << d.key;
+  EXPECT_TRUE(store.boolForKey(QStringLiteral("b")));
+  EXPECT_EQ(store.integerForKey(QStringLiteral("i")), -5);
+  EXPECT_EQ(store.objectForKey(QStringLiteral("t")).toString(), QStringLiteral("a,b ;\"x\\ \x01"
+                                                                               "1"));
+  EXPECT_EQ(store.integerForKey(QStringLiteral("we ird")), 1);
+  ASSERT_TRUE(store.synchronize());
+  EXPECT_EQ(temp.onDisk(), QByteArray(kQtFile));
+  // Dates written now are in the same form.
+  for (const auto& d : dates) store.setDate(QString::fromLatin1(d.key), Date(d.seconds));
+  ASSERT_TRUE(store.synchronize());
+  EXPECT_EQ(temp.onDisk(), QByteArray(kQtFile));
+}
+
+// A QVariant list holding a list holding ... `depth` deep, as QDataStream
+// (version 4.0) writes it, escaped for an INI value.
+QByteArray nestedVariantList(int depth) {
+  QByteArray out;
+  for (int i = 0; i < depth; ++i) out += "\\0\\0\\0\\t\\0\\0\\0\\x1";
+  return out + "\\0\\0\\0\\x2\\0\\0\\0\\x7";
+}
+
+TEST(DefaultsStore, SerialisedObjectsAreNeverDecoded) {
+  struct Case {
+    const char* proves;
+    QByteArray value;
+  };
+  const Case cases[] = {
+      {"a list nested 30,000 deep", "@Variant(" + nestedVariantList(30000) + ")"},
+      {"a list claiming 2^31 entries", R"(@Variant(\0\0\0\t\x80\0\0\0))"},
+      {"a date holding another object", "@DateTime(" + nestedVariantList(3) + ")"},
+      {"a date of the wrong length", R"(@DateTime(\0\0\0\x10\0\0\0))"},
+      {"bytes", "@ByteArray(12)"},
+  };
+  for (const auto& c : cases) {
+    TempStore temp;
+    temp.write("[General]\nk=" + c.value + "\nother=12\n");
+    ::testing::internal::CaptureStderr();
+    DefaultsStore store(temp.path());
+    ::testing::internal::GetCapturedStderr();
+    const QString k = QStringLiteral("k");
+    EXPECT_FALSE(store.objectForKey(k).isValid()) << c.proves;
+    EXPECT_EQ(store.integerForKey(k), 0) << c.proves;
+    EXPECT_FALSE(store.dateForKey(k).has_value()) << c.proves;
+    EXPECT_EQ(store.integerForKey(QStringLiteral("other")), 12) << c.proves;
+    EXPECT_TRUE(store.wasDamaged()) << c.proves;
+  }
+  // Text that merely starts with "@" is text, and is written back the same.
+  TempStore temp;
+  temp.write("[General]\nk=@@at\n");
+  DefaultsStore store(temp.path());
+  EXPECT_EQ(store.objectForKey(QStringLiteral("k")).toString(), QStringLiteral("@at"));
+  EXPECT_FALSE(store.wasDamaged());
+  store.setBool(QStringLiteral("b"), true);
+  ASSERT_TRUE(store.synchronize());
+  EXPECT_EQ(temp.onDisk(), "[General]\nb=true\nk=@@at\n");
+}
+
+TEST(DefaultsStore, ADamagedFileIsCopiedAsideBeforeItIsWrittenOver) {
+  struct Case {
+    const char* proves;
+    QByteArray contents;
+    std::int64_t kept;  // "keep" read back
+  };
+  const Case cases[] = {
+      {"a stray [ line", "[General]\n[\nkeep=7\n", 7},
+      {"a trailing backslash joins no lines", "[General]\nbroken=1\\\nkeep=7\n", 7},
+      {"an unterminated quote ends with its line", "[General]\nbroken=\"1\nkeep=7\n", 7},
+      {"a damaged header", "[Generam]\nkeep=7\n", 7},
+      {"a line without a key", "[General]\nkeep=7\njunk\n", 7},
+      {"not UTF-8", "[General]\nkeep=7\nx=\xff\n", 7},
+      {"an 8 MiB line is not read", "[General]\nkeep=7\nx=" + QByteArray(8 << 20, '9') + "\n", 0},
+  };
+  for (const auto& c : cases) {
+    TempStore temp;
+    temp.write(c.contents);
+    ::testing::internal::CaptureStderr();
+    DefaultsStore store(temp.path());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const QString aside = temp.path() + QStringLiteral(".corrupt");
+    EXPECT_TRUE(store.wasDamaged()) << c.proves;
+    EXPECT_EQ(store.integerForKey(QStringLiteral("keep")), c.kept) << c.proves;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.proves << ": " << said;
+    EXPECT_NE(said.find(aside.toStdString()), std::string::npos) << c.proves << ": " << said;
+    QFile copy(aside);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << c.proves;
+    EXPECT_TRUE(copy.readAll() == c.contents) << c.proves;
+    // The rewrite is clean and keeps what was read.
+    store.setInteger(QStringLiteral("more"), 1);
+    ASSERT_TRUE(store.synchronize());
+    ::testing::internal::CaptureStderr();
+    DefaultsStore next(temp.path());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.proves;
+    EXPECT_EQ(next.integerForKey(QStringLiteral("keep")), c.kept) << c.proves;
+  }
+}
+
+TEST(DefaultsStore, ListsAndCommentsAreNoDamage) {
+  TempStore temp;
+  temp.write("; a comment\n[General]\nlist=1,5\nquoted=\"1,5\"\nk=3\n");
+  DefaultsStore store(temp.path());
+  EXPECT_FALSE(store.wasDamaged());
+  EXPECT_EQ(store.integerForKey(QStringLiteral("list")), 0);
+  EXPECT_EQ(store.objectForKey(QStringLiteral("quoted")).toString(), QStringLiteral("1,5"));
+  EXPECT_EQ(store.integerForKey(QStringLiteral("k")), 3);
 }
 
 TEST(DefaultsStore, UserConfigFileIsNamedByOrganisationAndApplication) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QVariant>
@@ -185,6 +187,67 @@ TEST_F(UserSettingsTest, CorruptedStoreLoadsWithoutACrash) {
   EXPECT_EQ(huge.daysEitherSide(), std::numeric_limits<qint64>::min());
   EXPECT_TRUE(std::isinf(huge.coordsLon()));
   EXPECT_EQ(huge.notifyTimeOfDay(), kReminderUtc);
+}
+
+TEST_F(UserSettingsTest, OneDamagedLineKeepsEveryIntactPreference) {
+  struct Case {
+    const char* proves;
+    QByteArray from;
+    QByteArray to;
+    bool setAside;
+  };
+  const Case cases[] = {
+      {"a flipped bit in the marker", "havePrefs=100", "havePrefr=100", false},
+      {"a marker that is no number", "havePrefs=100", "havePrefs=l00", false},
+      {"no marker line", "havePrefs=100\n", "", false},
+      {"a damaged header", "[General]", "[Generam]", true},
+      {"a stray [ line", "[General]\n", "[General]\n[\n", true},
+      {"a trailing backslash", "changeAppIcon=true\n", "changeAppIcon=true\\\n", true},
+      {"an unterminated quote", "appIconType=1\n", "appIconType=\"1\n", true},
+  };
+  {
+    UserSettings settings(temp_.open());
+    settings.setDistance(distanceKm);
+    settings.setCoordsLat(-33.8688);
+    settings.setCoordsLon(151.2093);
+    settings.setDepictDistance(false);
+    settings.setNotifyTimeOfDay(Date(1700000000));
+  }
+  const QByteArray intact = temp_.onDisk();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.proves);
+    TempStore temp;
+    QByteArray damaged = intact;
+    damaged.replace(c.from, c.to);
+    ASSERT_NE(damaged, intact);
+    temp.write(damaged);
+    ::testing::internal::CaptureStderr();
+    {
+      UserSettings settings(temp.open());
+      settings.setSpeed(speedKPH);
+    }
+    EXPECT_EQ(!::testing::internal::GetCapturedStderr().empty(), c.setAside);
+    EXPECT_EQ(QFile::exists(temp.path() + ".corrupt"), c.setAside);
+    UserSettings next(temp.open());
+    EXPECT_EQ(next.distance(), distanceKm);
+    EXPECT_EQ(next.coordsLat(), -33.8688);
+    EXPECT_EQ(next.coordsLon(), 151.2093);
+    EXPECT_FALSE(next.depictDistance());
+    EXPECT_EQ(next.notifyTimeOfDay(), Date(1700000000));
+    EXPECT_EQ(next.moonNameFor(), MoonNameArea_EnglishMedieval);
+    EXPECT_EQ(next.speed(), speedKPH);
+    EXPECT_TRUE(temp.onDisk().contains("havePrefs=100"));
+  }
+}
+
+TEST_F(UserSettingsTest, AnAbsurdlyLargeFileIsSetAsideAndTheProgramStartsOnDefaults) {
+  temp_.write("[General]\nhavePrefs=100\ntheme=2\nx=" + QByteArray(8 << 20, 'x') + "\n");
+  ::testing::internal::CaptureStderr();
+  UserSettings settings(temp_.open());
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(".corrupt"), std::string::npos);
+  expectDefaults(settings);
+  EXPECT_LT(temp_.onDisk().size(), 4096);
+  EXPECT_GT(QFileInfo(temp_.path() + ".corrupt").size(), 8 << 20);
 }
 
 TEST_F(UserSettingsTest, EveryAssignmentNotifiesOnceAndSavesEvenWhenUnchanged) {

@@ -1,10 +1,14 @@
 #include "platform/services/notification_centre.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "notification_server_fixture.h"
 #include "platform/foundation/device.h"
@@ -26,6 +30,12 @@ std::vector<std::string> identifiers(const std::vector<NotificationRequest>& req
   std::vector<std::string> out;
   for (const auto& r : requests) out.push_back(r.identifier);
   return out;
+}
+
+// Every change written and its completion run, as after the event loop's next turns.
+void settle(NotificationCentre& centre) {
+  centre.waitForWrites();
+  QCoreApplication::processEvents();
 }
 
 class NotificationCentreTest : public ::testing::Test {
@@ -59,6 +69,7 @@ TEST_F(NotificationCentreTest, ATriggerAlreadyPastNeverFires) {
   NotificationCentre centre(queuePath());
   std::optional<std::string> error = "not called";
   centre.add(reminder("past", t0 - 60), [&](const auto& e) { error = e; });
+  settle(centre);
   EXPECT_EQ(error, std::nullopt);
   EXPECT_TRUE(centre.pendingNotificationRequests().empty());
   pin.now(t0 + 86400);
@@ -150,7 +161,48 @@ TEST_F(NotificationCentreTest, PendingRequestsSurviveARestart) {
   EXPECT_EQ(identifiers(centre.pendingNotificationRequests()), std::vector<std::string>{"second"});
 
   centre.removeAllPendingNotificationRequests();
+  EXPECT_TRUE(centre.pendingNotificationRequests().empty());
+  centre.waitForWrites();
   EXPECT_TRUE(NotificationCentre(queuePath()).pendingNotificationRequests().empty());
+}
+
+TEST_F(NotificationCentreTest, ChangesNeverWaitOnTheDiskAndShareOneWrite) {
+  NotificationCentre centre(queuePath());
+  centre.add(reminder("old", t0 + 60));
+  settle(centre);
+  // While another program holds the queue, a whole round of changes still returns at once.
+  auto held = std::make_unique<QLockFile>(queuePath() + ".lock");
+  ASSERT_TRUE(held->tryLock(0));
+  std::vector<std::optional<std::string>> answers;
+  centre.removeAllPendingNotificationRequests();
+  std::vector<std::string> wanted;
+  for (int i = 0; i < 14; ++i) {
+    wanted.push_back("r" + std::to_string(i));
+    centre.add(reminder(wanted.back(), t0 + 3600 * (i + 1)), [&](const auto& e) { answers.push_back(e); });
+  }
+  EXPECT_TRUE(answers.empty());
+  held.reset();
+  settle(centre);
+  EXPECT_EQ(answers, std::vector<std::optional<std::string>>(14, std::nullopt));
+  EXPECT_EQ(identifiers(NotificationQueue(queuePath()).read()), wanted);
+}
+
+TEST_F(NotificationCentreTest, AChangeThatCannotBeWrittenIsKeptForTheNextPass) {
+  // A folder where the queue file should be: nothing can be read or written there.
+  ASSERT_TRUE(QDir().mkpath(queuePath()));
+  NotificationCentre centre(queuePath());
+  std::optional<std::string> error;
+  centre.add(reminder("kept", t0 + 60), [&](const auto& e) { error = e; });
+  ::testing::internal::CaptureStderr();
+  settle(centre);
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->find("kept"), std::string::npos) << *error;
+
+  ASSERT_TRUE(QDir(queuePath()).removeRecursively());
+  centre.add(reminder("next", t0 + 120));
+  settle(centre);
+  EXPECT_EQ(identifiers(NotificationQueue(queuePath()).read()), (std::vector<std::string>{"kept", "next"}));
 }
 
 TEST_F(NotificationCentreTest, TheDelegateDecidesHowADueReminderIsShown) {

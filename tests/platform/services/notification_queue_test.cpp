@@ -1,0 +1,170 @@
+#include "platform/services/notification_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
+
+namespace tidewatch::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+QByteArray entry(const char* identifier, const QByteArray& minute, const QByteArray& extra = {}) {
+  return R"({"identifier": ")" + QByteArray(identifier) +
+         R"(", "title": "t", "subtitle": "s", "body": "b", "sound": "", )" + extra +
+         R"("trigger": {"year": 2024, "month": 1, "day": 25, "hour": 8, "minute": )" + minute + R"(, "second": 0}})";
+}
+
+std::vector<std::string> identifiers(const std::vector<NotificationRequest>& requests) {
+  std::vector<std::string> out;
+  for (const auto& r : requests) out.push_back(r.identifier);
+  return out;
+}
+
+class NotificationQueueTest : public ::testing::Test {
+ protected:
+  QString path() const { return dir_.filePath("reminders.json"); }
+  void write(const QByteArray& contents) const {
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(contents);
+  }
+  QByteArray aside() const {
+    QFile file(path() + ".corrupt");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+  }
+  // Reads the queue with standard error captured.
+  std::vector<std::string> readQuietly(std::string* said = nullptr, std::chrono::milliseconds wait = 10s) const {
+    ::testing::internal::CaptureStderr();
+    const auto pending = identifiers(NotificationQueue(path(), wait).read());
+    const std::string text = ::testing::internal::GetCapturedStderr();
+    if (said != nullptr) *said = text;
+    return pending;
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(NotificationQueueTest, OneBadEntryCostsOnlyItself) {
+  QByteArray deep;
+  for (int i = 0; i < 5000; ++i) deep += "[";
+  deep += "1";
+  for (int i = 0; i < 5000; ++i) deep += "]";
+  struct Case {
+    const char* proves;
+    QByteArray bad;
+  };
+  const Case cases[] = {
+      {"a number beyond double", entry("bad", "1e400")},
+      {"a number below double", entry("bad", "1e-400")},
+      {"a thousand digits", entry("bad", QByteArray(1000, '7'))},
+      {"an unknown field nested 5,000 deep", entry("bad", "0", R"("extra": )" + deep + ", ")},
+      {"a minute that is no whole number", entry("bad", "1.5")},
+      {"no object at all", "17"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.proves);
+    const QByteArray file = R"({"requests": [)" + entry("a", "0") + ",\n" + c.bad + ",\n" + entry("c", "5") + "]}\n";
+    write(file);
+    std::string said;
+    EXPECT_EQ(readQuietly(&said), (std::vector<std::string>{"a", "c"}));
+    EXPECT_NE(said.find("damaged"), std::string::npos) << said;
+    EXPECT_EQ(aside(), file);
+    // Replaced by what could be read: the next read is clean.
+    EXPECT_EQ(readQuietly(&said), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(said, "");
+  }
+}
+
+TEST_F(NotificationQueueTest, ABrokenQuoteOrBracketCostsOnlyItsOwnEntry) {
+  NotificationQueue(path()).update([](std::vector<NotificationRequest>& requests) {
+    for (const char* id : {"a", "b", "c"}) requests.push_back({id, {"t", "s", "b", ""}, {2024, 1, 25, 8, 0, 0}});
+    return true;
+  });
+  QFile file(path());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray written = file.readAll();
+  file.close();
+  const qsizetype b = written.indexOf(R"("identifier": "b")");
+  ASSERT_GT(b, 0);
+  struct Case {
+    const char* proves;
+    QByteArray from;
+    QByteArray to;
+  };
+  const Case cases[] = {
+      {"a lost closing quote", R"("identifier": "b")", R"("identifier": "b)"},
+      {"a lost opening quote", R"("identifier": "b")", R"("identifier": b")"},
+      {"brackets that never close", R"("identifier": "b")", R"("identifier": [[[[[[[[[["b")"},
+      {"a closing bracket too many", R"("identifier": "b")", R"("identifier": "b"}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.proves);
+    QByteArray damaged = written;
+    damaged.replace(b, c.from.size(), c.to);
+    write(damaged);
+    EXPECT_EQ(readQuietly(), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(aside(), damaged);
+  }
+}
+
+TEST_F(NotificationQueueTest, AFileThatBreaksOffKeepsTheEntriesBeforeTheBreak) {
+  const QByteArray file = R"({"requests": [)" + entry("a", "0") + "," + entry("b", "0").left(40);
+  write(file);
+  EXPECT_EQ(readQuietly(), std::vector<std::string>{"a"});
+  EXPECT_EQ(aside(), file);
+}
+
+TEST_F(NotificationQueueTest, AnUnreadableFileIsCopiedAsideBeforeItIsReplaced) {
+  const QByteArray file("\x01garbage{[");
+  write(file);
+  EXPECT_TRUE(readQuietly().empty());
+  EXPECT_EQ(aside(), file);
+  NotificationQueue(path()).update([](std::vector<NotificationRequest>& requests) {
+    requests.push_back({"new", {"t", "s", "b", ""}, {2024, 1, 25, 8, 0, 0}});
+    return true;
+  });
+  EXPECT_EQ(aside(), file);
+  EXPECT_EQ(readQuietly(), std::vector<std::string>{"new"});
+}
+
+TEST_F(NotificationQueueTest, ALockWhoseOwnerIsGoneIsTakenOver) {
+  write(R"({"requests": [)" + entry("a", "0") + "]}");
+  struct Case {
+    const char* proves;
+    QByteArray lockFile;
+  };
+  const Case cases[] = {
+      // Killed between creating the lock file and writing its name into it.
+      {"an empty lock file", ""},
+      {"a lock file naming a process that is gone", "2147483646\ntidewatch\nnowhere\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.proves);
+    {
+      QFile lock(path() + ".lock");
+      ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      lock.write(c.lockFile);
+    }
+    // Far shorter than the platform's thirty seconds before an old lock counts as stale.
+    std::string said;
+    EXPECT_EQ(readQuietly(&said, 3s), std::vector<std::string>{"a"}) << said;
+  }
+}
+
+TEST_F(NotificationQueueTest, ALiveOwnerKeepsItsLock) {
+  write(R"({"requests": [)" + entry("a", "0") + "]}");
+  QLockFile held(path() + ".lock");
+  ASSERT_TRUE(held.tryLock(0));
+  std::string said;
+  EXPECT_TRUE(readQuietly(&said, 1s).empty());
+  EXPECT_NE(said.find("locked"), std::string::npos) << said;
+  EXPECT_TRUE(QFile::exists(path() + ".lock"));
+  held.unlock();
+  EXPECT_EQ(readQuietly(), std::vector<std::string>{"a"});
+}
+
+}  // namespace
+}  // namespace tidewatch::platform
