@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -141,7 +142,9 @@ void ReminderTimer::arm(std::optional<Date> next) {
   wanted_ = next;
   if (busy_) return;
   busy_ = true;
-  run();
+  // From the event loop, so a burst of queue changes (clear, then add each
+  // reminder) comes to one arming.
+  QTimer::singleShot(0, this, &ReminderTimer::run);
 }
 
 void ReminderTimer::run() {

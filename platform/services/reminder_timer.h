@@ -35,8 +35,9 @@ class ReminderTimer : public QObject {
   // running program, the session bus. Made on first use (main thread).
   static ReminderTimer& current();
 
-  // Arms the timer for `next` (a whole instant), or with nothing disarms it.
-  // Returns at once; settled() follows when the user manager has answered.
+  // Arms the timer for `next`, or with nothing disarms it. Returns at once:
+  // the work starts from the event loop, where the last of several calls
+  // wins, and settled() follows when the user manager has answered.
   void arm(std::optional<Date> next);
   // The earliest trigger among `requests`, or nothing.
   static std::optional<Date> nextTrigger(const std::vector<NotificationRequest>& requests);

@@ -13,6 +13,7 @@
 
 #include "notification_server_fixture.h"
 #include "platform/foundation/device.h"
+#include "platform/services/notification_centre.h"
 #include "platform/services/notification_queue.h"
 #include "systemd_manager_fixture.h"
 
@@ -119,6 +120,25 @@ INSTANTIATE_TEST_SUITE_P(
         ArmCase{"NeverArmedAsksNothing", {Fields()}, {}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// As the report refreshes its reminders: clear the queue, then add each one.
+TEST(ReminderTimer, AClearAndRefillArmsOnceForTheLastState) {
+  DevicePin pin;
+  pin.zone("Europe/London").locale("en_US").now(london(2024, 6, 1, 12, 0).timeIntervalSince1970());
+  QTemporaryDir dir;
+  const QString units = dir.filePath(QStringLiteral("systemd/user"));
+  FakeSystemdManager manager(units);
+  ReminderTimer timer(units, QStringLiteral("/usr/bin/tidewatch-reminders"), QDBusConnection::sessionBus());
+  timer.arm(london(2024, 7, 1, 21, 30));
+  settle(timer);
+  timer.arm(std::nullopt);
+  timer.arm(london(2024, 7, 3, 21, 30));
+  timer.arm(london(2024, 7, 2, 21, 30));
+  settle(timer);
+
+  EXPECT_EQ(manager.calls(), QStringList({enable, reload, restart, enable, reload, restart}));
+  EXPECT_TRUE(manager.startedTimerText().contains(QStringLiteral("\nOnCalendar=2024-07-02 20:30:00 UTC\n")));
+}
+
 TEST(ReminderTimer, ArmsForTheEarliestOfTheRequests) {
   DevicePin pin;
   pin.zone("Europe/London").locale("en_US");
@@ -147,6 +167,36 @@ TEST(ReminderTimer, WithoutAUserManagerSaysSoOnceAndWritesNothing) {
   EXPECT_EQ(err.str(),
             "Reminders: no systemd user manager on the session bus; reminders arrive only while Tidewatch runs\n");
   EXPECT_FALSE(QDir(units).exists());
+}
+
+// The program's own centre on the user's queue: adding a reminder arms the
+// user's timer, and removing them all (reminders switched off) disarms it.
+TEST(ReminderTimer, TheUsersQueueArmsAndDisarmsTheUsersTimer) {
+  DevicePin pin;
+  pin.zone("Europe/London").locale("en_US").now(london(2024, 6, 1, 12, 0).timeIntervalSince1970());
+  // The user's folders for the rest of this program: the timer keeps its folder.
+  static QTemporaryDir home;
+  const QByteArray data = qgetenv("XDG_DATA_HOME");
+  const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+  qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+  const QString units = home.filePath(QStringLiteral("config/systemd/user"));
+  FakeSystemdManager manager(units);
+  NotificationCentre centre;
+  NotificationRequest request;
+  request.identifier = "full";
+  request.trigger = {2024, 7, 1, 21, 30, 0};
+  centre.add(request);
+  settle(ReminderTimer::current());
+  EXPECT_EQ(manager.calls(), QStringList({enable, reload, restart}));
+  EXPECT_TRUE(manager.startedTimerText().contains(QStringLiteral("\nOnCalendar=2024-07-01 20:30:00 UTC\n")));
+
+  centre.removeAllPendingNotificationRequests();
+  settle(ReminderTimer::current());
+  qputenv("XDG_DATA_HOME", data);
+  qputenv("XDG_CONFIG_HOME", config);
+  EXPECT_EQ(manager.calls(), QStringList({enable, reload, restart, stop, disable, reload}));
+  EXPECT_FALSE(QFile::exists(units + QLatin1Char('/') + timerFile));
 }
 
 // The companion, run as the timer runs it: with the user's own folders.
