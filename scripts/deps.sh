@@ -12,6 +12,10 @@ packages=(
   dbus dbus-daemon xvfb xauth sox
   desktop-file-utils appstream
 )
+if ! command -v dpkg-query >/dev/null; then
+  echo "Not a Debian system: install the requirements listed in README.md, then build as it describes." >&2
+  exit 0
+fi
 installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
