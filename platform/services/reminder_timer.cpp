@@ -204,11 +204,7 @@ void ReminderTimer::runSteps(std::vector<Step> steps) {
     return;
   }
   if (!bus_.isConnected()) {
-    if (!toldNoManager_) {
-      std::cerr
-          << "Reminders: no session bus, so no systemd user manager; reminders arrive only while Tidewatch runs\n";
-    }
-    toldNoManager_ = true;
+    tellNoManager("no session bus, so no systemd user manager");
     giveUp();
     return;
   }
@@ -228,11 +224,7 @@ void ReminderTimer::runSteps(std::vector<Step> steps) {
             const bool absent =
                 busCall ? !failed && !reply.arguments().value(0).toBool() : failed && managerMissing(reply);
             if (absent) {
-              if (!toldNoManager_) {
-                std::cerr << "Reminders: no systemd user manager on the session bus; reminders arrive only while "
-                             "Tidewatch runs\n";
-              }
-              toldNoManager_ = true;
+              tellNoManager("no systemd user manager on the session bus");
               giveUp();
               return;
             }
@@ -244,6 +236,11 @@ void ReminderTimer::runSteps(std::vector<Step> steps) {
             }
             runSteps(std::move(rest));
           });
+}
+
+void ReminderTimer::tellNoManager(const char* why) {
+  if (!toldNoManager_) std::cerr << "Reminders: " << why << "; reminders arrive only while Tidewatch runs\n";
+  toldNoManager_ = true;
 }
 
 bool ReminderTimer::writeUnits(Date next) {

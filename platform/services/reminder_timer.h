@@ -57,6 +57,8 @@ class ReminderTimer : public QObject {
   struct Step;
   void run();
   void runSteps(std::vector<Step> steps);
+  // Once per timer: why reminders cannot reach the user while the program is closed.
+  void tellNoManager(const char* why);
   bool writeUnits(Date next);
   void removeUnits();
 
