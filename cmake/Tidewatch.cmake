@@ -16,7 +16,11 @@ function(tidewatch_library name)
   endif()
 endfunction()
 
-# tidewatch_tests(name DEPS ...): one GoogleTest program from every *_test.cpp of a folder.
+# tidewatch_tests(name DEPS ... PROPERTIES ...): one GoogleTest program from
+# every *_test.cpp of a folder, run by CTest as one test, so the program starts
+# once. --gtest_brief keeps the output of a failing run to the failing cases
+# and their messages. A CMAKE_CROSSCOMPILING_EMULATOR set by the caller (a
+# private session bus, say) wraps the run.
 function(tidewatch_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
@@ -26,5 +30,9 @@ function(tidewatch_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
+  add_test(NAME ${name} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}> --gtest_brief=1
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(ARG_PROPERTIES)
+    set_tests_properties(${name} PROPERTIES ${ARG_PROPERTIES})
+  endif()
 endfunction()

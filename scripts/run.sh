@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the program.
+# Installs what is missing, builds the program and its reminder companion (no
+# tests, no benchmarks) and starts it. Arguments go to the program.
+# BUILD_DIR may be set by the caller.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$(nproc)"
-if [[ -x "$build/app/tidewatch" ]]; then
-  exec "$build/app/tidewatch" "$@"
-else
-  echo "The desktop program is not built yet: the libraries and their tests are (scripts/test.sh runs them)."
+source scripts/configure.sh
+configure "$build"
+ninja -C "$build" --quiet tidewatch tidewatch-reminders
+
+program=("$build/app/tidewatch" "$@")
+if [[ -z ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
+  program=(dbus-run-session -- "${program[@]}")
 fi
+if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): running on a virtual one with xvfb-run."
+  program=(xvfb-run --auto-servernum "${program[@]}")
+fi
+exec "${program[@]}"

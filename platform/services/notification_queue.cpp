@@ -14,6 +14,8 @@
 #include <iostream>
 #include <limits>
 
+#include "platform/services/reminder_timer.h"
+
 namespace tidewatch::platform {
 namespace {
 
@@ -272,6 +274,7 @@ bool NotificationQueue::update(const std::function<bool(std::vector<Notification
     std::cerr << "Reminders: cannot write " << path_.toStdString() << '\n';
     return false;
   }
+  queueWritten(path_, requests);
   return true;
 }
 
