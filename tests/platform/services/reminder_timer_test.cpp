@@ -1,6 +1,7 @@
 #include "platform/services/reminder_timer.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -187,11 +188,16 @@ TEST(ReminderTimer, TheUsersQueueArmsAndDisarmsTheUsersTimer) {
   request.identifier = "full";
   request.trigger = {2024, 7, 1, 21, 30, 0};
   centre.add(request);
+  // The centre writes on a worker; the arming then comes back through the event loop.
+  centre.waitForWrites();
+  QCoreApplication::processEvents();
   settle(ReminderTimer::current());
   EXPECT_EQ(manager.calls(), QStringList({enable, reload, restart}));
   EXPECT_TRUE(manager.startedTimerText().contains(QStringLiteral("\nOnCalendar=2024-07-01 20:30:00 UTC\n")));
 
   centre.removeAllPendingNotificationRequests();
+  centre.waitForWrites();
+  QCoreApplication::processEvents();
   settle(ReminderTimer::current());
   qputenv("XDG_DATA_HOME", data);
   qputenv("XDG_CONFIG_HOME", config);
