@@ -80,8 +80,9 @@ void MainScreen::showEvent(QShowEvent* event) {
   if (event->spontaneous() || appeared_) return;
   appeared_ = true;
   // The window is known only now; its first show is no return to the foreground.
-  onAppCameToForeground(this, [this] { firstForeground(); });
+  // Event filters run last installed first, so the second handler goes in first.
   onAppCameToForeground(this, [this] { secondForeground(); });
+  onAppCameToForeground(this, [this] { firstForeground(); });
   appear();
 }
 
