@@ -8,8 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include <QApplication>
+#include <QTemporaryDir>
+
 #include "app/main_window.h"
 #include "app/report_calls.h"
+#include "app/tidewatch_app.h"
 #include "tests/report/report_fixture.h"
 
 namespace tidewatch::testing {
@@ -77,6 +81,38 @@ struct WindowHarness {
     nextTurn();
     report.calls.clear();
   }
+};
+
+// Points the shared preferences at a fresh store before anything reads them;
+// with a theme, a store that already holds it.
+struct FreshStore {
+  explicit FreshStore(qint64 theme = -1) {
+    if (theme >= 0) {
+      platform::DefaultsStore seed(path());
+      seed.setInteger("havePrefs", 1);
+      seed.setInteger("theme", theme);
+      seed.synchronize();
+    }
+    UserSettings::setSharedStore(std::make_shared<platform::DefaultsStore>(path()));
+  }
+  QString path() const { return folder.filePath("prefs.ini"); }
+  QTemporaryDir folder;
+};
+
+// The whole app on the fakes, with the shared preferences and its own reminder queue.
+struct AppHarness {
+  explicit AppHarness(qint64 theme = -1, LocationDataManager* locationData = nullptr)
+      : store(theme), app({content, report, fakes.icon, centre, nullptr, locationData}) {}
+  ~AppHarness() { QApplication::setPalette(QPalette()); }
+
+  FreshStore store;
+  Screen fakes;
+  ContentView content{{fakes.location, fakes.centre, fakes.badge, fakes.queue, fakes.icon, fakes.ephemeris},
+                      UserSettings::shared(),
+                      fakes.global};
+  RecordingReport report{content};
+  platform::NotificationCentre centre{store.folder.filePath("reminders.json")};
+  TidewatchApp app;
 };
 
 }  // namespace tidewatch::testing
