@@ -1,6 +1,7 @@
 #include "app/bottom_toolbar.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QSizePolicy>
 #include <QToolButton>
 
@@ -80,6 +81,15 @@ void BottomToolbar::retint() {
 void BottomToolbar::changeEvent(QEvent* event) {
   QToolBar::changeEvent(event);
   if (event->type() == QEvent::PaletteChange) retint();
+}
+
+// A hairline over the bar in the palette's mid tone, which follows the theme
+// (a style sheet would freeze the colours it resolved at polish time).
+void BottomToolbar::paintEvent(QPaintEvent* event) {
+  QToolBar::paintEvent(event);
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawLine(0, 0, width() - 1, 0);
 }
 
 }  // namespace tidewatch

@@ -27,6 +27,7 @@ class BottomToolbar : public QToolBar {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QToolButton* addButton(const char* objectName, const char* symbol, const QString& text);

@@ -8,18 +8,10 @@
 #include "screens/symbols.h"
 
 namespace tidewatch {
-namespace {
-
-// The bar's top edge; everything else comes from the Fusion style and the palette.
-constexpr char kStyleSheet[] = "QToolBar#bottomToolbar { border: none; border-top: 1px solid palette(mid); }";
-
-}  // namespace
-
 MainWindow::MainWindow(ContentView& content, ReportCalls& report, QWidget* parent)
     : QMainWindow(parent), screen_(new MainScreen(content, report, this)) {
   setObjectName("MainWindow");
   setWindowTitle(QString());
-  setStyleSheet(QString::fromLatin1(kStyleSheet));
   setCentralWidget(screen_);
   resize(430, 860);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -74,6 +75,39 @@ TEST(Toolbar, SixButtonsWithTheirSymbolsInOrder) {
   }
   EXPECT_EQ(h.main().toolbar()->findChild<QToolButton*>("previousDay")->size(), QSize(34, 34));
   EXPECT_EQ(h.main().toolbar()->findChild<QToolButton*>("settings")->text(), "Settings");
+}
+
+// The symbols are drawn in the palette's text colour, light or dark; the whole
+// window is saved for people to look at.
+TEST(Toolbar, SymbolsTakeTheTextColourOfEitherTheme) {
+  for (const qint64 theme : {1, 2}) {
+    SCOPED_TRACE(theme);
+    testing::AppHarness h(theme);
+    h.app.show();
+    testing::nextTurn();
+    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    for (const char* name : {"previousDay", "today", "nextDay"}) {
+      auto* button = h.app.window().screen().toolbar()->findChild<QToolButton*>(name);
+      const QImage image = button->grab().toImage();
+      int inked = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          if (qAbs(c.red() - text.red()) < 40 && qAbs(c.green() - text.green()) < 40 &&
+              qAbs(c.blue() - text.blue()) < 40) {
+            ++inked;
+          }
+        }
+      }
+      EXPECT_GT(inked, 10) << name;
+    }
+    const QString file = QCoreApplication::applicationDirPath() +
+                         (theme == 2 ? QStringLiteral("/main_window_dark.png") : QStringLiteral("/main_window.png"));
+    const QImage shot = h.app.window().grab().toImage();
+    // The column follows the theme too.
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2).lightness() < 128, theme == 2);
+    EXPECT_TRUE(shot.save(file)) << file.toStdString();
+  }
 }
 
 }  // namespace
