@@ -7,6 +7,7 @@
 #include <QDBusError>
 #include <QDBusVariant>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QThread>
 #include <atomic>
@@ -23,6 +24,9 @@ class FakePortal : public QObject, protected QDBusContext {
  public:
   std::atomic<bool> hasReadOne{true};
   std::atomic<uint> colorScheme{0};
+
+ signals:
+  void SettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
  public slots:
   QDBusVariant ReadOne(const QString& group, const QString& key) {
@@ -67,7 +71,7 @@ class PortalBus : public ::testing::Test {
     ASSERT_TRUE(server.isConnected());
     ASSERT_TRUE(server.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
     ASSERT_TRUE(server.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal_,
-                                      QDBusConnection::ExportAllSlots));
+                                      QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
   }
 
   void TearDown() override {
@@ -109,6 +113,35 @@ TEST_F(PortalBus, ReadsTheDesktopPreferenceWithEitherMethod) {
 TEST_F(PortalBus, NoPortalOnTheBusMeansNoPreference) {
   QDBusConnection::disconnectFromBus(QStringLiteral("tidewatch-portal"));
   EXPECT_EQ(desktopColorScheme(client()), std::nullopt);
+}
+
+TEST_F(PortalBus, TheDesktopThemeIsAnsweredLaterAndFollowsTheDesktop) {
+  for (const bool hasReadOne : {true, false}) {
+    SCOPED_TRACE(hasReadOne ? "ReadOne" : "Read");
+    portal_.hasReadOne = hasReadOne;
+    portal_.colorScheme = 1;
+    DesktopTheme theme;
+    QSignalSpy changed(&theme, &DesktopTheme::changed);
+    theme.start(client());
+    EXPECT_EQ(theme.scheme(), std::nullopt) << "start must not wait for the portal";
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(theme.scheme(), ColorScheme::dark);
+
+    emit portal_.SettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
+                                QDBusVariant(2u));
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(theme.scheme(), ColorScheme::light);
+
+    // Another setting, or no preference any more.
+    emit portal_.SettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("accent-color"),
+                                QDBusVariant(1u));
+    emit portal_.SettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
+                                QDBusVariant(0u));
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(changed.size(), 3);
+    EXPECT_EQ(theme.scheme(), std::nullopt);
+    QDBusConnection::disconnectFromBus(QStringLiteral("tidewatch-client"));
+  }
 }
 
 }  // namespace
