@@ -70,7 +70,7 @@ void DesktopTheme::start(const QDBusConnection& bus) {
   bus_ = bus;
   if (!bus_.isConnected()) return;
   bus_.connect(portalService, portalPath, portalSettings, QStringLiteral("SettingChanged"), this,
-               SLOT(settingChanged(QString, QString, QDBusVariant)));
+               SLOT(settingChanged(QDBusMessage)));
   read(QStringLiteral("ReadOne"));
 }
 
@@ -87,8 +87,10 @@ void DesktopTheme::read(const QString& method) {
   });
 }
 
-void DesktopTheme::settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
-  if (group == appearance && key == colorSchemeKey) store(value.variant());
+void DesktopTheme::settingChanged(const QDBusMessage& message) {
+  const QList<QVariant> args = message.arguments();
+  if (args.size() < 3 || args[0].toString() != appearance || args[1].toString() != colorSchemeKey) return;
+  store(args[2]);
 }
 
 void DesktopTheme::store(const QVariant& value) {

@@ -3,7 +3,7 @@
 // portal (org.freedesktop.appearance color-scheme).
 
 #include <QDBusConnection>
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
 #include <cstdint>
 #include <optional>
@@ -40,8 +40,9 @@ class DesktopTheme : public QObject {
   // The preference changed (also from nothing to a scheme on the first answer).
   void changed();
 
- private slots:
-  void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+ public slots:
+  // The portal's SettingChanged(group, key, value) signal; QtDBus delivers only to public slots.
+  void settingChanged(const QDBusMessage& message);
 
  private:
   void read(const QString& method);

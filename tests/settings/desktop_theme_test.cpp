@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusError>
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QProcess>
 #include <QSignalSpy>
@@ -24,9 +25,6 @@ class FakePortal : public QObject, protected QDBusContext {
  public:
   std::atomic<bool> hasReadOne{true};
   std::atomic<uint> colorScheme{0};
-
- signals:
-  void SettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
  public slots:
   QDBusVariant ReadOne(const QString& group, const QString& key) {
@@ -71,7 +69,7 @@ class PortalBus : public ::testing::Test {
     ASSERT_TRUE(server.isConnected());
     ASSERT_TRUE(server.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
     ASSERT_TRUE(server.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal_,
-                                      QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+                                      QDBusConnection::ExportAllSlots));
   }
 
   void TearDown() override {
@@ -115,6 +113,15 @@ TEST_F(PortalBus, NoPortalOnTheBusMeansNoPreference) {
   EXPECT_EQ(desktopColorScheme(client()), std::nullopt);
 }
 
+// The portal announces a change as a signal from its connection on the bus.
+void announce(const QString& key, uint value) {
+  QDBusMessage signal =
+      QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                 QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
+  signal << QStringLiteral("org.freedesktop.appearance") << key << QVariant::fromValue(QDBusVariant(value));
+  QDBusConnection(QStringLiteral("tidewatch-portal")).send(signal);
+}
+
 TEST_F(PortalBus, TheDesktopThemeIsAnsweredLaterAndFollowsTheDesktop) {
   for (const bool hasReadOne : {true, false}) {
     SCOPED_TRACE(hasReadOne ? "ReadOne" : "Read");
@@ -127,16 +134,13 @@ TEST_F(PortalBus, TheDesktopThemeIsAnsweredLaterAndFollowsTheDesktop) {
     ASSERT_TRUE(changed.wait(5000));
     EXPECT_EQ(theme.scheme(), ColorScheme::dark);
 
-    emit portal_.SettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
-                                QDBusVariant(2u));
+    announce(QStringLiteral("color-scheme"), 2);
     ASSERT_TRUE(changed.wait(5000));
     EXPECT_EQ(theme.scheme(), ColorScheme::light);
 
     // Another setting, or no preference any more.
-    emit portal_.SettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("accent-color"),
-                                QDBusVariant(1u));
-    emit portal_.SettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
-                                QDBusVariant(0u));
+    announce(QStringLiteral("accent-color"), 1);
+    announce(QStringLiteral("color-scheme"), 0);
     ASSERT_TRUE(changed.wait(5000));
     EXPECT_EQ(changed.size(), 3);
     EXPECT_EQ(theme.scheme(), std::nullopt);
