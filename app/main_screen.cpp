@@ -7,7 +7,6 @@
 #include "app/bottom_toolbar.h"
 #include "app/mask_flip.h"
 #include "app/pull_to_refresh.h"
-#include "app/sections.h"
 #include "lunar/calendar_day.h"
 #include "lunar/moon_light.h"
 #include "platform/foundation/console.h"
@@ -18,10 +17,10 @@
 
 namespace tidewatch {
 
-MainScreen::MainScreen(ContentView& content, ReportCalls& report, QWidget* parent)
+MainScreen::MainScreen(ContentView& content, ReportCalls& report, QWidget* parent, const SectionMaker& sectionMaker)
     : QWidget(parent), content_(content), report_(report) {
   setObjectName("MainScreen");
-  buildLayout();
+  buildLayout(sectionMaker);
   connectToolbar();
   for (Section* section : sections_) {
     connect(section, &Section::toggleRequested, this, &MainScreen::toggle);
@@ -35,13 +34,13 @@ MainScreen::MainScreen(ContentView& content, ReportCalls& report, QWidget* paren
   render();
 }
 
-void MainScreen::buildLayout() {
+void MainScreen::buildLayout(const SectionMaker& sectionMaker) {
   column_ = new PullToRefreshArea(this);
   auto* stack = new QWidget(column_);
   stack->setObjectName("columnContent");
   auto* layout = new QVBoxLayout(stack);
   layout->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
-  sections_ = makeSections(stack);
+  sections_ = sectionMaker(stack);
   for (Section* section : sections_) layout->addWidget(section);
   // Stretches the column to the window's width and leaves room below the last section.
   auto* closing = new QWidget(stack);

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/report_calls.h"
 #include "app/screen_state.h"
 #include "app/section.h"
+#include "app/sections.h"
 #include "screens/calendar_view.h"
 #include "screens/preferences_view.h"
 
@@ -29,8 +31,12 @@ class MainScreen : public QWidget {
   static constexpr int kSidePadding = 16;
   static constexpr int kClosingPadding = 30;
 
+  // Makes the column's sections, in order, as children of the given widget.
+  using SectionMaker = std::function<std::vector<Section*>(QWidget*)>;
+
   // `content` and `report` outlive the screen.
-  MainScreen(ContentView& content, ReportCalls& report, QWidget* parent = nullptr);
+  MainScreen(ContentView& content, ReportCalls& report, QWidget* parent = nullptr,
+             const SectionMaker& sectionMaker = makeSections);
 
   ContentView& content() { return content_; }
   const ViewState& view() const { return view_; }
@@ -59,7 +65,7 @@ class MainScreen : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void buildLayout();
+  void buildLayout(const SectionMaker& sectionMaker);
   void connectToolbar();
 
   // Handlers.

@@ -8,8 +8,9 @@
 #include "screens/symbols.h"
 
 namespace tidewatch {
-MainWindow::MainWindow(ContentView& content, ReportCalls& report, QWidget* parent)
-    : QMainWindow(parent), screen_(new MainScreen(content, report, this)) {
+MainWindow::MainWindow(ContentView& content, ReportCalls& report, QWidget* parent,
+                       const MainScreen::SectionMaker& sectionMaker)
+    : QMainWindow(parent), screen_(new MainScreen(content, report, this, sectionMaker)) {
   setObjectName("MainWindow");
   setWindowTitle(QString());
   setCentralWidget(screen_);

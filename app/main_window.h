@@ -13,7 +13,8 @@ namespace tidewatch {
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
-  MainWindow(ContentView& content, ReportCalls& report, QWidget* parent = nullptr);
+  MainWindow(ContentView& content, ReportCalls& report, QWidget* parent = nullptr,
+             const MainScreen::SectionMaker& sectionMaker = makeSections);
 
   MainScreen& screen() const { return *screen_; }
   QAction* refreshCommand() const { return refresh_; }
