@@ -58,6 +58,7 @@ TEST(ToolbarDaySteps, TodayReturnsToTheCurrentInstant) {
 }
 
 TEST(Toolbar, SixButtonsWithTheirSymbolsInOrder) {
+  testing::PinnedDevice device;
   testing::WindowHarness h;
   const char* want[][2] = {
       {"previousDay", "chevron.backward"}, {"calendar", "calendar"},  {"today", "house"},

@@ -45,6 +45,7 @@ struct ProbedWindow {
           return made;
         }) {}
 
+  testing::PinnedDevice device;
   testing::Screen screen;
   testing::RecordingReport report{screen.view};
   std::vector<ProbeSection*> probes;

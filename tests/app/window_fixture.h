@@ -83,6 +83,13 @@ struct WindowHarness {
   }
 };
 
+// The device pinned to noon UTC on 11 March 2024 in en_US, for fixtures that
+// build their screen at once.
+struct PinnedDevice {
+  PinnedDevice() { pin.zone("UTC").locale("en_US").now(1710158400); }
+  platform::DevicePin pin;
+};
+
 // Points the shared preferences at a fresh store before anything reads them;
 // with a theme, a store that already holds it.
 struct FreshStore {
@@ -105,6 +112,7 @@ struct AppHarness {
       : store(theme), app({content, report, fakes.icon, centre, nullptr, locationData}) {}
   ~AppHarness() { QApplication::setPalette(QPalette()); }
 
+  PinnedDevice device;
   FreshStore store;
   Screen fakes;
   ContentView content{{fakes.location, fakes.centre, fakes.badge, fakes.queue, fakes.icon, fakes.ephemeris},
