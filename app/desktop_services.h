@@ -3,6 +3,8 @@
 // life of the program: the location data manager, the notification centre,
 // the badge, the main queue, the app icon and the ephemeris.
 
+#include <memory>
+
 #include "app/report_calls.h"
 #include "app/tidewatch_app.h"
 #include "report/service_adapters.h"
@@ -11,8 +13,12 @@ namespace tidewatch {
 
 class DesktopServices {
  public:
-  // On the shared preferences and app model and the program's notification centre.
+  // On the shared preferences and app model, the program's notification
+  // centre and the desktop's location service.
   DesktopServices();
+  // On these, for tools and benchmarks.
+  DesktopServices(UserSettings& settings, GlobalModel& global, platform::NotificationCentre& centre,
+                  std::unique_ptr<platform::LocationManager> locationManager);
   DesktopServices(const DesktopServices&) = delete;
   DesktopServices& operator=(const DesktopServices&) = delete;
 

@@ -185,32 +185,31 @@ void MainScreen::presentCalendar() {
   view_.showingCalendar = !view_.showingCalendar;
   if (!view_.showingCalendar || calendar_) return;
   calendar_ = new CalendarView(content_.theDate, this);
-  calendar_->setAttribute(Qt::WA_DeleteOnClose);
-  calendar_->setWindowModality(Qt::WindowModal);
   connect(calendar_, &CalendarView::dateAccepted, this, [this](Date date) {
     content_.theDate = date;
     invertRefreshInfo();
   });
-  connect(calendar_, &QDialog::finished, this, [this] {
-    view_.showingCalendar = false;
-    render();
-  });
-  calendar_->open();
-  render();
+  presentSheet(calendar_, &ViewState::showingCalendar);
 }
 
 void MainScreen::presentPreferences() {
   view_.showPreferences = !view_.showPreferences;
   if (!view_.showPreferences || preferences_) return;
   preferences_ = new PreferencesView(content_.userSettings, content_.global, this);
-  preferences_->setAttribute(Qt::WA_DeleteOnClose);
-  preferences_->setWindowModality(Qt::WindowModal);
   connect(preferences_, &PreferencesView::refreshRequested, this, &MainScreen::invertRefreshInfo);
-  connect(preferences_, &QDialog::finished, this, [this] {
-    view_.showPreferences = false;
+  presentSheet(preferences_, &ViewState::showPreferences);
+}
+
+// Window-modal and gone once closed; however it closes, the flag that
+// presented it goes back to false.
+void MainScreen::presentSheet(QDialog* sheet, bool ViewState::*shownFlag) {
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  sheet->setWindowModality(Qt::WindowModal);
+  connect(sheet, &QDialog::finished, this, [this, shownFlag] {
+    view_.*shownFlag = false;
     render();
   });
-  preferences_->open();
+  sheet->open();
   render();
 }
 

@@ -82,6 +82,7 @@ class MainScreen : public QWidget {
   void goToNow();
   void presentCalendar();
   void presentPreferences();
+  void presentSheet(QDialog* sheet, bool ViewState::*shownFlag);
 
   // updateInfo, then the mask's turn for the new report.
   void updateInfo();

@@ -22,7 +22,6 @@
 #include "app/report_calls.h"
 #include "app/tidewatch_app.h"
 #include "platform/foundation/device.h"
-#include "report/service_adapters.h"
 #include "settings/preference_codes.h"
 
 namespace {
@@ -90,11 +89,7 @@ class RefreshRig {
   RefreshRig()
       : settings_(std::make_shared<platform::DefaultsStore>(folder_.filePath("prefs.ini"))),
         centre_(folder_.filePath("reminders.json")),
-        locationData_(std::make_unique<platform::LocationManager>(nullptr)),
-        location_(locationData_),
-        notifications_(centre_),
-        content_({location_, notifications_, badge_, mainQueue_, appIcon_, ephemeris_}, settings_, global_),
-        report_(content_, centre_) {
+        services_(settings_, global_, centre_, std::make_unique<platform::LocationManager>(nullptr)) {
     pin_.zone("Europe/London").locale("en_GB").now(kJan20);
     supportsAppIconChange = true;
     settings_.setSpecificCoords(true);
@@ -102,10 +97,11 @@ class RefreshRig {
     settings_.setCoordsLon(-0.1276);
     settings_.setWantNotifications(true);
     settings_.setNotifyWhen(notifyWhen_EntirePeriod);
-    content_.theDate = Date(kJan20);
-    content_.getLocation();
-    content_.notificationsAllowed = true;
-    window_ = std::make_unique<MainWindow>(content_, report_);
+    ContentView& content = services_.content();
+    content.theDate = Date(kJan20);
+    content.getLocation();
+    content.notificationsAllowed = true;
+    window_ = std::make_unique<MainWindow>(content, services_.parts().report);
     window_->show();
     QCoreApplication::processEvents();
     next_ = window_->screen().toolbar()->findChild<QToolButton*>("nextDay");
@@ -116,7 +112,7 @@ class RefreshRig {
     QCoreApplication::processEvents();
     window_->repaint();
   }
-  ContentView& content() { return content_; }
+  ContentView& content() { return services_.content(); }
   MainWindow& window() { return *window_; }
 
  private:
@@ -125,15 +121,7 @@ class RefreshRig {
   UserSettings settings_;
   GlobalModel global_;
   platform::NotificationCentre centre_;
-  LocationDataManager locationData_;
-  DesktopLocation location_;
-  DesktopNotifications notifications_;
-  DesktopBadge badge_;
-  DesktopMainQueue mainQueue_;
-  DesktopAppIcon appIcon_;
-  SwissEphemeris ephemeris_;
-  ContentView content_;
-  ContentViewReport report_;
+  DesktopServices services_;
   std::unique_ptr<MainWindow> window_;
   QToolButton* next_ = nullptr;
 };
