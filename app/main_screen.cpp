@@ -81,7 +81,8 @@ void MainScreen::showEvent(QShowEvent* event) {
   // The window is known only now; its first show is no return to the foreground.
   // Event filters run last installed first, so the second handler goes in first.
   onAppCameToForeground(this, [this] { secondForeground(); });
-  onAppCameToForeground(this, [this] { firstForeground(); });
+  // The first foreground handler takes the same steps as the refresh action.
+  onAppCameToForeground(this, [this] { refreshAction(); });
   appear();
 }
 
@@ -135,13 +136,6 @@ void MainScreen::refreshAction() {
 void MainScreen::locationFixArrived() {
   if (content_.userSettings.specificCoords()) return;
   refreshAction();
-}
-
-void MainScreen::firstForeground() {
-  report_.setupNotifications();
-  report_.getLocation();
-  updateInfo();
-  render();
 }
 
 void MainScreen::secondForeground() {

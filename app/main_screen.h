@@ -72,7 +72,6 @@ class MainScreen : public QWidget {
   void appear();
   void permissionAnswered(bool granted, const std::optional<std::string>& error);
   void recompute();
-  void firstForeground();
   void secondForeground();
   void rotated(Qt::ScreenOrientation orientation);
   void toggle(ViewFlag flag);
