@@ -1,6 +1,23 @@
 #include <QApplication>
+#include <QStyleFactory>
+
+#include "app/desktop_services.h"
+#include "app/moon_symbols.h"
+#include "app/termination.h"
+#include "app/tidewatch_app.h"
+#include "platform/services/desktop_theme.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  return 0;
+  using namespace tidewatch;
+  TidewatchApp::setApplicationIdentity();
+  QApplication application(argc, argv);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  quitOnTerminationSignals();
+  registerMoonPhaseSymbols();
+  platform::DesktopTheme::shared().start();
+
+  DesktopServices services;
+  TidewatchApp app(services.parts());
+  app.show();
+  return QApplication::exec();
 }

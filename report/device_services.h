@@ -19,6 +19,8 @@ class LocationService {
   virtual ~LocationService() = default;
   virtual void requestWhenInUseAuthorization() = 0;
   virtual void startUpdatingLocation() = 0;
+  // One fix, reported later.
+  virtual void requestLocation() = 0;
   virtual platform::AuthorizationStatus authorizationStatus() = 0;
   // The last known fix, if any; read afresh on every call.
   virtual std::optional<platform::Location> location() = 0;

@@ -13,7 +13,15 @@
 namespace tidewatch {
 
 void ContentView::setupNotifications() {
-  if (!notificationsAllowed) return;
+  if (!notificationsAllowed) {
+    // Reminders switched off must stop even without permission: the companion
+    // still delivers whatever is queued.
+    if (!userSettings.wantNotifications()) {
+      nc.removeAllPendingNotificationRequests();
+      ncArray.clear();
+    }
+    return;
+  }
   nc.removeAllPendingNotificationRequests();
   ncArray.clear();
 

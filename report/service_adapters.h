@@ -19,6 +19,7 @@ class DesktopLocation final : public LocationService {
       : manager_(locationDataManager.locationManager()) {}
   void requestWhenInUseAuthorization() override { manager_.requestWhenInUseAuthorization(); }
   void startUpdatingLocation() override { manager_.startUpdatingLocation(); }
+  void requestLocation() override { manager_.requestLocation(); }
   platform::AuthorizationStatus authorizationStatus() override { return manager_.authorizationStatus(); }
   std::optional<platform::Location> location() override { return manager_.location(); }
 

@@ -39,9 +39,11 @@ void LocationDataManager::locationManagerDidChangeAuthorization(platform::Locati
   }
 }
 
-// The manager's own location already holds the newest fix.
+// The manager's own location already holds the newest fix; only the news is passed on.
 void LocationDataManager::locationManagerDidUpdateLocations(platform::LocationManager&,
-                                                            const std::vector<platform::Location>&) {}
+                                                            const std::vector<platform::Location>&) {
+  emit locationUpdated();
+}
 
 void LocationDataManager::locationManagerDidFailWithError(platform::LocationManager&,
                                                           const std::string& localizedDescription) {

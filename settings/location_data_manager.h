@@ -34,6 +34,8 @@ class LocationDataManager : public QObject, public platform::LocationManagerDele
  signals:
   // Sent before each recorded status is stored.
   void changed();
+  // The manager reported a fix; its location holds it now.
+  void locationUpdated();
 
  private:
   void setAuthorizationStatus(platform::AuthorizationStatus status);

@@ -75,6 +75,8 @@ void Utilities::overrideDisplayMode() {
   } else {
     QGuiApplication::setPalette(palette);
   }
+  const bool darkWindow = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+  applied_ = scheme ? *scheme : (darkWindow ? platform::ColorScheme::dark : platform::ColorScheme::light);
 }
 
 }  // namespace tidewatch

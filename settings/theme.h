@@ -21,18 +21,24 @@ class Utilities {
  public:
   using DesktopScheme = std::function<std::optional<platform::ColorScheme>()>;
 
-  // desktopScheme answers the desktop's own preference when the theme follows it.
-  explicit Utilities(DesktopScheme desktopScheme = [] { return platform::desktopColorScheme(); });
+  // desktopScheme answers the desktop's own preference when the theme follows
+  // it; by default what the portal last told, which never blocks.
+  explicit Utilities(DesktopScheme desktopScheme = [] { return platform::DesktopTheme::shared().scheme(); });
 
   // Applies UserSettings::shared().theme() to the application palette. Following
   // the desktop takes its portal preference, else the platform's own palette.
   // Without a GUI application nothing happens.
   void overrideDisplayMode();
 
+  // The scheme the last overrideDisplayMode put in force: the forced theme, else
+  // the desktop's preference, else the lightness of the platform's own palette.
+  platform::ColorScheme appliedScheme() const { return applied_; }
+
   std::optional<platform::ColorScheme> userInterfaceStyle = platform::ColorScheme::dark;
 
  private:
   DesktopScheme desktopScheme_;
+  platform::ColorScheme applied_ = platform::ColorScheme::light;
 };
 
 }  // namespace tidewatch

@@ -29,6 +29,7 @@ constexpr double jun21 = 1718960400;  // 2024-06-21 09:00:00 UTC
 struct NoLocation : LocationService {
   void requestWhenInUseAuthorization() override {}
   void startUpdatingLocation() override {}
+  void requestLocation() override {}
   platform::AuthorizationStatus authorizationStatus() override { return platform::AuthorizationStatus::denied; }
   std::optional<platform::Location> location() override { return std::nullopt; }
 };

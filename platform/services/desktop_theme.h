@@ -3,6 +3,8 @@
 // portal (org.freedesktop.appearance color-scheme).
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
 #include <cstdint>
 #include <optional>
 
@@ -17,5 +19,38 @@ std::optional<ColorScheme> colorSchemeFromPortal(std::uint32_t value);
 // Nothing when the bus is not connected, no portal answers, or the desktop has
 // no preference. Blocks for at most a short timeout.
 std::optional<ColorScheme> desktopColorScheme(const QDBusConnection& bus = QDBusConnection::sessionBus());
+
+// The desktop's preference kept current without blocking: read once, answered
+// later, then followed through the portal's SettingChanged signal.
+class DesktopTheme : public QObject {
+  Q_OBJECT
+ public:
+  explicit DesktopTheme(QObject* parent = nullptr);
+
+  // The program's one instance, made on first use (main thread).
+  static DesktopTheme& shared();
+
+  // Sends the read and subscribes to changes; the first call only.
+  void start(const QDBusConnection& bus = QDBusConnection::sessionBus());
+
+  // Nothing until the portal has answered, or while the desktop has no preference.
+  std::optional<ColorScheme> scheme() const { return scheme_; }
+
+ signals:
+  // The preference changed (also from nothing to a scheme on the first answer).
+  void changed();
+
+ public slots:
+  // The portal's SettingChanged(group, key, value) signal; QtDBus delivers only to public slots.
+  void settingChanged(const QDBusMessage& message);
+
+ private:
+  void read(const QString& method);
+  void store(const QVariant& value);
+
+  QDBusConnection bus_;
+  bool started_ = false;
+  std::optional<ColorScheme> scheme_;
+};
 
 }  // namespace tidewatch::platform

@@ -4,6 +4,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QVariantMap>
 #include <algorithm>
@@ -95,11 +97,47 @@ NotificationCentre& NotificationCentre::current() {
   return *centre;
 }
 
-bool NotificationCentre::requestAuthorization() {
-  const QString missing = serverMissing(QDBusConnection::sessionBus());
-  if (missing.isEmpty()) return true;
-  std::cerr << "Notifications are not allowed: " << missing.toStdString() << '\n';
-  return false;
+void NotificationCentre::requestAuthorization(AuthorizationOptions, AuthorizationAnswer completion) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    // Answered later all the same, as the bus would.
+    QMetaObject::invokeMethod(
+        this, [completion] { completion(false, "there is no session bus"); }, Qt::QueuedConnection);
+    return;
+  }
+  const auto busCall = [](const QString& method) {
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                          QStringLiteral("/org/freedesktop/DBus"),
+                                          QStringLiteral("org.freedesktop.DBus"), method);
+  };
+  // Owned now, else startable on demand.
+  auto* owned = new QDBusPendingCallWatcher(bus.asyncCall(busCall(QStringLiteral("NameHasOwner")) << serverName), this);
+  connect(owned, &QDBusPendingCallWatcher::finished, this,
+          [this, bus, busCall, completion](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            const QDBusPendingReply<bool> hasOwner = *w;
+            if (hasOwner.isError()) {
+              completion(false, hasOwner.error().message().toStdString());
+              return;
+            }
+            if (hasOwner.value()) {
+              completion(true, std::nullopt);
+              return;
+            }
+            auto* startable =
+                new QDBusPendingCallWatcher(bus.asyncCall(busCall(QStringLiteral("ListActivatableNames"))), this);
+            connect(startable, &QDBusPendingCallWatcher::finished, this, [completion](QDBusPendingCallWatcher* s) {
+              s->deleteLater();
+              const QDBusPendingReply<QStringList> names = *s;
+              if (names.isError()) {
+                completion(false, names.error().message().toStdString());
+              } else if (names.value().contains(serverName)) {
+                completion(true, std::nullopt);
+              } else {
+                completion(false, "no notification server on the session bus");
+              }
+            });
+          });
 }
 
 void NotificationCentre::add(const NotificationRequest& request, const Completion& completion) {

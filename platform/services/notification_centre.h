@@ -24,6 +24,12 @@ namespace tidewatch::platform {
 class NotificationCentre;
 class SoundPlayer;
 
+// What a caller wants its reminders to do.
+using AuthorizationOptions = unsigned;
+inline constexpr AuthorizationOptions authorizationBadge = 1;
+inline constexpr AuthorizationOptions authorizationSound = 2;
+inline constexpr AuthorizationOptions authorizationAlert = 4;
+
 class NotificationCentreDelegate {
  public:
   virtual ~NotificationCentreDelegate() = default;
@@ -41,9 +47,13 @@ class NotificationCentre : public QObject {
   // The program's centre on the default queue, made on first use (main thread).
   static NotificationCentre& current();
 
-  // True when a notification server owns, or can be started for, its name on
-  // the session bus; otherwise prints why on standard error and answers false.
-  bool requestAuthorization();
+  // Asks, without blocking, whether reminders may be shown: granted when a
+  // notification server owns, or can be started for, its name on the session
+  // bus. `completion` runs later on this object's thread, with why not when
+  // refused. The desktop shows every reminder alike, so the options only say
+  // what the caller wants.
+  using AuthorizationAnswer = std::function<void(bool granted, const std::optional<std::string>& error)>;
+  void requestAuthorization(AuthorizationOptions options, AuthorizationAnswer completion);
 
   using Completion = std::function<void(const std::optional<std::string>& error)>;
 

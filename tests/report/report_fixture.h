@@ -22,6 +22,7 @@ class FakeLocationManager : public LocationService {
  public:
   void requestWhenInUseAuthorization() override { calls.push_back("requestWhenInUseAuthorization"); }
   void startUpdatingLocation() override { calls.push_back("startUpdatingLocation"); }
+  void requestLocation() override { calls.push_back("requestLocation"); }
   platform::AuthorizationStatus authorizationStatus() override { return status; }
   std::optional<platform::Location> location() override { return fix; }
 

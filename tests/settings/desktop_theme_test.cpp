@@ -5,8 +5,10 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusError>
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QThread>
 #include <atomic>
@@ -109,6 +111,41 @@ TEST_F(PortalBus, ReadsTheDesktopPreferenceWithEitherMethod) {
 TEST_F(PortalBus, NoPortalOnTheBusMeansNoPreference) {
   QDBusConnection::disconnectFromBus(QStringLiteral("tidewatch-portal"));
   EXPECT_EQ(desktopColorScheme(client()), std::nullopt);
+}
+
+// The portal announces a change as a signal from its connection on the bus.
+void announce(const QString& key, uint value) {
+  QDBusMessage signal =
+      QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                 QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
+  signal << QStringLiteral("org.freedesktop.appearance") << key << QVariant::fromValue(QDBusVariant(value));
+  QDBusConnection(QStringLiteral("tidewatch-portal")).send(signal);
+}
+
+TEST_F(PortalBus, TheDesktopThemeIsAnsweredLaterAndFollowsTheDesktop) {
+  for (const bool hasReadOne : {true, false}) {
+    SCOPED_TRACE(hasReadOne ? "ReadOne" : "Read");
+    portal_.hasReadOne = hasReadOne;
+    portal_.colorScheme = 1;
+    DesktopTheme theme;
+    QSignalSpy changed(&theme, &DesktopTheme::changed);
+    theme.start(client());
+    EXPECT_EQ(theme.scheme(), std::nullopt) << "start must not wait for the portal";
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(theme.scheme(), ColorScheme::dark);
+
+    announce(QStringLiteral("color-scheme"), 2);
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(theme.scheme(), ColorScheme::light);
+
+    // Another setting, or no preference any more.
+    announce(QStringLiteral("accent-color"), 1);
+    announce(QStringLiteral("color-scheme"), 0);
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(changed.size(), 3);
+    EXPECT_EQ(theme.scheme(), std::nullopt);
+    QDBusConnection::disconnectFromBus(QStringLiteral("tidewatch-client"));
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "notification_server_fixture.h"
@@ -47,13 +48,31 @@ class NotificationCentreTest : public ::testing::Test {
   QTemporaryDir dir;
 };
 
-TEST_F(NotificationCentreTest, PermissionFollowsTheNotificationServer) {
+TEST_F(NotificationCentreTest, PermissionFollowsTheNotificationServerAndIsAnsweredLater) {
+  struct Answer {
+    bool granted;
+    std::optional<std::string> error;
+  };
   NotificationCentre centre(queuePath());
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(centre.requestAuthorization());
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("no notification server"), std::string::npos);
+  const auto ask = [&] {
+    std::optional<Answer> answer;
+    centre.requestAuthorization(authorizationAlert | authorizationBadge | authorizationSound,
+                                [&](bool granted, const std::optional<std::string>& error) {
+                                  answer = Answer{granted, error};
+                                });
+    EXPECT_FALSE(answer) << "answered before the bus was asked";
+    for (int turns = 0; !answer && turns < 500; ++turns) QTest::qWait(10);
+    return answer;
+  };
+  const std::optional<Answer> refused = ask();
+  ASSERT_TRUE(refused);
+  EXPECT_FALSE(refused->granted);
+  EXPECT_EQ(refused->error, "no notification server on the session bus");
   FakeNotificationServer server;
-  EXPECT_TRUE(centre.requestAuthorization());
+  const std::optional<Answer> granted = ask();
+  ASSERT_TRUE(granted);
+  EXPECT_TRUE(granted->granted);
+  EXPECT_EQ(granted->error, std::nullopt);
 }
 
 TEST_F(NotificationCentreTest, CalendarTriggerReadsTheDeviceCalendar) {

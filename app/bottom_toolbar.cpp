@@ -1,0 +1,95 @@
+#include "app/bottom_toolbar.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QSizePolicy>
+#include <QToolButton>
+
+#include "screens/symbols.h"
+
+namespace tidewatch {
+namespace {
+
+// The chevrons sit in a 34 by 34 frame with a larger symbol than the rest.
+constexpr int kChevronFrame = 34;
+constexpr int kChevronSymbol = 26;
+constexpr int kSymbol = 22;
+
+}  // namespace
+
+BottomToolbar::BottomToolbar(QWidget* parent) : QToolBar(parent) {
+  setObjectName("bottomToolbar");
+  setMovable(false);
+  setFloatable(false);
+  setIconSize(QSize(kSymbol, kSymbol));
+  setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+  QToolButton* back = addButton("previousDay", "chevron.backward", tr("Previous day"));
+  addSpacer();
+  QToolButton* calendar = addButton("calendar", "calendar", tr("Calendar"));
+  addSpacer();
+  QToolButton* today = addButton("today", "house", tr("Today"));
+  addSpacer();
+  QToolButton* refresh = addButton("refresh", "arrow.clockwise", tr("Refresh"));
+  addSpacer();
+  QToolButton* settings = addButton("settings", "gearshape", tr("Settings"));
+  addSpacer();
+  QToolButton* forward = addButton("nextDay", "chevron.forward", tr("Next day"));
+
+  // The label shows both its title and its symbol.
+  settings->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  for (QToolButton* chevron : {back, forward}) {
+    chevron->setIconSize(QSize(kChevronSymbol, kChevronSymbol));
+    chevron->setFixedSize(kChevronFrame, kChevronFrame);
+  }
+
+  connect(back, &QToolButton::clicked, this, &BottomToolbar::previousDayPressed);
+  connect(calendar, &QToolButton::clicked, this, &BottomToolbar::calendarPressed);
+  connect(today, &QToolButton::clicked, this, &BottomToolbar::todayPressed);
+  connect(refresh, &QToolButton::clicked, this, &BottomToolbar::refreshPressed);
+  connect(settings, &QToolButton::clicked, this, &BottomToolbar::settingsPressed);
+  connect(forward, &QToolButton::clicked, this, &BottomToolbar::nextDayPressed);
+}
+
+QToolButton* BottomToolbar::addButton(const char* objectName, const char* symbol, const QString& text) {
+  auto* button = new QToolButton(this);
+  button->setObjectName(objectName);
+  button->setProperty("symbol", QString::fromLatin1(symbol));
+  button->setIcon(symbolIcon(QString::fromLatin1(symbol)));
+  button->setText(text);
+  button->setToolTip(text);
+  button->setAutoRaise(true);
+  addWidget(button);
+  return button;
+}
+
+// No minimum length, so the buttons spread evenly.
+void BottomToolbar::addSpacer() {
+  auto* spacer = new QWidget(this);
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  spacer->setMinimumWidth(0);
+  addWidget(spacer);
+}
+
+void BottomToolbar::retint() {
+  for (QToolButton* button : findChildren<QToolButton*>()) {
+    const QString symbol = button->property("symbol").toString();
+    if (!symbol.isEmpty()) button->setIcon(symbolIcon(symbol));
+  }
+}
+
+void BottomToolbar::changeEvent(QEvent* event) {
+  QToolBar::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) retint();
+}
+
+// A hairline over the bar in the palette's mid tone, which follows the theme
+// (a style sheet would freeze the colours it resolved at polish time).
+void BottomToolbar::paintEvent(QPaintEvent* event) {
+  QToolBar::paintEvent(event);
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawLine(0, 0, width() - 1, 0);
+}
+
+}  // namespace tidewatch

@@ -1,0 +1,221 @@
+#include "app/main_screen.h"
+
+#include <QMetaObject>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "app/bottom_toolbar.h"
+#include "app/mask_flip.h"
+#include "app/pull_to_refresh.h"
+#include "lunar/calendar_day.h"
+#include "lunar/moon_light.h"
+#include "platform/foundation/console.h"
+#include "platform/services/main_queue.h"
+#include "screens/calendar_view.h"
+#include "screens/preferences_view.h"
+#include "settings/view_helpers.h"
+
+namespace tidewatch {
+
+MainScreen::MainScreen(ContentView& content, ReportCalls& report, QWidget* parent, const SectionMaker& sectionMaker)
+    : QWidget(parent), content_(content), report_(report) {
+  setObjectName("MainScreen");
+  buildLayout(sectionMaker);
+  connectToolbar();
+  for (Section* section : sections_) {
+    connect(section, &Section::toggleRequested, this, &MainScreen::toggle);
+  }
+  connect(column_, &PullToRefreshArea::pulled, this, &MainScreen::refreshAction);
+  connect(&content_.global, &GlobalModel::LatitudeChanged, this, [this] {
+    flipMask();
+    render();
+  });
+  onRotate(this, [this](Qt::ScreenOrientation orientation) { rotated(orientation); });
+  render();
+}
+
+void MainScreen::buildLayout(const SectionMaker& sectionMaker) {
+  column_ = new PullToRefreshArea(this);
+  auto* stack = new QWidget(column_);
+  stack->setObjectName("columnContent");
+  auto* layout = new QVBoxLayout(stack);
+  layout->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
+  sections_ = sectionMaker(stack);
+  for (Section* section : sections_) layout->addWidget(section);
+  // Stretches the column to the window's width and leaves room below the last section.
+  auto* closing = new QWidget(stack);
+  closing->setObjectName("columnEnd");
+  closing->setFixedHeight(kClosingPadding);
+  closing->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  layout->addWidget(closing);
+  layout->addStretch(1);
+  column_->setWidget(stack);
+
+  toolbar_ = new BottomToolbar(this);
+  auto* outer = new QVBoxLayout(this);
+  // The column starts below a top padding of the default length.
+  outer->setContentsMargins(0, kSidePadding, 0, 0);
+  outer->setSpacing(0);
+  outer->addWidget(column_, 1);
+  outer->addWidget(toolbar_);
+}
+
+void MainScreen::connectToolbar() {
+  connect(toolbar_, &BottomToolbar::previousDayPressed, this, [this] { stepDays(-1); });
+  connect(toolbar_, &BottomToolbar::nextDayPressed, this, [this] { stepDays(1); });
+  connect(toolbar_, &BottomToolbar::todayPressed, this, &MainScreen::goToNow);
+  connect(toolbar_, &BottomToolbar::refreshPressed, this, &MainScreen::invertRefreshInfo);
+  connect(toolbar_, &BottomToolbar::calendarPressed, this, &MainScreen::presentCalendar);
+  connect(toolbar_, &BottomToolbar::settingsPressed, this, &MainScreen::presentPreferences);
+}
+
+void MainScreen::render() {
+  const ScreenState state{content_, view_, UIDevice::isIPad()};
+  for (Section* section : sections_) section->render(state);
+}
+
+void MainScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous() || appeared_) return;
+  appeared_ = true;
+  // The window is known only now; its first show is no return to the foreground.
+  // Event filters run last installed first, so the second handler goes in first.
+  onAppCameToForeground(this, [this] { secondForeground(); });
+  // The first foreground handler takes the same steps as the refresh action.
+  onAppCameToForeground(this, [this] { refreshAction(); });
+  appear();
+}
+
+void MainScreen::appear() {
+  invertRefreshInfo();
+  updateInfo();
+  report_.requestWhenInUseAuthorization();
+  report_.requestLocation();
+  report_.getLocation();
+  // The answer may come on any thread; state changes only on the main one.
+  report_.requestAuthorization(
+      [screen = QPointer<MainScreen>(this)](bool granted, const std::optional<std::string>& error) {
+        platform::dispatchToMainQueue([screen, granted, error] {
+          if (screen) screen->permissionAnswered(granted, error);
+        });
+      });
+  render();
+}
+
+void MainScreen::permissionAnswered(bool granted, const std::optional<std::string>& error) {
+  if (granted) {
+    content_.notificationsAllowed = true;
+    report_.setupNotifications();
+  } else if (error) {
+    platform::printLine(*error);
+  }
+  render();
+}
+
+void MainScreen::invertRefreshInfo() {
+  view_.refreshInfo = !view_.refreshInfo;
+  if (recomputePending_) return;
+  recomputePending_ = true;
+  QMetaObject::invokeMethod(this, &MainScreen::recompute, Qt::QueuedConnection);
+}
+
+void MainScreen::recompute() {
+  recomputePending_ = false;
+  report_.setupNotifications();
+  updateInfo();
+  render();
+}
+
+void MainScreen::refreshAction() {
+  report_.setupNotifications();
+  report_.getLocation();
+  updateInfo();
+  render();
+}
+
+void MainScreen::locationFixArrived() {
+  if (content_.userSettings.specificCoords()) return;
+  refreshAction();
+}
+
+void MainScreen::secondForeground() {
+  if (!content_.userSettings.refreshWhenComeToForeground()) return;
+  invertRefreshInfo();
+  updateInfo();
+  render();
+}
+
+void MainScreen::rotated(Qt::ScreenOrientation orientation) {
+  view_.orientation = orientation;
+  render();
+}
+
+void MainScreen::toggle(ViewFlag flag) {
+  switch (flag) {
+    case ViewFlag::dgZodiac:
+      view_.dgZodiac = !view_.dgZodiac;
+      break;
+    case ViewFlag::dgEvents:
+      view_.dgEvents = !view_.dgEvents;
+      break;
+  }
+  render();
+}
+
+// One calendar day, wall-clock time kept.
+void MainScreen::stepDays(int days) {
+  content_.theDate = movedByDays(content_.theDate, days);
+  invertRefreshInfo();
+  render();
+}
+
+void MainScreen::goToNow() {
+  content_.theDate = Date::now();
+  invertRefreshInfo();
+  render();
+}
+
+void MainScreen::presentCalendar() {
+  view_.showingCalendar = !view_.showingCalendar;
+  if (!view_.showingCalendar || calendar_) return;
+  calendar_ = new CalendarView(content_.theDate, this);
+  connect(calendar_, &CalendarView::dateAccepted, this, [this](Date date) {
+    content_.theDate = date;
+    invertRefreshInfo();
+  });
+  presentSheet(calendar_, &ViewState::showingCalendar);
+}
+
+void MainScreen::presentPreferences() {
+  view_.showPreferences = !view_.showPreferences;
+  if (!view_.showPreferences || preferences_) return;
+  preferences_ = new PreferencesView(content_.userSettings, content_.global, this);
+  connect(preferences_, &PreferencesView::refreshRequested, this, &MainScreen::invertRefreshInfo);
+  presentSheet(preferences_, &ViewState::showPreferences);
+}
+
+// Window-modal and gone once closed; however it closes, the flag that
+// presented it goes back to false.
+void MainScreen::presentSheet(QDialog* sheet, bool ViewState::*shownFlag) {
+  sheet->setAttribute(Qt::WA_DeleteOnClose);
+  sheet->setWindowModality(Qt::WindowModal);
+  connect(sheet, &QDialog::finished, this, [this, shownFlag] {
+    view_.*shownFlag = false;
+    render();
+  });
+  sheet->open();
+  render();
+}
+
+void MainScreen::updateInfo() {
+  report_.updateInfo();
+  flipMask();
+}
+
+void MainScreen::flipMask() {
+  const MoonReport& r = content_.report;
+  view_.degrees =
+      maskFlipDegrees(r.moonType, r.percentLit, getNextDayLitValue(content_.theDate), content_.global.Latitude());
+}
+
+}  // namespace tidewatch

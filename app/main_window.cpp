@@ -1,0 +1,40 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenuBar>
+
+#include "screens/help_link.h"
+#include "screens/symbols.h"
+
+namespace tidewatch {
+MainWindow::MainWindow(ContentView& content, ReportCalls& report, QWidget* parent,
+                       const MainScreen::SectionMaker& sectionMaker)
+    : QMainWindow(parent), screen_(new MainScreen(content, report, this, sectionMaker)) {
+  setObjectName("MainWindow");
+  setWindowTitle(QString());
+  setCentralWidget(screen_);
+  resize(430, 860);
+
+  QMenu* view = menuBar()->addMenu(tr("&View"));
+  refresh_ = view->addAction(symbolIcon("arrow.clockwise"), tr("Refresh"));
+  refresh_->setObjectName("refreshCommand");
+  refresh_->setShortcut(QKeySequence(Qt::Key_F5));
+
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  help_ = help->addAction(symbolIcon("questionmark.circle"), tr("Help on website"));
+  help_->setObjectName("helpCommand");
+
+  connect(refresh_, &QAction::triggered, screen_, &MainScreen::refreshAction);
+  connect(help_, &QAction::triggered, this, [&global = content.global] { openHelpPage(global.websiteHelp()); });
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) {
+    refresh_->setIcon(symbolIcon("arrow.clockwise"));
+    help_->setIcon(symbolIcon("questionmark.circle"));
+  }
+}
+
+}  // namespace tidewatch

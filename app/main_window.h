@@ -1,0 +1,32 @@
+#pragma once
+// The program's one window: the main screen, a "View" menu whose "Refresh"
+// (F5) is the desktop's pull-to-refresh, and a Help menu with one command.
+
+#include <QMainWindow>
+
+#include "app/main_screen.h"
+
+class QAction;
+
+namespace tidewatch {
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  MainWindow(ContentView& content, ReportCalls& report, QWidget* parent = nullptr,
+             const MainScreen::SectionMaker& sectionMaker = makeSections);
+
+  MainScreen& screen() const { return *screen_; }
+  QAction* refreshCommand() const { return refresh_; }
+  QAction* helpCommand() const { return help_; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  MainScreen* screen_;
+  QAction* refresh_;
+  QAction* help_;
+};
+
+}  // namespace tidewatch

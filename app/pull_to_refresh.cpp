@@ -1,0 +1,60 @@
+#include "app/pull_to_refresh.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace tidewatch {
+
+PullToRefreshArea::PullToRefreshArea(QWidget* parent) : QScrollArea(parent) {
+  setObjectName("column");
+  setWidgetResizable(true);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+bool PullToRefreshArea::atTop() const { return verticalScrollBar()->value() == verticalScrollBar()->minimum(); }
+
+bool PullToRefreshArea::viewportEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Wheel: {
+      const auto* wheel = static_cast<QWheelEvent*>(event);
+      const int up = wheel->angleDelta().y();
+      // Only travel that the column can no longer take counts.
+      if (up > 0 && atTop()) {
+        overscroll_ += up;
+        if (overscroll_ >= kWheelThreshold) {
+          overscroll_ = 0;
+          emit pulled();
+        }
+      } else if (up != 0) {
+        overscroll_ = 0;
+      }
+      if (wheel->phase() == Qt::ScrollEnd) overscroll_ = 0;
+      break;
+    }
+    case QEvent::MouseButtonPress: {
+      const auto* press = static_cast<QMouseEvent*>(event);
+      dragFired_ = false;
+      dragStart_ = press->button() == Qt::LeftButton && atTop() ? qRound(press->position().y()) : -1;
+      break;
+    }
+    case QEvent::MouseMove: {
+      const auto* move = static_cast<QMouseEvent*>(event);
+      if (dragStart_ >= 0 && !dragFired_ && qRound(move->position().y()) - dragStart_ >= kDragThreshold) {
+        dragFired_ = true;
+        emit pulled();
+      }
+      break;
+    }
+    case QEvent::MouseButtonRelease:
+      dragStart_ = -1;
+      break;
+    default:
+      break;
+  }
+  return QScrollArea::viewportEvent(event);
+}
+
+}  // namespace tidewatch

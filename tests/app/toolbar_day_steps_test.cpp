@@ -1,0 +1,115 @@
+// The day-step buttons move the chosen instant by one calendar day of the
+// device's zone, keeping the clock time.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/bottom_toolbar.h"
+#include "screens/symbols.h"
+#include "window_fixture.h"
+
+namespace tidewatch {
+namespace {
+
+using testing::utc;
+
+TEST(ToolbarDaySteps, OneCalendarDayInLondon) {
+  struct Case {
+    const char* name;
+    double from;
+    const char* button;
+    double want;
+  };
+  const Case cases[] = {
+      {"back from 1 March in a leap year", utc(2024, 3, 1, 10, 15), "previousDay", utc(2024, 2, 29, 10, 15)},
+      {"back from 1 March in a common year", utc(2023, 3, 1, 10, 15), "previousDay", utc(2023, 2, 28, 10, 15)},
+      {"on from 31 December into the next year", utc(2024, 12, 31, 10, 15), "nextDay", utc(2025, 1, 1, 10, 15)},
+      {"onto the spring change keeps noon", utc(2024, 3, 30, 12), "nextDay", utc(2024, 3, 31, 11)},
+      {"a skipped 01:30 moves on by the gap", utc(2024, 3, 30, 1, 30), "nextDay", utc(2024, 3, 31, 1, 30)},
+      {"a repeated 01:30 takes its first occurrence", utc(2024, 10, 26, 0, 30), "nextDay", utc(2024, 10, 27, 0, 30)},
+      {"back over the autumn change keeps the clock", utc(2024, 10, 28, 9), "previousDay", utc(2024, 10, 27, 9)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::DevicePin pin;
+    pin.zone("Europe/London").locale("en_GB").now(c.from);
+    testing::WindowHarness h;
+    h.showSettled();
+    auto* button = h.main().toolbar()->findChild<QToolButton*>(c.button);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(h.screen.view.theDate, Date(c.want));
+  }
+}
+
+TEST(ToolbarDaySteps, TodayReturnsToTheCurrentInstant) {
+  platform::DevicePin pin;
+  pin.zone("Europe/London").locale("en_GB").now(utc(2024, 6, 1, 8, 45, 30));
+  testing::WindowHarness h;
+  h.showSettled();
+  auto* back = h.main().toolbar()->findChild<QToolButton*>("previousDay");
+  for (int i = 0; i < 3; ++i) QTest::mouseClick(back, Qt::LeftButton);
+  pin.now(utc(2024, 6, 1, 9, 0, 5));
+  QTest::mouseClick(h.main().toolbar()->findChild<QToolButton*>("today"), Qt::LeftButton);
+  EXPECT_EQ(h.screen.view.theDate, Date(utc(2024, 6, 1, 9, 0, 5)));
+}
+
+TEST(Toolbar, SixButtonsWithTheirSymbolsInOrder) {
+  testing::PinnedDevice device;
+  testing::WindowHarness h;
+  const char* want[][2] = {
+      {"previousDay", "chevron.backward"}, {"calendar", "calendar"},  {"today", "house"},
+      {"refresh", "arrow.clockwise"},      {"settings", "gearshape"}, {"nextDay", "chevron.forward"}};
+  h.window.show();
+  int lastX = -1;
+  for (const auto& [name, symbol] : want) {
+    auto* button = h.main().toolbar()->findChild<QToolButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_TRUE(button->isEnabled()) << name;
+    EXPECT_TRUE(hasSymbol(symbol)) << symbol;
+    EXPECT_EQ(button->property("symbol").toString(), symbol);
+    EXPECT_GT(button->x(), lastX) << name;
+    lastX = button->x();
+  }
+  EXPECT_EQ(h.main().toolbar()->findChild<QToolButton*>("previousDay")->size(), QSize(34, 34));
+  EXPECT_EQ(h.main().toolbar()->findChild<QToolButton*>("settings")->text(), "Settings");
+}
+
+// The symbols are drawn in the palette's text colour, light or dark; the whole
+// window is saved for people to look at.
+TEST(Toolbar, SymbolsTakeTheTextColourOfEitherTheme) {
+  for (const qint64 theme : {1, 2}) {
+    SCOPED_TRACE(theme);
+    testing::AppHarness h(theme);
+    h.app.show();
+    testing::nextTurn();
+    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    for (const char* name : {"previousDay", "today", "nextDay"}) {
+      auto* button = h.app.window().screen().toolbar()->findChild<QToolButton*>(name);
+      const QImage image = button->grab().toImage();
+      int inked = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          if (qAbs(c.red() - text.red()) < 40 && qAbs(c.green() - text.green()) < 40 &&
+              qAbs(c.blue() - text.blue()) < 40) {
+            ++inked;
+          }
+        }
+      }
+      EXPECT_GT(inked, 10) << name;
+    }
+    const QString file = QCoreApplication::applicationDirPath() +
+                         (theme == 2 ? QStringLiteral("/main_window_dark.png") : QStringLiteral("/main_window.png"));
+    const QImage shot = h.app.window().grab().toImage();
+    // The column follows the theme too.
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2).lightness() < 128, theme == 2);
+    EXPECT_TRUE(shot.save(file)) << file.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace tidewatch

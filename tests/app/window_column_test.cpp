@@ -1,0 +1,120 @@
+// The scrolling column: sections in order with their side padding, the
+// closing space below them, one render of every section after each handler,
+// and the fold taps that invert the screen's own flags.
+
+#include <gtest/gtest.h>
+
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/bottom_toolbar.h"
+#include "app/pull_to_refresh.h"
+#include "window_fixture.h"
+
+namespace tidewatch {
+namespace {
+
+using testing::nextTurn;
+
+// Remembers what it was last shown.
+class ProbeSection : public Section {
+ public:
+  ProbeSection(QWidget* parent, int height) : Section(parent) { setFixedHeight(height); }
+  void render(const ScreenState& state) override {
+    ++renders;
+    dgZodiac = state.view.dgZodiac;
+    dgEvents = state.view.dgEvents;
+    theDate = state.content.theDate;
+  }
+  int renders = 0;
+  bool dgZodiac = false;
+  bool dgEvents = false;
+  Date theDate;
+};
+
+// A window whose column holds probes of the given heights.
+struct ProbedWindow {
+  explicit ProbedWindow(std::vector<int> heights)
+      : window(screen.view, report, nullptr, [this, heights](QWidget* parent) {
+          std::vector<Section*> made;
+          for (int h : heights) {
+            probes.push_back(new ProbeSection(parent, h));
+            made.push_back(probes.back());
+          }
+          return made;
+        }) {}
+
+  testing::PinnedDevice device;
+  testing::Screen screen;
+  testing::RecordingReport report{screen.view};
+  std::vector<ProbeSection*> probes;
+  MainWindow window;
+};
+
+TEST(MainScreenColumn, SectionsInOrderThenTheClosingSpace) {
+  for (const auto& heights : {std::vector<int>{}, std::vector<int>{120}, std::vector<int>{120, 300, 40}}) {
+    SCOPED_TRACE(heights.size());
+    ProbedWindow w(heights);
+    w.window.show();
+    nextTurn();
+    QWidget* content = w.window.screen().column()->widget();
+    QWidget* closing = content->findChild<QWidget*>("columnEnd");
+    ASSERT_NE(closing, nullptr);
+    int bottom = -1;
+    for (ProbeSection* probe : w.probes) {
+      EXPECT_GE(probe->y(), bottom);
+      EXPECT_EQ(probe->x(), MainScreen::kSidePadding);
+      EXPECT_EQ(probe->width(), content->width() - 2 * MainScreen::kSidePadding);
+      bottom = probe->geometry().bottom();
+    }
+    EXPECT_GT(closing->y(), bottom);
+    EXPECT_EQ(closing->height(), MainScreen::kClosingPadding);
+    EXPECT_EQ(closing->width(), content->width() - 2 * MainScreen::kSidePadding);
+  }
+}
+
+TEST(MainScreenColumn, EverySectionRendersTheStateAfterEachHandler) {
+  platform::DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(1710158400);
+  ProbedWindow w({50, 50});
+  w.window.show();
+  nextTurn();
+  for (ProbeSection* probe : w.probes) EXPECT_GE(probe->renders, 2);  // the appearance and its recompute
+
+  const int before = w.probes[0]->renders;
+  QTest::mouseClick(w.window.screen().toolbar()->findChild<QToolButton*>("nextDay"), Qt::LeftButton);
+  nextTurn();
+  for (ProbeSection* probe : w.probes) {
+    EXPECT_GT(probe->renders, before);
+    EXPECT_EQ(probe->theDate, Date(1710158400 + 86400));
+  }
+
+  const int beforeLatitude = w.probes[1]->renders;
+  w.screen.global.setLatitude(-33.9);
+  EXPECT_EQ(w.probes[1]->renders, beforeLatitude + 1);
+}
+
+TEST(MainScreenColumn, AFoldTapInvertsOnlyItsFlagAndRebuildsNothing) {
+  ProbedWindow w({50});
+  w.window.show();
+  nextTurn();
+  w.report.calls.clear();
+  ProbeSection* probe = w.probes[0];
+  ASSERT_FALSE(probe->dgZodiac);
+  ASSERT_TRUE(probe->dgEvents);
+
+  emit probe->toggleRequested(ViewFlag::dgZodiac);
+  EXPECT_TRUE(probe->dgZodiac);
+  EXPECT_TRUE(probe->dgEvents);
+  emit probe->toggleRequested(ViewFlag::dgEvents);
+  EXPECT_TRUE(probe->dgZodiac);
+  EXPECT_FALSE(probe->dgEvents);
+  emit probe->toggleRequested(ViewFlag::dgZodiac);
+  EXPECT_FALSE(probe->dgZodiac);
+  nextTurn();
+  EXPECT_TRUE(w.report.calls.empty());
+}
+
+}  // namespace
+}  // namespace tidewatch

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The real program, started offscreen on a private session bus with its own
+# config, data and runtime folders: it keeps running, prints the report's
+# console lines, writes its preferences, warns about nothing it draws, and
+# leaves cleanly on SIGTERM.
+set -u
+program=$1
+command -v dbus-run-session > /dev/null || { echo "dbus-run-session is not installed"; exit 77; }
+
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+mkdir -p "$folder"/config "$folder"/data "$folder"/cache "$folder"/runtime
+chmod 700 "$folder/runtime"
+export XDG_CONFIG_HOME=$folder/config XDG_DATA_HOME=$folder/data XDG_CACHE_HOME=$folder/cache
+export XDG_RUNTIME_DIR=$folder/runtime QT_QPA_PLATFORM=offscreen
+
+dbus-run-session -- bash -c '
+  "$1" > "$2/out" 2> "$2/err" &
+  pid=$!
+  sleep 3
+  if ! kill -0 "$pid" 2> /dev/null; then
+    wait "$pid"
+    echo "ended early with status $?" > "$2/status"
+    exit 0
+  fi
+  kill -TERM "$pid"
+  wait "$pid"
+  echo "$?" > "$2/status"
+' smoke "$program" "$folder" 2> /dev/null
+
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+status=$(cat "$folder/status" 2> /dev/null || echo "no status")
+[[ $status == 0 ]] || fail "after SIGTERM the status is $status, not 0"
+grep -Eq '^(Location data: default|Your current location is:)' "$folder/out" || fail "no place line on standard output"
+grep -Eq '^In a .* period ' "$folder/out" || fail "no report line on standard output"
+prefs=$folder/config/Brightloom/Tidewatch.ini
+[[ -s $prefs ]] || fail "no preferences file at $prefs"
+grep -q '^havePrefs=' "$prefs" 2> /dev/null || fail "the preferences file has no marker"
+if grep -E 'QPainter|QLayout|qt\.svg|QWidget::|QObject::' "$folder/err" "$folder/out"; then
+  fail "Qt warned while drawing"
+fi
+if ((failed)); then
+  echo "--- standard output"; cat "$folder/out"
+  echo "--- standard error"; cat "$folder/err"
+  exit 1
+fi
+echo "ran 3 s, $(wc -l < "$folder/out") console lines, preferences written, ended cleanly"

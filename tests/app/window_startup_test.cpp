@@ -1,0 +1,146 @@
+// Start-up: the preferences written back, the icon timer, the theme applied
+// before the window shows and kept in step, and the Help command.
+
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTest>
+#include <QUrl>
+
+#include "app/tidewatch_app.h"
+#include "settings/preference_codes.h"
+#include "window_fixture.h"
+
+namespace tidewatch {
+namespace {
+
+using testing::AppHarness;
+
+bool isDark(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
+
+class UrlRecorder : public QObject {
+  Q_OBJECT
+ public:
+  std::vector<QUrl> opened;
+ public slots:
+  void open(const QUrl& url) { opened.push_back(url); }
+};
+
+TEST(Startup, AFreshStoreHoldsEveryPreferenceAndTheMarker) {
+  AppHarness h;
+  h.app.show();
+  const QSettings written(h.store.path(), QSettings::IniFormat);
+  QStringList want = {"havePrefs"};
+#define TIDEWATCH_KEY_NAME(type, name, setter, initial) want << QStringLiteral(#name);
+  TIDEWATCH_USER_SETTINGS(TIDEWATCH_KEY_NAME)
+#undef TIDEWATCH_KEY_NAME
+  ASSERT_EQ(want.size(), 24);
+  QStringList keys = written.allKeys();
+  keys.sort();
+  want.sort();
+  EXPECT_EQ(keys, want);
+  platform::DefaultsStore reopened(h.store.path());
+  EXPECT_EQ(reopened.integerForKey("daysEitherSide"), 2);
+  EXPECT_EQ(reopened.integerForKey("moonNameFor"), MoonNameArea_EnglishMedieval);
+  EXPECT_TRUE(reopened.boolForKey("depictDistance"));
+  EXPECT_FALSE(reopened.boolForKey("wantNotifications"));
+}
+
+TEST(Startup, TheIconTimerSetsTheIconOnceAfterTheWindowShows) {
+  AppHarness h;
+  supportsAppIconChange = false;
+  h.app.show();
+  EXPECT_TRUE(supportsAppIconChange);
+  EXPECT_TRUE(h.fakes.icon.calls.empty()) << "the timer fired before the event loop ran";
+  for (int waited = 0; h.fakes.icon.calls.empty() && waited < 5000; waited += 50) QTest::qWait(50);
+  ASSERT_EQ(h.fakes.icon.calls.size(), 1u);
+  const auto& call = h.fakes.icon.calls[0];
+  EXPECT_TRUE(call.change);
+  EXPECT_EQ(call.iconType, iconBloodDrip);
+  EXPECT_EQ(call.daysEitherSide, 2);
+}
+
+TEST(Startup, TheSavedThemeIsOnBeforeTheWindowShows) {
+  struct ShowWatcher : QObject {
+    std::optional<bool> darkAtShow;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Show && !darkAtShow) darkAtShow = isDark(QApplication::palette());
+      return false;
+    }
+  };
+  AppHarness h(2);
+  ShowWatcher watcher;
+  h.app.window().installEventFilter(&watcher);
+  h.app.show();
+  ASSERT_TRUE(watcher.darkAtShow);
+  EXPECT_TRUE(*watcher.darkAtShow);
+  EXPECT_EQ(h.content.colorScheme, platform::ColorScheme::dark);
+}
+
+TEST(Startup, AThemeChangeAppliesAtOnceAndTheWarningColourFollowsIt) {
+  AppHarness h;
+  h.app.show();
+  struct Step {
+    qint64 theme;
+    platform::ColorScheme want;
+  };
+  // Without a desktop preference, following the system takes the platform's light palette.
+  for (const Step& step : {Step{2, platform::ColorScheme::dark}, Step{1, platform::ColorScheme::light},
+                           Step{2, platform::ColorScheme::dark}, Step{0, platform::ColorScheme::light}}) {
+    UserSettings::shared().setTheme(step.theme);
+    EXPECT_EQ(isDark(QApplication::palette()), step.want == platform::ColorScheme::dark) << step.theme;
+    EXPECT_EQ(h.content.colorScheme, step.want) << step.theme;
+    EXPECT_EQ(h.content.colorScheme, h.app.utilities().appliedScheme()) << step.theme;
+  }
+}
+
+TEST(Startup, HelpOpensTheHelpPageAndABadAddressOpensNothing) {
+  AppHarness h;
+  UrlRecorder recorder;
+  QDesktopServices::setUrlHandler("https", &recorder, "open");
+  QDesktopServices::setUrlHandler("http", &recorder, "open");
+
+  QAction* help = h.app.window().helpCommand();
+  EXPECT_EQ(help->text(), "Help on website");
+  QMenu* helpMenu = nullptr;
+  for (QAction* menu : h.app.window().menuBar()->actions()) {
+    if (menu->menu() != nullptr && menu->menu()->actions().contains(help)) helpMenu = menu->menu();
+  }
+  ASSERT_NE(helpMenu, nullptr);
+  EXPECT_EQ(helpMenu->actions().size(), 1);
+
+  help->trigger();
+  ASSERT_EQ(recorder.opened.size(), 1u);
+  EXPECT_EQ(recorder.opened[0], QUrl(h.fakes.global.websiteHelp()));
+
+  static int warnings = 0;
+  warnings = 0;
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString&) {
+        if (QLatin1String(context.category) == QLatin1String("tidewatch.help")) ++warnings;
+      });
+  for (const char* bad : {"not a web address", "ftp://brightloom.example/help", "", "https://"}) {
+    warnings = 0;
+    h.fakes.global.setWebsiteHelp(QString::fromLatin1(bad));
+    help->trigger();
+    EXPECT_EQ(warnings, 1) << bad;
+  }
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(recorder.opened.size(), 1u);
+  QDesktopServices::unsetUrlHandler("https");
+  QDesktopServices::unsetUrlHandler("http");
+}
+
+TEST(Startup, RefreshCommandIsF5) {
+  AppHarness h;
+  EXPECT_EQ(h.app.window().refreshCommand()->text(), "Refresh");
+  EXPECT_EQ(h.app.window().refreshCommand()->shortcut(), QKeySequence(Qt::Key_F5));
+}
+
+}  // namespace
+}  // namespace tidewatch
+
+#include "window_startup_test.moc"
