@@ -47,8 +47,11 @@ LocationManager::LocationManager(std::unique_ptr<QGeoPositionInfoSource> source)
     return;
   }
   connect(source_.get(), &QGeoPositionInfoSource::positionUpdated, this, &LocationManager::positionArrived);
-  connect(source_.get(), &QGeoPositionInfoSource::errorOccurred, this,
-          [this](QGeoPositionInfoSource::Error error) { sourceFailed(error); });
+  connect(source_.get(), &QGeoPositionInfoSource::errorOccurred, this, [this](QGeoPositionInfoSource::Error error) {
+    // A source that failed has stopped; the next start must reach it.
+    updating_ = false;
+    sourceFailed(error);
+  });
 }
 
 LocationManager::~LocationManager() = default;
@@ -71,11 +74,16 @@ void LocationManager::requestWhenInUseAuthorization() {
 }
 
 void LocationManager::startUpdatingLocation() {
-  if (source_) source_->startUpdates();
+  // Every refresh asks again; a running source warns when started twice.
+  if (!source_ || updating_) return;
+  updating_ = true;
+  source_->startUpdates();
 }
 
 void LocationManager::stopUpdatingLocation() {
-  if (source_) source_->stopUpdates();
+  if (!source_) return;
+  updating_ = false;
+  source_->stopUpdates();
 }
 
 void LocationManager::requestLocation() {

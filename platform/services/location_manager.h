@@ -93,6 +93,7 @@ class LocationManager : public QObject {
   void fail(const std::string& description);
 
   std::unique_ptr<QGeoPositionInfoSource> source_;
+  bool updating_ = false;  // startUpdates was called and no error stopped it since
   QCompass* compass_ = nullptr;
   LocationManagerDelegate* delegate_ = nullptr;
   AuthorizationStatus status_ = AuthorizationStatus::notDetermined;

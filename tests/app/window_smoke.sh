@@ -37,8 +37,8 @@ grep -Eq '^In a .* period ' "$folder/out" || fail "no report line on standard ou
 prefs=$folder/config/Brightloom/Tidewatch.ini
 [[ -s $prefs ]] || fail "no preferences file at $prefs"
 grep -q '^havePrefs=' "$prefs" 2> /dev/null || fail "the preferences file has no marker"
-if grep -E 'QPainter|QLayout|qt\.svg|QWidget::|QObject::' "$folder/err" "$folder/out"; then
-  fail "Qt warned while drawing"
+if grep -E 'QPainter|QLayout|qt\.svg|qt\.positioning|QWidget::|QObject::' "$folder/err" "$folder/out"; then
+  fail "Qt warned"
 fi
 if ((failed)); then
   echo "--- standard output"; cat "$folder/out"
