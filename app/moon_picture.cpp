@@ -92,7 +92,10 @@ void MoonPicture::prepare(int pixels) {
 void MoonPicture::paint(QPainter& painter, const QRectF& block, qreal devicePixelRatio) {
   if (!(look_.imgSize > 0) || !std::isfinite(look_.imgSize)) return;
   const QRectF frame = square(block);
-  prepare(std::max(1, static_cast<int>(std::lround(look_.imgSize * devicePixelRatio))));
+  // The art is drawn for the whole block and scaled down to the day's size:
+  // the size changes with the distance every day, the art should not be redrawn.
+  const double side = std::max<double>(look_.imgSize, MoonPictureSection::kBlockHeight);
+  prepare(std::max(1, static_cast<int>(std::lround(side * devicePixelRatio))));
   const double scale = look_.imgSize / prepared_.pixels;
 
   painter.save();
