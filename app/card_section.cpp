@@ -10,7 +10,7 @@ namespace tidewatch {
 CardSection::CardSection(const QString& name, const QString& symbol, const QString& title, QWidget* parent)
     : Section(parent), outer_(new QVBoxLayout(this)), card_(new Card(this)), rows_(new QVBoxLayout(card_)) {
   setObjectName(name);
-  outer_->setContentsMargins(kPadding, kSpacing, kPadding, 0);
+  outer_->setContentsMargins(0, kSpacing, 0, 0);  // the column gives the side padding
   outer_->setSpacing(0);
   outer_->addWidget(card_);
   rows_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);

@@ -73,7 +73,7 @@ EventsSection::~EventsSection() = default;
 
 void EventsSection::buildLayout() {
   auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(kPadding, kSpacing, kPadding, 0);
+  outer->setContentsMargins(0, kSpacing, 0, 0);  // the column gives the side padding
   outer->setSpacing(0);
   card_ = new Card(this);
   outer->addWidget(card_);

@@ -38,7 +38,7 @@ InfoSection::InfoSection(QWidget* parent) : Section(parent) {
 
 void InfoSection::buildLayout() {
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(kPadding, 0, kPadding, 0);
+  column->setContentsMargins(0, 0, 0, 0);  // the column gives the side padding
   column->setSpacing(kSpacing);
 
   column->addSpacing(kSpacing);

@@ -22,7 +22,7 @@ QLabel* addRow(QBoxLayout* column, QWidget* parent, const QString& name, int gap
 MoonsSection::MoonsSection(QWidget* parent) : Section(parent) {
   setObjectName(QStringLiteral("moonsSection"));
   auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(kPadding, kSpacing, kPadding, 0);
+  outer->setContentsMargins(0, kSpacing, 0, 0);  // the column gives the side padding
   auto* card = new Card(this);
   outer->addWidget(card);
   auto* column = new QVBoxLayout(card);

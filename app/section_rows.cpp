@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "screens/symbols.h"
 
@@ -41,23 +42,19 @@ void TapRow::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
 }
 
-Card::Card(QWidget* parent) : QFrame(parent) {
-  setObjectName(QStringLiteral("card"));
-  restyle();
+Card::Card(QWidget* parent) : QFrame(parent) { setObjectName(QStringLiteral("card")); }
+
+QColor Card::shade() const {
+  const QColor window = palette().color(QPalette::Window);
+  return window.lightness() < 128 ? window.lighter(135) : window.darker(106);
 }
 
-void Card::changeEvent(QEvent* event) {
-  QFrame::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) restyle();
-}
-
-void Card::restyle() {
-  // A shade apart from the window in both light and dark palettes. Read from the
-  // parent: the sheet rewrites this frame's own palette.
-  const QColor window = (parentWidget() ? parentWidget()->palette() : palette()).color(QPalette::Window);
-  const QColor shade = window.lightness() < 128 ? window.lighter(135) : window.darker(106);
-  const QString sheet = QStringLiteral("QFrame#card { background-color: %1; border-radius: 12px; }").arg(shade.name());
-  if (sheet != styleSheet()) setStyleSheet(sheet);
+void Card::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(shade());
+  painter.drawRoundedRect(QRectF(rect()), 12, 12);
 }
 
 QLabel* makeLabel(QWidget* parent, TextStyle style, bool wrap) {

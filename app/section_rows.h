@@ -59,17 +59,19 @@ class TapRow : public QWidget {
   bool pressed_ = false;
 };
 
-// A rounded panel in a shade of the palette's base colour.
+// A rounded panel a shade apart from the window colour. Painted from the
+// palette it has at paint time, so it follows a theme change whatever order
+// the widgets hear of it in.
 class Card : public QFrame {
   Q_OBJECT
  public:
   explicit Card(QWidget* parent = nullptr);
 
- protected:
-  void changeEvent(QEvent* event) override;
+  // The panel's colour for the current palette.
+  QColor shade() const;
 
- private:
-  void restyle();
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // A label in one of the named text styles; `wrap` for paragraphs.

@@ -18,14 +18,23 @@ QHash<QString, SymbolPainter>& painters() {
 
 QString resourcePath(const QString& name) { return QStringLiteral(":/symbols/%1.svg").arg(name); }
 
+QHash<QString, QPixmap>& drawnPixmaps() {
+  static QHash<QString, QPixmap> cache;
+  return cache;
+}
+
 }  // namespace
 
-void registerSymbol(const QString& name, SymbolPainter painter) { painters().insert(name, std::move(painter)); }
+void registerSymbol(const QString& name, SymbolPainter painter) {
+  painters().insert(name, std::move(painter));
+  // A drawing made before the painter came (blank) must not be served again.
+  drawnPixmaps().clear();
+}
 
 bool hasSymbol(const QString& name) { return painters().contains(name) || QFile::exists(resourcePath(name)); }
 
 QPixmap symbolPixmap(const QString& name, int side, const QColor& tint, qreal devicePixelRatio) {
-  static QHash<QString, QPixmap> cache;
+  auto& cache = drawnPixmaps();
   const QString key = QStringLiteral("%1|%2|%3|%4").arg(name).arg(side).arg(tint.rgba()).arg(devicePixelRatio);
   if (auto found = cache.constFind(key); found != cache.constEnd()) return *found;
 
@@ -38,7 +47,7 @@ QPixmap symbolPixmap(const QString& name, int side, const QColor& tint, qreal de
     const QRectF square(0, 0, pixels, pixels);
     if (auto custom = painters().constFind(name); custom != painters().constEnd()) {
       (*custom)(painter, square, tint);
-    } else {
+    } else if (QFile::exists(resourcePath(name))) {
       QSvgRenderer svg(resourcePath(name));
       if (svg.isValid()) {
         svg.render(&painter, square);

@@ -6,16 +6,18 @@
 #include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 #include "app/distance_section.h"
 #include "app/events_section.h"
 #include "app/info_section.h"
+#include "app/main_screen.h"
 #include "app/moon_symbols.h"
 #include "app/moons_section.h"
 #include "app/position_section.h"
+#include "app/pull_to_refresh.h"
 #include "app/times_section.h"
 #include "section_fixture.h"
+#include "window_fixture.h"
 
 namespace tidewatch::testing {
 namespace {
@@ -31,25 +33,21 @@ TEST_F(SectionsGrabTest, LondonOnTheWolfMoonFillsEverySection) {
     screen.view.updateInfo();
   });
 
-  QScrollArea window;
-  window.setWidgetResizable(true);
-  window.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* column = new QWidget;
-  auto* stack = new QVBoxLayout(column);
-  stack->setContentsMargins(0, 0, 0, 30);
-  std::vector<Section*> sections = {new InfoSection(column),     new MoonsSection(column),
-                                    new TimesSection(column),    new PositionSection(column),
-                                    new DistanceSection(column), new EventsSection(column)};
-  for (Section* section : sections) {
-    stack->addWidget(section);
-    section->render(state());
-  }
-  stack->addStretch(1);
-  window.setWidget(column);
+  // The real main screen, on a report that only records calls, so what shows is the report above.
+  RecordingReport report(screen.view);
+  MainScreen window(screen.view, report);
   window.resize(430, 900);
   window.show();
   // Each level of the column settles its layout in a turn of the event loop.
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  window.render();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  const std::vector<Section*>& all = window.sections();
+  ASSERT_EQ(all.size(), 7u);
+  // The column's report sections, after the moon picture.
+  const std::vector<Section*> sections(all.begin() + 1, all.end());
+  QWidget* column = window.column()->widget();
+  QScrollArea& area = *window.column();
 
   const InfoSection& info = *static_cast<InfoSection*>(sections[0]);
   EXPECT_EQ(textOf(info, "dateLine"), "Thu 25 Jan 2024 at 22:00");
@@ -61,8 +59,8 @@ TEST_F(SectionsGrabTest, LondonOnTheWolfMoonFillsEverySection) {
   EXPECT_EQ(static_cast<EventsSection*>(sections[5])->shownRows().size(), monthEvents().size());
   EXPECT_FALSE(monthEvents().empty());
   // Paragraphs wrap: the column never scrolls sideways, only down.
-  EXPECT_LE(column->width(), window.viewport()->width());
-  EXPECT_GT(column->height(), window.viewport()->height());
+  EXPECT_LE(column->width(), area.viewport()->width());
+  EXPECT_GT(column->height(), area.viewport()->height());
 
   const QString path = QCoreApplication::applicationDirPath() + "/main_screen_london_2024-01-25.png";
   EXPECT_TRUE(column->grab().save(path)) << path.toStdString();

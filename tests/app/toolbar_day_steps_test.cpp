@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "app/bottom_toolbar.h"
+#include "app/section_rows.h"
 #include "screens/symbols.h"
 #include "window_fixture.h"
 
@@ -107,6 +108,15 @@ TEST(Toolbar, SymbolsTakeTheTextColourOfEitherTheme) {
     const QImage shot = h.app.window().grab().toImage();
     // The column follows the theme too.
     EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2).lightness() < 128, theme == 2);
+    // And so do the report's cards, however deep in the column they stand.
+    int shown = 0;
+    for (Card* card : h.app.window().findChildren<Card*>()) {
+      if (!card->isVisible()) continue;
+      ++shown;
+      const QImage panel = card->grab().toImage();
+      EXPECT_EQ(panel.pixelColor(panel.width() / 2, panel.height() / 2).lightness() < 128, theme == 2);
+    }
+    EXPECT_GT(shown, 0);
     EXPECT_TRUE(shot.save(file)) << file.toStdString();
   }
 }

@@ -24,6 +24,8 @@ TEST(Symbols, UnknownNameIsTransparentAndPaintersWinOverResources) {
   const QImage blank = symbolPixmap("no.such.symbol", 16, Qt::black).toImage();
   EXPECT_EQ(qAlpha(blank.pixel(8, 8)), 0);
 
+  // Drawn (blank) before its painter is registered, then drawn for real.
+  EXPECT_EQ(qAlpha(symbolPixmap("test.square", 10, Qt::blue).toImage().pixel(5, 5)), 0);
   registerSymbol("test.square", [](QPainter& p, const QRectF& r, const QColor& c) { p.fillRect(r, c); });
   EXPECT_TRUE(hasSymbol("test.square"));
   EXPECT_EQ(symbolPixmap("test.square", 10, Qt::blue).toImage().pixel(5, 5), QColor(Qt::blue).rgba());
