@@ -78,7 +78,7 @@ bool notify(QDBusConnection bus, const NotificationRequest& r, const std::option
 NotificationCentre::NotificationCentre(QString queuePath, QObject* parent)
     : QObject(parent), queue_(std::move(queuePath)) {
   timer_.setSingleShot(true);
-  connect(&timer_, &QTimer::timeout, this, [this] { deliverDue(); });
+  connect(&timer_, &QTimer::timeout, this, [this] { deliverDueInBackground(); });
   writer_.setMaxThreadCount(1);
 }
 
@@ -243,7 +243,13 @@ void NotificationCentre::finishChanges(std::vector<Change> changes, bool written
       Qt::QueuedConnection);
 }
 
-int NotificationCentre::deliverDue() {
+int NotificationCentre::deliverDue() { return deliverPass(false); }
+
+void NotificationCentre::deliverDueInBackground() {
+  writer_.start([this] { deliverPass(true); });
+}
+
+int NotificationCentre::deliverPass(bool onWorker) {
   const double when = now();
   bool failed = false;
   std::vector<std::pair<QString, std::optional<QString>>> done;  // identifier, sound to play ourselves
@@ -298,17 +304,25 @@ int NotificationCentre::deliverDue() {
   if (!changes.empty()) {
     finishChanges(std::move(changes), written, {});
   }
-  for (const auto& [identifier, sound] : done) {
-    emit delivered(identifier);
-    if (sound) playSound(*sound);
+  // Signals, sounds and the timer belong to the centre's thread.
+  auto finish = [this, done, retry = failed || !written, queued] {
+    for (const auto& [identifier, sound] : done) {
+      emit delivered(identifier);
+      if (sound) playSound(*sound);
+    }
+    armTimer(retry, queued);
+  };
+  if (onWorker) {
+    QMetaObject::invokeMethod(this, finish, Qt::QueuedConnection);
+  } else {
+    finish();
   }
-  armTimer(failed || !written, queued);
   return static_cast<int>(done.size());
 }
 
 void NotificationCentre::start() {
   started_ = true;
-  deliverDue();
+  deliverDueInBackground();
 }
 
 // `queued`: the triggers in the queue file as last written.

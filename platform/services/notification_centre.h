@@ -33,7 +33,8 @@ inline constexpr AuthorizationOptions authorizationAlert = 4;
 class NotificationCentreDelegate {
  public:
   virtual ~NotificationCentreDelegate() = default;
-  // Asked for every reminder that falls due while the program runs.
+  // Asked for every reminder that falls due while the program runs, on the
+  // thread that delivers it (not always the centre's).
   virtual PresentationOptions userNotificationCenterWillPresent(NotificationCentre& centre,
                                                                 const NotificationRequest& request) = 0;
 };
@@ -81,7 +82,10 @@ class NotificationCentre : public QObject {
   int deliverDue();
 
   // Delivers what fell due while the program was closed, then keeps
-  // delivering while the event loop runs.
+  // delivering while the event loop runs. These passes run on the writing
+  // thread (disk and notification server), the delegate is asked there too;
+  // `delivered`, sounds and the next wake-up follow on the centre's thread.
+  // waitForWrites() also waits for a pass under way.
   void start();
 
   // Whether sounds played by the centre itself are still playing.
@@ -106,6 +110,9 @@ class NotificationCentre : public QObject {
   };
   static bool applyChanges(const std::vector<Change>& changes, std::vector<NotificationRequest>& requests);
   std::vector<Change> takeChanges();
+  // One delivery pass; from the writing thread it hands its results back.
+  int deliverPass(bool onWorker);
+  void deliverDueInBackground();
   void scheduleWrite();
   // Any thread; holds writeMutex_.
   void writeChanges();

@@ -147,6 +147,23 @@ TEST_F(NotificationCentreTest, WhileTheProgramRunsRemindersGoOutWhenDue) {
   EXPECT_TRUE(centre.pendingNotificationRequests().empty());
 }
 
+// The program's passes run off its thread: a server that answers late holds
+// up nothing, and the reminder still goes out.
+TEST_F(NotificationCentreTest, StartingNeverWaitsForTheServer) {
+  FakeNotificationServer server;
+  NotificationCentre centre(queuePath());
+  centre.add(reminder("due", t0 + 60));
+  centre.waitForWrites();
+  pin.now(t0 + 120);
+  QSignalSpy delivered(&centre, &NotificationCentre::delivered);
+  server.hold();
+  centre.start();  // would wait on the held server until its call timed out, and keep the reminder
+  server.release();
+  ASSERT_TRUE(delivered.wait(10000));
+  EXPECT_EQ(delivered[0][0].toString(), "due");
+  EXPECT_EQ(server.received().size(), 1u);
+}
+
 TEST_F(NotificationCentreTest, NothingIsLostWhileNoServerListens) {
   NotificationCentre centre(queuePath());
   centre.add(reminder("a", t0 + 60));
@@ -176,6 +193,7 @@ TEST_F(NotificationCentreTest, PendingRequestsSurviveARestart) {
   FakeNotificationServer server;
   pin.now(t0 + 7200);
   centre.start();
+  settle(centre);
   EXPECT_EQ(server.received().size(), 1u);
   EXPECT_EQ(identifiers(centre.pendingNotificationRequests()), std::vector<std::string>{"second"});
 
@@ -322,6 +340,7 @@ TEST_F(NotificationCentreTest, TheCompanionDeliversWhatFellDueAndTheProgramDoesN
   pin.now(1577836800 + 60);
   NotificationCentre centre(queuePath());
   centre.start();
+  settle(centre);
   EXPECT_EQ(server.received().size(), 1u);
   EXPECT_EQ(identifiers(centre.pendingNotificationRequests()), std::vector<std::string>{"future"});
 }

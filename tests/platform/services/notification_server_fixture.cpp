@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QMutexLocker>
 #include <QObject>
+#include <QSemaphore>
 #include <QUuid>
 #include <stdexcept>
 
@@ -25,6 +26,9 @@ class NotificationServerObject : public QObject {
 
   uint Notify(const QString& appName, uint /*replacesId*/, const QString& appIcon, const QString& summary,
               const QString& body, const QStringList& /*actions*/, const QVariantMap& hints, int /*expireTimeout*/) {
+    // A held server answers once it is released.
+    gate_.acquire();
+    gate_.release();
     QMutexLocker lock(&mutex_);
     received_.push_back({appName, appIcon, summary, body, hints});
     return static_cast<uint>(received_.size());
@@ -38,6 +42,9 @@ class NotificationServerObject : public QObject {
     specVersion = QStringLiteral("1.2");
     return QStringLiteral("fake");
   }
+
+ public:
+  QSemaphore gate_{1};
 
  private:
   QStringList capabilities_;
@@ -71,6 +78,10 @@ FakeNotificationServer::~FakeNotificationServer() {
 }
 
 std::vector<ReceivedNotification> FakeNotificationServer::received() const { return object_->received(); }
+
+void FakeNotificationServer::hold() { object_->gate_.acquire(); }
+
+void FakeNotificationServer::release() { object_->gate_.release(); }
 
 }  // namespace tidewatch::testing
 

@@ -29,6 +29,9 @@ class FakeNotificationServer {
   ~FakeNotificationServer();
 
   std::vector<ReceivedNotification> received() const;
+  // While held, Notify calls wait for release().
+  void hold();
+  void release();
 
  private:
   QString connectionName_;
