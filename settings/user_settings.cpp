@@ -142,7 +142,8 @@ void UserSettings::save() {
 #define TIDEWATCH_WRITE(type, name, setter, initial) write(*store_, QStringLiteral(#name), name##_);
   TIDEWATCH_USER_SETTINGS(TIDEWATCH_WRITE)
 #undef TIDEWATCH_WRITE
-  store_->synchronize();
+  // Off the caller's thread: controls assign on every change.
+  store_->synchronizeSoon();
 }
 
 #define TIDEWATCH_SETTER(type, name, setter, initial) \

@@ -1,7 +1,8 @@
 // A round of reminder scheduling with the real notification centre on a
 // temporary queue file: everything removed, then 14 reminders added, as the
 // main screen does after each change of the reminder preferences. And the
-// opening of a preferences file of absurd size, which is set aside unread.
+// opening of a preferences file of absurd size, which is set aside unread,
+// and the cost of storing one preference.
 
 #include <benchmark/benchmark.h>
 
@@ -99,6 +100,25 @@ void BM_OpenAnAbsurdPreferencesFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenAnAbsurdPreferencesFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One preference stored as a control assigns it: 24 keys written, on the
+// caller's thread (0) or handed to the writing thread (1).
+void BM_StorePreferences(benchmark::State& state) {
+  QTemporaryDir dir;
+  DefaultsStore store(dir.filePath("prefs.ini"));
+  for (int i = 0; i < 24; ++i) store.setInteger(QStringLiteral("key%1").arg(i), i);
+  int value = 0;
+  for (auto _ : state) {
+    store.setInteger(QStringLiteral("key0"), ++value);
+    if (state.range(0) == 0) {
+      benchmark::DoNotOptimize(store.synchronize());
+    } else {
+      store.synchronizeSoon();
+    }
+  }
+  DefaultsStore::flushAll();
+}
+BENCHMARK(BM_StorePreferences)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,10 +10,14 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringView>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <map>
+#include <mutex>
 
 namespace tidewatch::platform {
 namespace {
@@ -425,7 +429,58 @@ double doubleValue(const QVariant& value) {
   return 0.0;
 }
 
-DefaultsStore::DefaultsStore(const QString& fileName) : fileName_(fileName) { load(); }
+namespace {
+
+bool writeText(const QString& fileName, const QByteArray& text) {
+  if (!QDir().mkpath(QFileInfo(fileName).absolutePath())) return false;
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(text);
+  return file.commit();
+}
+
+// The latest text of each file not yet written, and the one thread that writes
+// them, in order. Never destroyed: stores may be written until the program ends.
+struct PendingWrites {
+  std::mutex mutex;
+  std::map<QString, QByteArray> texts;
+  QThreadPool pool;
+};
+
+PendingWrites& pendingWrites() {
+  static PendingWrites* pending = [] {
+    auto* made = new PendingWrites;
+    made->pool.setMaxThreadCount(1);
+    std::atexit([] { DefaultsStore::flushAll(); });
+    return made;
+  }();
+  return *pending;
+}
+
+void writePending() {
+  PendingWrites& pending = pendingWrites();
+  for (;;) {
+    QString fileName;
+    QByteArray text;
+    {
+      const std::lock_guard hold(pending.mutex);
+      if (pending.texts.empty()) return;
+      auto next = pending.texts.begin();
+      fileName = next->first;
+      text = std::move(next->second);
+      pending.texts.erase(next);
+    }
+    if (!writeText(fileName, text)) std::cerr << "Preferences: cannot write " << fileName.toStdString() << '\n';
+  }
+}
+
+}  // namespace
+
+DefaultsStore::DefaultsStore(const QString& fileName) : fileName_(fileName) {
+  // A write of this file still on its way must not be read around.
+  flushAll();
+  load();
+}
 
 std::unique_ptr<DefaultsStore> DefaultsStore::inUserConfig(const QString& organisation, const QString& application) {
   // Where QSettings keeps a user-scope INI file; QSettings itself would read the file.
@@ -506,12 +561,24 @@ void DefaultsStore::setDate(const QString& key, Date value) {
 
 bool DefaultsStore::synchronize() {
   if (keepFile_) return false;
-  if (!QDir().mkpath(QFileInfo(fileName_).absolutePath())) return false;
-  QSaveFile file(fileName_);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(iniText(values_));
-  return file.commit();
+  // An older text still waiting must not land after this one.
+  flushAll();
+  return writeText(fileName_, iniText(values_));
 }
+
+void DefaultsStore::synchronizeSoon() {
+  if (keepFile_) return;
+  PendingWrites& pending = pendingWrites();
+  bool idle = false;
+  {
+    const std::lock_guard hold(pending.mutex);
+    idle = pending.texts.empty();
+    pending.texts[fileName_] = iniText(values_);
+  }
+  if (idle) pending.pool.start(writePending);
+}
+
+void DefaultsStore::flushAll() { pendingWrites().pool.waitForDone(); }
 
 void DefaultsStore::resetDefaults() {
   values_.clear();

@@ -52,6 +52,13 @@ class DefaultsStore {
 
   // Writes the store to disk now, atomically; false when the file could not be written.
   bool synchronize();
+  // The same on the stores' writing thread, so the caller never waits on the
+  // disk; a failure is written to standard error. Later calls win over
+  // earlier ones not yet written.
+  void synchronizeSoon();
+  // Waits until every store's writes have reached the disk. Opening a store
+  // and synchronize() do this first, and so does the end of the program.
+  static void flushAll();
   // Removes every key of this store, on disk too.
   void resetDefaults();
 

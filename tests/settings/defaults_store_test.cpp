@@ -121,6 +121,30 @@ TEST(DefaultsStore, UnwritableFileIsReported) {
   EXPECT_FALSE(store.synchronize());
 }
 
+// Writes handed to the writing thread keep their order (the last one wins)
+// and reach the disk before the file is opened again; one that cannot be
+// written says so.
+TEST(DefaultsStore, WritesLaterKeepTheirOrderAndReportFailures) {
+  TempStore temp;
+  {
+    DefaultsStore store(temp.path());
+    for (int i = 0; i <= 50; ++i) {
+      store.setInteger(QStringLiteral("k"), i);
+      store.synchronizeSoon();
+    }
+  }
+  EXPECT_EQ(DefaultsStore(temp.path()).integerForKey(QStringLiteral("k")), 50);
+
+  ASSERT_TRUE(QDir().mkpath(temp.path() + QStringLiteral(".d/prefs.ini")));
+  DefaultsStore blocked(temp.path() + QStringLiteral(".d/prefs.ini"));
+  blocked.setInteger(QStringLiteral("k"), 1);
+  ::testing::internal::CaptureStderr();
+  blocked.synchronizeSoon();
+  DefaultsStore::flushAll();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Preferences: cannot write " + temp.path().toStdString() + ".d/prefs.ini\n");
+}
+
 // A file as QSettings wrote it, the form earlier versions of the store left
 // in users' files: dates (a quoted one where its bytes hold "="), a Boolean,
 // an integer, a quoted text with escapes and an escaped key.

@@ -17,10 +17,12 @@ class TempStore {
   std::shared_ptr<platform::DefaultsStore> open() const { return std::make_shared<platform::DefaultsStore>(path()); }
   // The file as written to disk.
   QByteArray onDisk() const {
+    platform::DefaultsStore::flushAll();
     QFile file(path());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
   void write(const QByteArray& contents) const {
+    platform::DefaultsStore::flushAll();
     QFile file(path());
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(contents);
   }
