@@ -10,6 +10,30 @@
 
 namespace tidewatch {
 
+namespace {
+
+// A short line that keeps to one line while the row has room for it and wraps
+// only when it has not. A plain wrapping label asks for a fraction of its
+// width and so wraps even where the whole line would fit.
+class ShortLine : public QLabel {
+ public:
+  ShortLine(QWidget* parent, TextStyle style) : QLabel(parent) {
+    setFont(textFont(style));
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+  }
+
+  QSize sizeHint() const override {
+    const QMargins margins = contentsMargins();
+    // One spare pixel, so rounding never pushes the last word onto a line of its own.
+    const int width = fontMetrics().boundingRect(QRect(0, 0, 100000, 1000), Qt::AlignLeft, text()).width() +
+                      margins.left() + margins.right() + 2 * margin() + 1;
+    return {width, heightForWidth(width)};
+  }
+};
+
+}  // namespace
+
 // One event: its symbol, its description and its date, the date either
 // right after the description or at the row's trailing end.
 class EventRow : public QWidget {
@@ -22,9 +46,10 @@ class EventRow : public QWidget {
     row->setSpacing(0);
     symbol_ = new SymbolLabel(this);
     symbol_->setObjectName(QStringLiteral("eventSymbol"));
-    description_ = makeLabel(this, TextStyle::body, false);
+    // Both wrap, so a narrow window folds the row instead of being widened by it.
+    description_ = new ShortLine(this, TextStyle::body);
     description_->setObjectName(QStringLiteral("eventDescription"));
-    date_ = makeLabel(this, TextStyle::subheadline, false);
+    date_ = new ShortLine(this, TextStyle::subheadline);
     date_->setObjectName(QStringLiteral("eventDate"));
     between_ = new QSpacerItem(kSpacing, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
     after_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
@@ -88,7 +113,7 @@ void EventsSection::buildLayout() {
   header->setSpacing(kSpacing);
   auto* calendar = new SymbolLabel(header_);
   calendar->setSymbol(QStringLiteral("calendar"));
-  title_ = makeLabel(header_, TextStyle::headline, false);
+  title_ = new ShortLine(header_, TextStyle::headline);
   title_->setObjectName(QStringLiteral("eventsTitle"));
   title_->setContentsMargins(0, 0, 0, 2);
   arrow_ = new SymbolLabel(header_);

@@ -129,5 +129,51 @@ TEST_F(EventsSectionTest, TheDateFollowsTheDescriptionOnlyOnAPadInLandscape) {
   }
 }
 
+// The title and each row keep to one line where the column has room, and wrap
+// inside a narrow column instead of widening it, which would cut every section
+// of the column on the right.
+TEST_F(EventsSectionTest, TheRowsWrapOnlyInAColumnTooNarrowForThem) {
+  monthEvents().clear();
+  for (int i = 0; i < 3; ++i) {
+    monthEvents().emplace_back("moonphase.waning.crescent", "Waning Crescent", Date(utc(2024, 9, 25 + i, 16, 16)));
+  }
+  screen.view.theDate = Date(utc(2024, 9, 15));
+  EventsSection section;
+  section.show();
+  const auto lines = [](const QLabel& label) {
+    const QMargins m = label.contentsMargins();
+    return (label.heightForWidth(label.width()) - m.top() - m.bottom()) / label.fontMetrics().lineSpacing();
+  };
+  for (const bool pad : {true, false}) {
+    isPad = pad;
+    view.orientation = Qt::LandscapeOrientation;
+    section.render(state());
+    EXPECT_LE(section.minimumSizeHint().width(), 220) << pad;
+    for (const int width : {398, 220}) {
+      const std::string label = std::string(pad ? "pad " : "desktop ") + std::to_string(width);
+      section.resize(width, 600);
+      QApplication::processEvents();
+      const QLabel& title = child<QLabel>(section, "eventsTitle");
+      EXPECT_EQ(title.text(), "Events for September/October");
+      EXPECT_LE(title.mapTo(&section, QPoint(title.width(), 0)).x(), width) << label;
+      if (width > 300) {
+        EXPECT_EQ(lines(title), 1) << label;
+      }
+      for (QWidget* row : section.shownRows()) {
+        for (const char* name : {"eventDescription", "eventDate"}) {
+          const QLabel& text = child<QLabel>(*row, name);
+          EXPECT_LE(text.geometry().right(), row->contentsRect().right()) << name << ' ' << label;
+          // Every line of the text fits the label it was given.
+          EXPECT_GE(text.height(), text.heightForWidth(text.width())) << name << ' ' << label;
+          EXPECT_GE(text.width(), text.minimumSizeHint().width()) << name << ' ' << label;
+          if (width > 300) {
+            EXPECT_EQ(lines(text), 1) << name << ' ' << label;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tidewatch::testing
