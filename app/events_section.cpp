@@ -97,11 +97,11 @@ EventsSection::EventsSection(QWidget* parent) : Section(parent) {
 EventsSection::~EventsSection() = default;
 
 void EventsSection::buildLayout() {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, kSpacing, 0, 0);  // the column gives the side padding
-  outer->setSpacing(0);
+  outer_ = new QVBoxLayout(this);
+  outer_->setContentsMargins(0, 0, 0, 0);  // the column gives the side padding
+  outer_->setSpacing(0);
   card_ = new Card(this);
-  outer->addWidget(card_);
+  outer_->addWidget(card_);
   auto* column = new QVBoxLayout(card_);
   column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
   column->setSpacing(kSpacing);
@@ -136,6 +136,8 @@ void EventsSection::buildLayout() {
 void EventsSection::render(const ScreenState& state) {
   const std::vector<monthEventsStruct>& events = monthEvents();
   setShown(card_, !events.empty());
+  // The gap above the card goes with it: an empty list takes no room.
+  outer_->setContentsMargins(0, events.empty() ? 0 : kSpacing, 0, 0);
   if (events.empty()) return;
 
   setLabelText(title_, toQString(state.content.eventsTitle()));

@@ -29,6 +29,7 @@ class EventsSection : public Section {
  private:
   void buildLayout();
 
+  QVBoxLayout* outer_;
   Card* card_;
   TapRow* header_;
   QLabel* title_;

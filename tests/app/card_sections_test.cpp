@@ -66,6 +66,37 @@ TEST_F(CardSectionsTest, TheTimesSectionKeepsItsSpacerWithoutItsCard) {
   EXPECT_GT(times.sizeHint().height(), 0);
 }
 
+// An absent card takes no room in the column: only the Times section keeps
+// its spacer.
+TEST_F(CardSectionsTest, AnAbsentCardTakesNoRoom) {
+  TimesSection times;
+  PositionSection position;
+  DistanceSection distance;
+  const auto renderAll = [&] {
+    for (Section* section : std::initializer_list<Section*>{&times, &position, &distance}) section->render(state());
+  };
+  renderAll();
+  EXPECT_EQ(times.sizeHint().height(), kSpacing);
+  EXPECT_EQ(position.sizeHint().height(), 0);
+  EXPECT_EQ(distance.sizeHint().height(), 0);
+
+  MoonReport& report = screen.view.report;
+  report.strMoonTimes = "Moonrise 14:00";
+  report.strMoonPosition = "Azimuth 120";
+  report.strMoonDistance = "384,400 km";
+  renderAll();
+  for (const CardSection* section : std::initializer_list<const CardSection*>{&times, &position, &distance}) {
+    EXPECT_GT(section->sizeHint().height(), section->card()->sizeHint().height())
+        << section->objectName().toStdString();
+  }
+
+  report.strMoonTimes = report.strMoonPosition = report.strMoonDistance = "";
+  renderAll();
+  EXPECT_EQ(times.sizeHint().height(), kSpacing);
+  EXPECT_EQ(position.sizeHint().height(), 0);
+  EXPECT_EQ(distance.sizeHint().height(), 0);
+}
+
 TEST_F(CardSectionsTest, ThePositionEndsWithTheHemisphereOfTheLatitudeInUse) {
   const struct {
     double latitude;

@@ -39,6 +39,8 @@ TEST_F(EventsSectionTest, OneRowPerEntryInListOrder) {
     fill(count);
     section.render(state());
     EXPECT_EQ(cardShows(section), count > 0) << count;
+    // An empty list takes no room in the column.
+    EXPECT_EQ(section.sizeHint().height() == 0, count == 0) << count;
     ASSERT_EQ(section.shownRows().size(), static_cast<std::size_t>(count)) << count;
     std::vector<std::string> want;
     for (const auto& event : monthEvents()) want.push_back(event.description);
