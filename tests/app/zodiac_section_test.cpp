@@ -4,9 +4,11 @@
 #include <QTest>
 
 #include "app/info_section.h"
+#include "app/main_screen.h"
 #include "lunar/zodiac_texts.h"
 #include "screens/symbols.h"
 #include "section_fixture.h"
+#include "window_fixture.h"
 
 namespace tidewatch::testing {
 namespace {
@@ -79,6 +81,25 @@ TEST_F(ZodiacGroupTest, TheSwitchChoosesHeadingSignAndDetailsTogether) {
     EXPECT_EQ(textOf(section, "astrology"), " " + getStarSignAstrologyString(c.sign) + "\n");
     EXPECT_EQ(textOf(section, "personality"), "Personality traits: " + getStarSignPersonalityTraitsString(c.sign));
   }
+}
+
+// The group reads the switch itself, so flipping it in the open preferences
+// sheet changes the main screen at once, with no new report.
+TEST_F(ZodiacGroupTest, TheSwitchShowsOnTheMainScreenAtOnce) {
+  screen.view.report.strTropicalZodiac = "Aquarius ♒︎";
+  screen.view.report.strSiderealZodiac = "Capricorn ♑︎";
+  RecordingReport report(screen.view);
+  MainScreen window(screen.view, report);
+  const InfoSection& info = *window.findChild<InfoSection*>();
+  ASSERT_EQ(textOf(info, "zodiacHeading"), "Tropical Zodiac");
+  report.calls.clear();
+
+  screen.settings.setShowSiderealZodiac(true);
+  EXPECT_EQ(textOf(info, "zodiacHeading"), "Sidereal Zodiac");
+  EXPECT_EQ(textOf(info, "signText").rfind("Capricorn ♑︎", 0), 0u);
+  screen.settings.setShowSiderealZodiac(false);
+  EXPECT_EQ(textOf(info, "zodiacHeading"), "Tropical Zodiac");
+  EXPECT_TRUE(report.calls.empty());  // no report is rebuilt for it
 }
 
 TEST_F(ZodiacGroupTest, TheAstrologyParagraphStartsWithItsElementSymbol) {
