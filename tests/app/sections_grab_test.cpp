@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -17,6 +18,7 @@
 #include "app/pull_to_refresh.h"
 #include "app/times_section.h"
 #include "section_fixture.h"
+#include "settings/theme.h"
 #include "window_fixture.h"
 
 namespace tidewatch::testing {
@@ -64,6 +66,17 @@ TEST_F(SectionsGrabTest, LondonOnTheWolfMoonFillsEverySection) {
 
   const QString path = QCoreApplication::applicationDirPath() + "/main_screen_london_2024-01-25.png";
   EXPECT_TRUE(column->grab().save(path)) << path.toStdString();
+
+  // The same in the dark theme, for people to check that every text still reads.
+  QApplication::setPalette(paletteFor(platform::ColorScheme::dark));
+  screen.view.colorScheme = platform::ColorScheme::dark;
+  window.render();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  const QString dark = QCoreApplication::applicationDirPath() + "/main_screen_london_2024-01-25_dark.png";
+  EXPECT_TRUE(column->grab().save(dark)) << dark.toStdString();
+  QApplication::setPalette(QPalette());
+  screen.view.colorScheme = platform::ColorScheme::light;
+  window.render();
 
   // The zodiac unfolded, on a pad in landscape.
   view.dgZodiac = true;
