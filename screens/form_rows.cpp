@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -50,6 +52,28 @@ QString reasonFor(std::optional<double> value, double minimum, double maximum) {
   }
   return {};
 }
+
+// A drop-down whose arrow is a quiet chevron in the text colour; the style
+// sheet leaves the arrow's area empty so no bevelled button breaks the box.
+class FormMenu : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QComboBox::paintEvent(event);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRectF arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor ink = palette().color(QPalette::Text);
+    if (!isEnabled()) ink.setAlphaF(0.4f);
+    painter.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF c = arrow.center();
+    painter.drawPolyline(QPolygonF({c + QPointF(-4, -2), c + QPointF(0, 2), c + QPointF(4, -2)}));
+  }
+};
 
 }  // namespace
 
@@ -147,7 +171,7 @@ std::optional<qint64> SegmentedRow::value() const {
 QAbstractButton* SegmentedRow::segment(qint64 value) const { return group_->button(static_cast<int>(value)); }
 
 MenuPickerRow::MenuPickerRow(const QString& label, const QList<FormChoice>& entries, QWidget* parent)
-    : QWidget(parent), menu_(new QComboBox(this)) {
+    : QWidget(parent), menu_(new FormMenu(this)) {
   prepareRow(this, label);
   auto* layout = rowLayout(this);
   layout->addWidget(rowLabel(label, this));
