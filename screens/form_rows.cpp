@@ -14,6 +14,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "screens/form_number.h"
@@ -53,15 +54,33 @@ QString reasonFor(std::optional<double> value, double minimum, double maximum) {
   return {};
 }
 
+// A picker in a scrolling form turns with the wheel only once it has focus;
+// otherwise the wheel scrolls the form, and a picker passing under the pointer
+// keeps its value.
+template <typename Picker>
+class FormPicker : public Picker {
+ public:
+  explicit FormPicker(QWidget* parent) : Picker(parent) { this->setFocusPolicy(Qt::StrongFocus); }
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override {
+    if (this->hasFocus()) {
+      Picker::wheelEvent(event);
+    } else {
+      event->ignore();
+    }
+  }
+};
+
 // A drop-down whose arrow is a quiet chevron in the text colour; the style
 // sheet leaves the arrow's area empty so no bevelled button breaks the box.
-class FormMenu : public QComboBox {
+class FormMenu : public FormPicker<QComboBox> {
  public:
-  using QComboBox::QComboBox;
+  using FormPicker::FormPicker;
 
  protected:
   void paintEvent(QPaintEvent* event) override {
-    QComboBox::paintEvent(event);
+    FormPicker::paintEvent(event);
     QStyleOptionComboBox option;
     initStyleOption(&option);
     const QRectF arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
@@ -287,7 +306,7 @@ bool NumberRow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-TimeRow::TimeRow(const QString& label, QWidget* parent) : QWidget(parent), picker_(new QTimeEdit(this)) {
+TimeRow::TimeRow(const QString& label, QWidget* parent) : QWidget(parent), picker_(new FormPicker<QTimeEdit>(this)) {
   prepareRow(this, label);
   auto* layout = rowLayout(this);
   layout->addWidget(rowLabel(label, this));

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTimeEdit>
 #include <QUrl>
+#include <QWheelEvent>
 #include <functional>
 
 #include "lunar/calendar_day.h"
@@ -420,6 +421,32 @@ TEST_F(PreferencesViewTest, DarkRepaintsTheOpenSheetAndTheWindow) {
   EXPECT_LT(window_.palette().color(QPalette::Window).lightness(), 60);
   EXPECT_LT(QColor(window_.grab().toImage().pixel(5, 5)).lightness(), 60);
   EXPECT_LT(QColor(view.grab().toImage().pixel(corner)).lightness(), 60);
+}
+
+// A wheel rolled over the form while a picker passes under the pointer is
+// left to the form to scroll; the picker keeps its value until it has focus.
+TEST_F(PreferencesViewTest, TheWheelTurnsAPickerOnlyOnceItHasFocus) {
+  settings().setWantNotifications(true);
+  PreferencesView& view = open();
+  auto roll = [](QWidget* picker) {
+    const QPointF at = picker->rect().center();
+    QWheelEvent wheel(at, picker->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(picker, &wheel);
+    return wheel.isAccepted();
+  };
+  QComboBox* region = named<MenuPickerRow>(view, "Region/belief")->menu();
+  QTimeEdit* time = named<TimeRow>(view, "Time of day")->picker();
+  const QByteArray before = store_.onDisk();
+  EXPECT_FALSE(roll(region));
+  EXPECT_FALSE(roll(time));
+  EXPECT_TRUE(store_.onDisk() == before);
+  EXPECT_EQ(settings().moonNameFor(), MoonNameArea_EnglishMedieval);
+  EXPECT_EQ(getHour(settings().notifyTimeOfDay()), 8);
+
+  region->setFocus();
+  EXPECT_TRUE(roll(region));
+  EXPECT_EQ(settings().moonNameFor(), MoonNameArea_Celtic);
 }
 
 TEST_F(PreferencesViewTest, HelpOpensThePageAndTheSheetStays) {
