@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTimeEdit>
 #include <QUrl>
@@ -447,6 +448,26 @@ TEST_F(PreferencesViewTest, TheWheelTurnsAPickerOnlyOnceItHasFocus) {
   region->setFocus();
   EXPECT_TRUE(roll(region));
   EXPECT_EQ(settings().moonNameFor(), MoonNameArea_Celtic);
+}
+
+// However narrow the user makes the sheet, every row's control stays in it,
+// also while a refused coordinate shows its reason.
+TEST_F(PreferencesViewTest, ANarrowedSheetKeepsEveryControlInView) {
+  settings().setSpecificCoords(true);
+  PreferencesView& view = open();
+  type("Latitude", "-195.25");
+  QTest::keyClick(named<NumberRow>(view, "Latitude")->field(), Qt::Key_Return);
+  for (int settle = 0; settle < 4; ++settle) QCoreApplication::processEvents();
+  view.resize(200, 600);
+  for (int settle = 0; settle < 4; ++settle) QCoreApplication::processEvents();
+  QWidget* viewport = named<QScrollArea>(view, "formScroll")->viewport();
+  for (QWidget* control : {static_cast<QWidget*>(named<SwitchRow>(view, "Specific coordinates")->toggle()),
+                           static_cast<QWidget*>(named<NumberRow>(view, "Latitude")->field()),
+                           static_cast<QWidget*>(named<MenuPickerRow>(view, "Region/belief")->menu()),
+                           static_cast<QWidget*>(named<SegmentedRow>(view, "Distance"))}) {
+    const int right = control->mapTo(viewport, QPoint(control->width(), 0)).x();
+    EXPECT_LE(right, viewport->width()) << control->objectName().toStdString();
+  }
 }
 
 TEST_F(PreferencesViewTest, HelpOpensThePageAndTheSheetStays) {
