@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextCharFormat>
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "lunar/calendar_day.h"
+#include "platform/foundation/device.h"
 #include "screens/form_sheet.h"
 #include "screens/symbols.h"
 #include "screens/text_style.h"
@@ -47,6 +49,8 @@ void CalendarView::buildLayout() {
   cardLayout->setContentsMargins(12, 12, 12, 12);
   calendar_ = new QCalendarWidget(card);
   calendar_->setObjectName("calendar");
+  // Month and day names and the first day of the week as on the rest of the device.
+  calendar_->setLocale(QLocale(QString::fromStdString(platform::locale().getName())));
   calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   calendar_->setGridVisible(false);
   // Weekends in the ordinary text colour.
@@ -115,6 +119,8 @@ void CalendarView::pickersChanged() {
 }
 
 void CalendarView::acceptDateAndClose() {
+  // The screen's date is now this one: shown again, the sheet starts from it.
+  theDate_ = date_;
   emit dateAccepted(date_);
   accept();
 }

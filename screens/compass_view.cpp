@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
+#include <algorithm>
 #include <cstdio>
 
 #include "screens/text_style.h"
@@ -99,8 +100,13 @@ QSize CompassView::sizeHint() const {
   return QSize(static_cast<int>(kDialSide), static_cast<int>(kPointerHeight + kStackSpacing + kDialSide));
 }
 
+double CompassView::stackTop() const {
+  // Pointer and dial stand as one stack in the middle of the view.
+  return std::max(0.0, (height() - (kPointerHeight + kStackSpacing + kDialSide)) / 2);
+}
+
 QRectF CompassView::dialRect() const {
-  return QRectF((width() - kDialSide) / 2, kPointerHeight + kStackSpacing, kDialSide, kDialSide);
+  return QRectF((width() - kDialSide) / 2, stackTop() + kPointerHeight + kStackSpacing, kDialSide, kDialSide);
 }
 
 QFont CompassView::degreeFont() const {
@@ -130,7 +136,7 @@ void CompassView::paintEvent(QPaintEvent*) {
   const QColor text = palette().color(QPalette::WindowText);
 
   // The pointer never moves.
-  fillCapsule(painter, QRectF((width() - kPointerWidth) / 2, 0, kPointerWidth, kPointerHeight), text);
+  fillCapsule(painter, QRectF((width() - kPointerWidth) / 2, stackTop(), kPointerWidth, kPointerHeight), text);
 
   const double degrees = compassHeading_.degrees();
   painter.translate(dialRect().center());

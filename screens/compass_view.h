@@ -65,6 +65,8 @@ class CompassView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Where the pointer's top stands.
+  double stackTop() const;
   QFont degreeFont() const;
   QFont labelFont() const;
 

@@ -9,9 +9,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "screens/form_number.h"
@@ -50,6 +53,46 @@ QString reasonFor(std::optional<double> value, double minimum, double maximum) {
   }
   return {};
 }
+
+// A picker in a scrolling form turns with the wheel only once it has focus;
+// otherwise the wheel scrolls the form, and a picker passing under the pointer
+// keeps its value.
+template <typename Picker>
+class FormPicker : public Picker {
+ public:
+  explicit FormPicker(QWidget* parent) : Picker(parent) { this->setFocusPolicy(Qt::StrongFocus); }
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override {
+    if (this->hasFocus()) {
+      Picker::wheelEvent(event);
+    } else {
+      event->ignore();
+    }
+  }
+};
+
+// A drop-down whose arrow is a quiet chevron in the text colour; the style
+// sheet leaves the arrow's area empty so no bevelled button breaks the box.
+class FormMenu : public FormPicker<QComboBox> {
+ public:
+  using FormPicker::FormPicker;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    FormPicker::paintEvent(event);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRectF arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor ink = palette().color(QPalette::Text);
+    if (!isEnabled()) ink.setAlphaF(0.4f);
+    painter.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF c = arrow.center();
+    painter.drawPolyline(QPolygonF({c + QPointF(-4, -2), c + QPointF(0, 2), c + QPointF(4, -2)}));
+  }
+};
 
 }  // namespace
 
@@ -147,7 +190,7 @@ std::optional<qint64> SegmentedRow::value() const {
 QAbstractButton* SegmentedRow::segment(qint64 value) const { return group_->button(static_cast<int>(value)); }
 
 MenuPickerRow::MenuPickerRow(const QString& label, const QList<FormChoice>& entries, QWidget* parent)
-    : QWidget(parent), menu_(new QComboBox(this)) {
+    : QWidget(parent), menu_(new FormMenu(this)) {
   prepareRow(this, label);
   auto* layout = rowLayout(this);
   layout->addWidget(rowLabel(label, this));
@@ -263,7 +306,7 @@ bool NumberRow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-TimeRow::TimeRow(const QString& label, QWidget* parent) : QWidget(parent), picker_(new QTimeEdit(this)) {
+TimeRow::TimeRow(const QString& label, QWidget* parent) : QWidget(parent), picker_(new FormPicker<QTimeEdit>(this)) {
   prepareRow(this, label);
   auto* layout = rowLayout(this);
   layout->addWidget(rowLabel(label, this));

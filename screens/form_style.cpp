@@ -55,6 +55,9 @@ QComboBox, QTimeEdit, QLineEdit {
   selection-background-color: %5;
 }
 QComboBox { padding-right: 4px; }
+QComboBox::drop-down {
+  subcontrol-origin: padding; subcontrol-position: center right; width: 16px; border: none; background: transparent;
+}
 QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
 QScrollBar::handle:vertical { background: %11; border-radius: 3px; min-height: 32px; }
 QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
@@ -71,6 +74,7 @@ QPushButton#formLink, QPushButton#sheetDone, QToolButton#sheetBarButton {
   background: transparent; color: %5; border: none; font-size: %8px; padding: 4px 6px;
 }
 QPushButton#sheetDone { font-weight: 600; }
+QPushButton#formLink { padding-left: 0; padding-right: 0; }
 QPushButton#formLink:pressed, QPushButton#sheetDone:pressed, QToolButton#sheetBarButton:pressed { color: %4; }
 QLabel#sheetTitle { color: %3; }
 QWidget#sheetBar { background: %1; }

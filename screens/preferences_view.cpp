@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
@@ -103,6 +104,7 @@ PreferencesView::PreferencesView(UserSettings& settings, GlobalModel& global, QW
 }
 
 PreferencesView::~PreferencesView() {
+  form_->removeEventFilter(this);
   // Tearing the children down moves focus out of a coordinate field, which
   // commits it; by then this object is only a QDialog, so nothing may reach it.
   for (QObject* sender : {static_cast<QObject*>(latitude_), static_cast<QObject*>(longitude_),
@@ -119,12 +121,16 @@ void PreferencesView::buildLayout() {
   QPushButton* done = addSheetTitleBar(layout, "Settings", this);
   connect(done, &QPushButton::clicked, this, &QDialog::accept);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName("formScroll");
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(buildForm());
-  layout->addWidget(scroll, 1);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("formScroll");
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  form_ = buildForm();
+  scroll_->setWidget(form_);
+  layout->addWidget(scroll_, 1);
+  // The form scrolls only up and down: the sheet is never narrower than its rows.
+  form_->installEventFilter(this);
+  keepFormWhole();
 
   resize(480, 720);
 }
@@ -397,6 +403,16 @@ bool PreferencesView::event(QEvent* event) {
   // A new theme: the style sheet carries the palette's colours, so it is made again.
   if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) restyle();
   return QDialog::event(event);
+}
+
+bool PreferencesView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == form_ && event->type() == QEvent::LayoutRequest) keepFormWhole();
+  return QDialog::eventFilter(watched, event);
+}
+
+void PreferencesView::keepFormWhole() {
+  const int side = scroll_->verticalScrollBar()->sizeHint().width() + 2 * scroll_->frameWidth();
+  scroll_->setMinimumWidth(form_->minimumSizeHint().width() + side);
 }
 
 void PreferencesView::restyle() { applyFormStyle(*this, styledFor_); }

@@ -8,6 +8,7 @@
 #include "settings/user_settings.h"
 
 class QLabel;
+class QScrollArea;
 
 namespace tidewatch {
 
@@ -37,6 +38,7 @@ class PreferencesView : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildLayout();
@@ -47,6 +49,8 @@ class PreferencesView : public QDialog {
   void showCoordinates(bool shown);
   void storeCoordinates();
   void restyle();
+  // The sheet's least width is the form's, so no row is cut off at the side.
+  void keepFormWhole();
 
   UserSettings& userSettings_;
   GlobalModel& global_;
@@ -59,6 +63,8 @@ class PreferencesView : public QDialog {
   bool closing_ = false;
   QString styledFor_;
 
+  QScrollArea* scroll_ = nullptr;
+  QWidget* form_ = nullptr;
   SegmentedRow* distance_ = nullptr;
   SegmentedRow* speed_ = nullptr;
   SwitchRow* specificCoords_ = nullptr;

@@ -82,6 +82,33 @@ TEST_F(CalendarViewTest, EveryOtherWayOutReportsNothing) {
   }
 }
 
+TEST_F(CalendarViewTest, ShownAgainAfterDoneItStartsOnTheAcceptedDay) {
+  CalendarView& view = open();
+  QSignalSpy done(&view, &CalendarView::dateAccepted);
+  pick(QDate(2024, 2, 20), QTime(6, 5));
+  click(buttonTexted(view, "Done"));
+  ASSERT_EQ(done.count(), 1);
+  view.open();
+  // 20 February at 11:20, the pinned wall-clock time.
+  EXPECT_EQ(view.workingDate(), Date(1708428000.0));
+  EXPECT_EQ(named<QCalendarWidget>(view, "calendar")->selectedDate(), QDate(2024, 2, 20));
+}
+
+TEST_F(CalendarViewTest, TheMonthFollowsTheDeviceLocale) {
+  struct Case {
+    const char* locale;
+    Qt::DayOfWeek firstDay;
+    const char* june;
+  };
+  for (const Case c : {Case{"en_US", Qt::Sunday, "June"}, Case{"de_DE", Qt::Monday, "Juni"}}) {
+    platform::DevicePin pin;
+    pin.locale(c.locale);
+    auto* calendar = named<QCalendarWidget>(open(), "calendar");
+    EXPECT_EQ(calendar->firstDayOfWeek(), c.firstDay) << c.locale;
+    EXPECT_EQ(calendar->locale().standaloneMonthName(6), c.june) << c.locale;
+  }
+}
+
 TEST_F(CalendarViewTest, PickedTimesAcrossClockChangesFollowTheDeviceCalendar) {
   struct Case {
     const char* what;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGeoPositionInfoSource>
 #include <QImage>
 #include <unordered_set>
 
 #include "settings/compass_heading.h"
+#include "settings/theme.h"
 
 namespace tidewatch {
 namespace {
@@ -97,6 +99,12 @@ TEST_F(CompassViewTest, TheMarkerOfTheHeadingStandsUnderThePointer) {
   // For people to look at.
   face(30);
   compass.grab().save(QCoreApplication::applicationDirPath() + "/compass_view_heading_30.png");
+  const QPalette light = QApplication::palette();
+  QApplication::setPalette(paletteFor(platform::ColorScheme::dark));
+  CompassView dark(heading);
+  dark.resize(compass.size());
+  dark.grab().save(QCoreApplication::applicationDirPath() + "/compass_view_heading_30_dark.png");
+  QApplication::setPalette(light);
 }
 
 TEST_F(CompassViewTest, ThePointerStaysAtTheTopWhateverTheHeading) {
@@ -106,6 +114,17 @@ TEST_F(CompassViewTest, ThePointerStaysAtTheTopWhateverTheHeading) {
     const QColor ink = compass.palette().color(QPalette::WindowText);
     EXPECT_EQ(QColor(image.pixel(compass.width() / 2, 25)).rgb(), ink.rgb()) << h;
   }
+}
+
+TEST_F(CompassViewTest, PointerAndDialStandInTheMiddleOfALargerView) {
+  compass.resize(400, 600);
+  const QSize stack = compass.sizeHint();
+  const double top = (600 - stack.height()) / 2.0;
+  EXPECT_EQ(compass.dialRect().center(), QPointF(200, top + stack.height() - 150));
+  const QImage image = compass.grab().toImage();
+  const QRgb ink = compass.palette().color(QPalette::WindowText).rgb();
+  EXPECT_EQ(image.pixel(200, static_cast<int>(top) + 25), ink);
+  EXPECT_NE(image.pixel(200, static_cast<int>(top) - 5), ink);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTimeEdit>
 #include <QUrl>
+#include <QWheelEvent>
 #include <functional>
 
 #include "lunar/calendar_day.h"
@@ -420,6 +422,52 @@ TEST_F(PreferencesViewTest, DarkRepaintsTheOpenSheetAndTheWindow) {
   EXPECT_LT(window_.palette().color(QPalette::Window).lightness(), 60);
   EXPECT_LT(QColor(window_.grab().toImage().pixel(5, 5)).lightness(), 60);
   EXPECT_LT(QColor(view.grab().toImage().pixel(corner)).lightness(), 60);
+}
+
+// A wheel rolled over the form while a picker passes under the pointer is
+// left to the form to scroll; the picker keeps its value until it has focus.
+TEST_F(PreferencesViewTest, TheWheelTurnsAPickerOnlyOnceItHasFocus) {
+  settings().setWantNotifications(true);
+  PreferencesView& view = open();
+  auto roll = [](QWidget* picker) {
+    const QPointF at = picker->rect().center();
+    QWheelEvent wheel(at, picker->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(picker, &wheel);
+    return wheel.isAccepted();
+  };
+  QComboBox* region = named<MenuPickerRow>(view, "Region/belief")->menu();
+  QTimeEdit* time = named<TimeRow>(view, "Time of day")->picker();
+  const QByteArray before = store_.onDisk();
+  EXPECT_FALSE(roll(region));
+  EXPECT_FALSE(roll(time));
+  EXPECT_TRUE(store_.onDisk() == before);
+  EXPECT_EQ(settings().moonNameFor(), MoonNameArea_EnglishMedieval);
+  EXPECT_EQ(getHour(settings().notifyTimeOfDay()), 8);
+
+  region->setFocus();
+  EXPECT_TRUE(roll(region));
+  EXPECT_EQ(settings().moonNameFor(), MoonNameArea_Celtic);
+}
+
+// However narrow the user makes the sheet, every row's control stays in it,
+// also while a refused coordinate shows its reason.
+TEST_F(PreferencesViewTest, ANarrowedSheetKeepsEveryControlInView) {
+  settings().setSpecificCoords(true);
+  PreferencesView& view = open();
+  type("Latitude", "-195.25");
+  QTest::keyClick(named<NumberRow>(view, "Latitude")->field(), Qt::Key_Return);
+  for (int settle = 0; settle < 4; ++settle) QCoreApplication::processEvents();
+  view.resize(200, 600);
+  for (int settle = 0; settle < 4; ++settle) QCoreApplication::processEvents();
+  QWidget* viewport = named<QScrollArea>(view, "formScroll")->viewport();
+  for (QWidget* control : {static_cast<QWidget*>(named<SwitchRow>(view, "Specific coordinates")->toggle()),
+                           static_cast<QWidget*>(named<NumberRow>(view, "Latitude")->field()),
+                           static_cast<QWidget*>(named<MenuPickerRow>(view, "Region/belief")->menu()),
+                           static_cast<QWidget*>(named<SegmentedRow>(view, "Distance"))}) {
+    const int right = control->mapTo(viewport, QPoint(control->width(), 0)).x();
+    EXPECT_LE(right, viewport->width()) << control->objectName().toStdString();
+  }
 }
 
 TEST_F(PreferencesViewTest, HelpOpensThePageAndTheSheetStays) {

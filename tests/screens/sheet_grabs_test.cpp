@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 
 #include "screens/calendar_view.h"
+#include "screens/form_rows.h"
 #include "screens/preferences_view.h"
 #include "settings/theme.h"
 #include "tests/screens/sheet_fixture.h"
@@ -35,6 +37,14 @@ TEST_F(SheetGrabs, EachSheetInLightAndDark) {
     QWidget* form = preferences.findChild<QWidget*>("formContent");
     ASSERT_NE(form, nullptr);
     save(*form, QStringLiteral("preferences_form_%1.png").arg(suffix));
+    // A refused latitude with its reason beside the field.
+    QLineEdit* latitude = preferences.findChild<NumberRow*>("Latitude")->field();
+    latitude->setFocus();
+    latitude->selectAll();
+    QTest::keyClicks(latitude, "-195.25");
+    QTest::keyClick(latitude, Qt::Key_Return);
+    save(*preferences.findChild<QWidget*>("Latitude")->parentWidget(),
+         QStringLiteral("preferences_refused_latitude_%1.png").arg(suffix));
 
     CalendarView calendar(Date(testing::kPinnedNow));
     calendar.show();

@@ -1,0 +1,91 @@
+// The form as drawn: pictures checked where a fault shows only on screen.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QPushButton>
+
+#include "screens/form_rows.h"
+#include "screens/form_section.h"
+#include "screens/preferences_view.h"
+#include "tests/screens/sheet_fixture.h"
+
+namespace tidewatch {
+namespace {
+
+using testing::buttonTexted;
+using testing::named;
+
+int distance(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+class FormLookTest : public testing::SheetTest {
+ protected:
+  PreferencesView& open() {
+    view_ = std::make_unique<PreferencesView>(settings(), global_);
+    view_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+    return *view_;
+  }
+
+  // The first column, from the card's leading edge, where `row` carries ink
+  // other than the card's own colour.
+  static int firstInk(const QImage& card, const QWidget& row) {
+    const QRgb back = card.pixel(row.x() + 2, row.y() + row.height() / 2);
+    for (int x = row.x(); x < row.x() + row.width(); ++x) {
+      for (int y = row.y() + 4; y < row.y() + row.height() - 4; ++y) {
+        if (distance(card.pixel(x, y), back) > 90) return x;
+      }
+    }
+    return -1;
+  }
+
+  GlobalModel global_;
+  std::unique_ptr<PreferencesView> view_;
+};
+
+TEST_F(FormLookTest, HelpStartsWhereTheOtherRowsStart) {
+  PreferencesView& view = open();
+  QWidget* version = named<QWidget>(view, "Version");
+  QWidget* help = named<QWidget>(view, "HelpRow");
+  auto* card = qobject_cast<FormCard*>(help->parentWidget());
+  ASSERT_NE(card, nullptr);
+  const QImage image = card->grab().toImage();
+  const int text = firstInk(image, *version);
+  ASSERT_GT(text, 0);
+  EXPECT_NEAR(firstInk(image, *help), text, 1);
+}
+
+// The drop-down keeps its rounded box whole and shows an arrow inside it.
+TEST_F(FormLookTest, MenusDrawTheirArrowInsideTheRoundedBox) {
+  for (const auto& [theme, name] : {std::pair{1, "light"}, std::pair{2, "dark"}}) {
+    settings().setTheme(theme);
+    Utilities().overrideDisplayMode();
+    PreferencesView& view = open();
+    auto* row = named<MenuPickerRow>(view, "Days either side");
+    QComboBox* menu = row->menu();
+    const QImage image = row->grab().toImage();
+    const QRect box = menu->geometry();
+    const QRgb fill = image.pixel(box.right() - 10, box.top() + 3);
+    // No bevelled button inside: the box's right and bottom edges stay quiet.
+    int bevel = 0;
+    for (int y = box.top() + 4; y < box.bottom() - 4; ++y) {
+      for (int x : {box.right() - 2, box.right() - 1}) bevel += distance(image.pixel(x, y), fill) > 150;
+    }
+    for (int x = box.right() - 20; x < box.right() - 4; ++x) {
+      for (int y : {box.bottom() - 2, box.bottom() - 1}) bevel += distance(image.pixel(x, y), fill) > 150;
+    }
+    EXPECT_EQ(bevel, 0) << name;
+    // Ink of an arrow in the box's last 20 columns.
+    int ink = 0;
+    for (int x = box.right() - 20; x < box.right() - 2; ++x) {
+      for (int y = box.top() + 3; y < box.bottom() - 2; ++y) ink += distance(image.pixel(x, y), fill) > 120;
+    }
+    EXPECT_GT(ink, 4) << name;
+  }
+}
+
+}  // namespace
+}  // namespace tidewatch
