@@ -140,7 +140,7 @@ bool CalendarView::event(QEvent* event) {
 void CalendarView::restyle() {
   if (!applyFormStyle(*this, styledFor_)) return;
   // Symbols in the buttons' own colour, drawn again for each theme.
-  const QColor tint = QApplication::palette().color(QPalette::Highlight);
+  const QColor tint = QApplication::palette().color(QPalette::Link);
   auto tinted = [tint](const QString& name) {
     QIcon icon;
     for (int side : {16, 24, 32}) icon.addPixmap(symbolPixmap(name, side, tint));

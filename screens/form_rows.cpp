@@ -244,7 +244,7 @@ bool CheckmarkRow::isMarked() const { return !mark_->isHidden(); }
 
 void CheckmarkRow::updateMark() {
   mark_->setPixmap(
-      symbolPixmap("sheet.checkmark", kCheckmarkSide, palette().color(QPalette::Highlight), devicePixelRatioF()));
+      symbolPixmap("sheet.checkmark", kCheckmarkSide, palette().color(QPalette::Link), devicePixelRatioF()));
 }
 
 void CheckmarkRow::changeEvent(QEvent* event) {

@@ -25,6 +25,8 @@ QString formStyleSheet(const QPalette& p) {
   const QColor card = dark ? p.color(QPalette::AlternateBase).lighter(115) : p.color(QPalette::Base);
   const QColor text = p.color(QPalette::Text);
   const QColor quiet = mix(text, window, 0.45);
+  // Selections fill with the highlight; text and marks in the accent take the
+  // link colour, which reads on the card in both themes.
   const QColor accent = p.color(QPalette::Highlight);
   const QColor segmentBack = mix(card, text, 0.08);
   const QColor segmentOn = dark ? card.lighter(160) : card;
@@ -71,7 +73,7 @@ QCalendarWidget QAbstractItemView {
 QTimeEdit::up-button, QTimeEdit::down-button { width: 0; border: none; }
 QLineEdit:focus, QComboBox:focus, QTimeEdit:focus { border: 1px solid %5; }
 QPushButton#formLink, QPushButton#sheetDone, QToolButton#sheetBarButton {
-  background: transparent; color: %5; border: none; font-size: %8px; padding: 4px 6px;
+  background: transparent; color: %13; border: none; font-size: %8px; padding: 4px 6px;
 }
 QPushButton#sheetDone { font-weight: 600; }
 QPushButton#formLink { padding-left: 0; padding-right: 0; }
@@ -82,7 +84,8 @@ QWidget#sheetBar { background: %1; }
       .arg(rgb(window), rgb(card), rgb(text), rgb(quiet), rgb(accent), rgb(segmentOn), rgb(segmentBack))
       .arg(body)
       .arg(foot)
-      .arg(rgb(error), rgb(line), rgb(p.color(QPalette::HighlightedText)));
+      .arg(rgb(error), rgb(line), rgb(p.color(QPalette::HighlightedText)))
+      .arg(rgb(p.color(QPalette::Link)));
 }
 
 }  // namespace tidewatch

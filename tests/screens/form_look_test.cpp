@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QComboBox>
 #include <QImage>
 #include <QPushButton>
@@ -9,6 +11,7 @@
 #include "screens/form_rows.h"
 #include "screens/form_section.h"
 #include "screens/preferences_view.h"
+#include "settings/theme.h"
 #include "tests/screens/sheet_fixture.h"
 
 namespace tidewatch {
@@ -84,6 +87,28 @@ TEST_F(FormLookTest, MenusDrawTheirArrowInsideTheRoundedBox) {
       for (int y = box.top() + 3; y < box.bottom() - 2; ++y) ink += distance(image.pixel(x, y), fill) > 120;
     }
     EXPECT_GT(ink, 4) << name;
+  }
+}
+
+// Accent text ("Done", "Help") reads on its background in both themes: a
+// contrast of at least 4.5 to 1, as asked of body text.
+TEST_F(FormLookTest, AccentTextReadsInBothThemes) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
+    QApplication::setPalette(paletteFor(scheme));
+    PreferencesView& view = open();
+    for (const char* text : {"Done", "Help"}) {
+      QAbstractButton* button = buttonTexted(view, text);
+      const QColor ink = button->palette().color(QPalette::ButtonText);
+      const QColor back = view.palette().color(QPalette::Window);
+      const double a = luminance(ink) + 0.05;
+      const double b = luminance(back) + 0.05;
+      EXPECT_GE(std::max(a, b) / std::min(a, b), 4.5)
+          << text << (scheme == platform::ColorScheme::dark ? " dark" : " light");
+    }
   }
 }
 
