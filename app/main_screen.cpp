@@ -26,6 +26,9 @@ MainScreen::MainScreen(ContentView& content, ReportCalls& report, QWidget* paren
     connect(section, &Section::toggleRequested, this, &MainScreen::toggle);
   }
   connect(column_, &PullToRefreshArea::pulled, this, &MainScreen::refreshAction);
+  // Some sections read preferences themselves (the angle, the zodiac kind): a
+  // switch shows at once, even behind the open preferences sheet.
+  connect(&content_.userSettings, &UserSettings::changed, this, &MainScreen::render);
   connect(&content_.global, &GlobalModel::LatitudeChanged, this, [this] {
     flipMask();
     render();
