@@ -99,6 +99,25 @@ TEST(MainScreenColumn, EverySectionRendersTheStateAfterEachHandler) {
   EXPECT_EQ(w.probes[1]->renders, beforeLatitude + 1);
 }
 
+// However narrow the window is made, nothing in the column is cut off at its
+// right edge, also when a section grows wider after the first report.
+TEST(MainScreenColumn, TheWindowIsNeverNarrowerThanTheColumnsContent) {
+  ProbedWindow w({50, 50});
+  w.probes[0]->setMinimumWidth(300);
+  w.window.show();
+  nextTurn();
+  const PullToRefreshArea& area = *w.window.screen().column();
+  for (const int grown : {0, 420}) {
+    SCOPED_TRACE(grown);
+    w.probes[1]->setMinimumWidth(grown);
+    nextTurn();
+    w.window.resize(150, 600);
+    nextTurn();
+    EXPECT_LE(area.widget()->width(), area.viewport()->width());
+    EXPECT_GE(w.probes[1]->width(), grown);
+  }
+}
+
 // The sections read some preferences themselves; a switch in the preferences
 // sheet shows behind it at once, before the sheet closes and asks for a rebuild.
 TEST(MainScreenColumn, APreferenceChangeShowsAtOnceAndRebuildsNothing) {
