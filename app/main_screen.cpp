@@ -7,6 +7,7 @@
 #include "app/bottom_toolbar.h"
 #include "app/mask_flip.h"
 #include "app/pull_to_refresh.h"
+#include "app/window_fit.h"
 #include "lunar/calendar_day.h"
 #include "lunar/moon_light.h"
 #include "platform/foundation/console.h"
@@ -207,6 +208,7 @@ void MainScreen::presentSheet(QDialog* sheet, bool ViewState::*shownFlag) {
     render();
   });
   sheet->open();
+  fitIntoScreen(*sheet);
   render();
 }
 
