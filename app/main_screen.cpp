@@ -7,6 +7,7 @@
 #include "app/bottom_toolbar.h"
 #include "app/mask_flip.h"
 #include "app/pull_to_refresh.h"
+#include "app/window_fit.h"
 #include "lunar/calendar_day.h"
 #include "lunar/moon_light.h"
 #include "platform/foundation/console.h"
@@ -26,6 +27,9 @@ MainScreen::MainScreen(ContentView& content, ReportCalls& report, QWidget* paren
     connect(section, &Section::toggleRequested, this, &MainScreen::toggle);
   }
   connect(column_, &PullToRefreshArea::pulled, this, &MainScreen::refreshAction);
+  // Some sections read preferences themselves (the angle, the zodiac kind): a
+  // switch shows at once, even behind the open preferences sheet.
+  connect(&content_.userSettings, &UserSettings::changed, this, &MainScreen::render);
   connect(&content_.global, &GlobalModel::LatitudeChanged, this, [this] {
     flipMask();
     render();
@@ -206,6 +210,7 @@ void MainScreen::presentSheet(QDialog* sheet, bool ViewState::*shownFlag) {
     render();
   });
   sheet->open();
+  fitIntoScreen(*sheet);
   render();
 }
 

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QEvent>
 #include <QMenuBar>
+#include <QShowEvent>
 
+#include "app/window_fit.h"
 #include "screens/help_link.h"
 #include "screens/symbols.h"
 
@@ -27,6 +29,14 @@ MainWindow::MainWindow(ContentView& content, ReportCalls& report, QWidget* paren
 
   connect(refresh_, &QAction::triggered, screen_, &MainScreen::refreshAction);
   connect(help_, &QAction::triggered, this, [&global = content.global] { openHelpPage(global.websiteHelp()); });
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (event->spontaneous() || fitted_) return;
+  fitted_ = true;
+  // Tall and narrow, but on a low screen no taller than it leaves room for.
+  fitIntoScreen(*this);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -22,11 +22,13 @@ class MainWindow : public QMainWindow {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   MainScreen* screen_;
   QAction* refresh_;
   QAction* help_;
+  bool fitted_ = false;
 };
 
 }  // namespace tidewatch

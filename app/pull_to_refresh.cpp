@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace tidewatch {
 
@@ -12,6 +13,21 @@ PullToRefreshArea::PullToRefreshArea(QWidget* parent) : QScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+QSize PullToRefreshArea::minimumSizeHint() const {
+  QSize hint = QScrollArea::minimumSizeHint();
+  if (const QWidget* content = widget()) {
+    const int needed = content->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    hint.setWidth(std::max(hint.width(), needed));
+  }
+  return hint;
+}
+
+// The content's layout changed, and with it perhaps its minimum width.
+bool PullToRefreshArea::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+  return QScrollArea::eventFilter(watched, event);
 }
 
 bool PullToRefreshArea::atTop() const { return verticalScrollBar()->value() == verticalScrollBar()->minimum(); }

@@ -17,12 +17,17 @@ class PullToRefreshArea : public QScrollArea {
 
   explicit PullToRefreshArea(QWidget* parent = nullptr);
 
+  // Never narrower than the content: the column only scrolls down, so what
+  // does not fit sideways would be cut off.
+  QSize minimumSizeHint() const override;
+
  signals:
   // Once per pull.
   void pulled();
 
  protected:
   bool viewportEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool atTop() const;

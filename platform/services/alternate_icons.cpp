@@ -35,7 +35,7 @@ void AlternateIcons::setAlternateIconName(
   const std::optional<QString> file =
       Bundle::main().urlForResource(QStringLiteral("Icons/") + (name ? wanted : primaryIcon), QStringLiteral("svg"));
   if (!file) return finish("no icon named " + name.value_or(primaryIcon.toStdString()));
-  QGuiApplication::setWindowIcon(QIcon(*file));
+  if (name != name_ || QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(QIcon(*file));
   name_ = name;
   finish(std::nullopt);
 }

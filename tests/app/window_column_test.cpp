@@ -26,8 +26,12 @@ class ProbeSection : public Section {
     dgZodiac = state.view.dgZodiac;
     dgEvents = state.view.dgEvents;
     theDate = state.content.theDate;
+    sidereal = state.content.userSettings.showSiderealZodiac();
+    tilted = state.content.userSettings.depictAngle();
   }
   int renders = 0;
+  bool sidereal = false;
+  bool tilted = false;
   bool dgZodiac = false;
   bool dgEvents = false;
   Date theDate;
@@ -93,6 +97,44 @@ TEST(MainScreenColumn, EverySectionRendersTheStateAfterEachHandler) {
   const int beforeLatitude = w.probes[1]->renders;
   w.screen.global.setLatitude(-33.9);
   EXPECT_EQ(w.probes[1]->renders, beforeLatitude + 1);
+}
+
+// However narrow the window is made, nothing in the column is cut off at its
+// right edge, also when a section grows wider after the first report.
+TEST(MainScreenColumn, TheWindowIsNeverNarrowerThanTheColumnsContent) {
+  ProbedWindow w({50, 50});
+  w.probes[0]->setMinimumWidth(300);
+  w.window.show();
+  nextTurn();
+  const PullToRefreshArea& area = *w.window.screen().column();
+  for (const int grown : {0, 420}) {
+    SCOPED_TRACE(grown);
+    w.probes[1]->setMinimumWidth(grown);
+    nextTurn();
+    w.window.resize(150, 600);
+    nextTurn();
+    EXPECT_LE(area.widget()->width(), area.viewport()->width());
+    EXPECT_GE(w.probes[1]->width(), grown);
+  }
+}
+
+// The sections read some preferences themselves; a switch in the preferences
+// sheet shows behind it at once, before the sheet closes and asks for a rebuild.
+TEST(MainScreenColumn, APreferenceChangeShowsAtOnceAndRebuildsNothing) {
+  ProbedWindow w({50});
+  w.window.show();
+  nextTurn();
+  w.report.calls.clear();
+  ProbeSection* probe = w.probes[0];
+  ASSERT_FALSE(probe->sidereal);
+  ASSERT_TRUE(probe->tilted);
+
+  w.screen.settings.setShowSiderealZodiac(true);
+  EXPECT_TRUE(probe->sidereal);
+  w.screen.settings.setDepictAngle(false);
+  EXPECT_FALSE(probe->tilted);
+  nextTurn();
+  EXPECT_TRUE(w.report.calls.empty());
 }
 
 TEST(MainScreenColumn, AFoldTapInvertsOnlyItsFlagAndRebuildsNothing) {

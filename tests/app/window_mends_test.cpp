@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QWidget>
+
+#include "platform/services/alternate_icons.h"
 #include "settings/location_data_manager.h"
 #include "tests/platform/services/fake_position_source.h"
 #include "window_fixture.h"
@@ -67,6 +71,36 @@ TEST(RemindersSwitchedOff, EveryPendingRequestGoesWhateverThePermission) {
     EXPECT_EQ(screen.centre.removals, c.removals);
     EXPECT_EQ(screen.centre.pending.empty(), c.removals > 0);
     EXPECT_EQ(screen.view.ncArray.empty(), c.removals > 0);
+  }
+}
+
+// Every report asks for the icon of the day's period; asking again for the one
+// shown must not read and draw the icon file again on the window's thread.
+TEST(AppIcon, TheIconShownIsNotSetAgain) {
+  struct IconChanges : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::ApplicationWindowIconChange) ++count;
+      return false;
+    }
+  };
+  QWidget window;
+  window.show();
+  IconChanges changes;
+  window.installEventFilter(&changes);
+  platform::AlternateIcons& icons = platform::AlternateIcons::shared();
+  icons.setAlternateIconName("AppIcon-1");
+  const struct {
+    std::optional<std::string> name;
+    int changes;
+  } steps[] = {{"AppIcon-3", 1}, {"AppIcon-3", 0}, {std::nullopt, 1}, {std::nullopt, 0}, {"AppIcon-1", 1}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name.value_or("primary"));
+    changes.count = 0;
+    icons.setAlternateIconName(step.name);
+    EXPECT_EQ(changes.count, step.changes);
+    EXPECT_EQ(icons.alternateIconName(), step.name);
+    EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
   }
 }
 

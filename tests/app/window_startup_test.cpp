@@ -6,11 +6,14 @@
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 #include <QUrl>
 
+#include "app/bottom_toolbar.h"
 #include "app/tidewatch_app.h"
+#include "app/window_fit.h"
 #include "settings/preference_codes.h"
 #include "window_fixture.h"
 
@@ -132,6 +135,50 @@ TEST(Startup, HelpOpensTheHelpPageAndABadAddressOpensNothing) {
   EXPECT_EQ(recorder.opened.size(), 1u);
   QDesktopServices::unsetUrlHandler("https");
   QDesktopServices::unsetUrlHandler("http");
+}
+
+// The window opens no larger than the screen leaves room for, so the bottom
+// bar with every way through the days is on the screen.
+TEST(Startup, TheWindowOpensWithinTheScreen) {
+  AppHarness h;
+  h.app.show();
+  testing::nextTurn();
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_LT(available.height(), 860) << "this check needs a screen lower than the window's usual height";
+  const QWidget* bar = h.app.window().screen().toolbar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_TRUE(available.contains(bar->mapToGlobal(QPoint(bar->width() - 1, bar->height() - 1))));
+  EXPECT_TRUE(available.contains(h.app.window().frameGeometry()));
+}
+
+// A sheet or window larger than the screen, or hanging over an edge, is
+// brought onto it whole.
+TEST(WindowFit, ShrinksAndMovesOntoTheScreen) {
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* name;
+    QRect asked;
+    bool untouched;
+  };
+  const Case cases[] = {
+      {"taller than the screen", QRect(0, 0, 480, available.height() + 300), false},
+      {"wider than the screen", QRect(0, 0, available.width() + 200, 300), false},
+      {"hanging over the bottom right", QRect(available.right() - 100, available.bottom() - 100, 300, 300), false},
+      {"already on it", QRect(available.left() + 10, available.top() + 10, 200, 200), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget window;
+    window.setGeometry(c.asked);
+    window.show();
+    testing::nextTurn();
+    fitIntoScreen(window);
+    EXPECT_TRUE(available.contains(window.frameGeometry()));
+    if (c.untouched) {
+      EXPECT_EQ(window.geometry(), c.asked);
+    }
+  }
 }
 
 TEST(Startup, RefreshCommandIsF5) {
