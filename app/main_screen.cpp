@@ -34,8 +34,6 @@ MainScreen::MainScreen(ContentView& content, ReportCalls& report, QWidget* paren
     flipMask();
     render();
   });
-  // The sections read depictAngle and showSiderealZodiac themselves: a change shows at once.
-  connect(&content_.userSettings, &UserSettings::changed, this, &MainScreen::render);
   onRotate(this, [this](Qt::ScreenOrientation orientation) { rotated(orientation); });
   render();
 }
