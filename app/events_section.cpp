@@ -51,7 +51,8 @@ class EventRow : public QWidget {
     description_->setObjectName(QStringLiteral("eventDescription"));
     date_ = new ShortLine(this, TextStyle::subheadline);
     date_->setObjectName(QStringLiteral("eventDate"));
-    between_ = new QSpacerItem(kSpacing, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    // At least a gap between the description and a trailing date, however narrow the row.
+    between_ = new QSpacerItem(kSpacing, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
     after_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     row->addWidget(symbol_);
     row->addSpacing(kSpacing);
@@ -70,8 +71,8 @@ class EventRow : public QWidget {
     if (dateInline != dateInline_) {
       dateInline_ = dateInline;
       // The free space moves behind the date when it continues the description.
-      between_->changeSize(dateInline ? 0 : kSpacing, 0, dateInline ? QSizePolicy::Fixed : QSizePolicy::Expanding,
-                           QSizePolicy::Minimum);
+      between_->changeSize(dateInline ? 0 : kSpacing, 0,
+                           dateInline ? QSizePolicy::Fixed : QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
       after_->changeSize(0, 0, dateInline ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Minimum);
       layout_->invalidate();
     }

@@ -566,6 +566,10 @@ bool DefaultsStore::synchronize() {
   return writeText(fileName_, iniText(values_));
 }
 
+// Whoever removes the file's folder next (a test, an uninstall) must not meet
+// a write still on its way.
+DefaultsStore::~DefaultsStore() { flushAll(); }
+
 void DefaultsStore::synchronizeSoon() {
   if (keepFile_) return;
   PendingWrites& pending = pendingWrites();

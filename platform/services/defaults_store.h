@@ -31,6 +31,8 @@ class DefaultsStore {
   // The store of that organisation and application in the user's config folder.
   static std::unique_ptr<DefaultsStore> inUserConfig(const QString& organisation, const QString& application);
 
+  // Waits for the writes handed to the writing thread.
+  ~DefaultsStore();
   DefaultsStore(const DefaultsStore&) = delete;
   DefaultsStore& operator=(const DefaultsStore&) = delete;
 

@@ -172,6 +172,12 @@ TEST_F(EventsSectionTest, TheRowsWrapOnlyInAColumnTooNarrowForThem) {
             EXPECT_EQ(lines(text), 1) << name << ' ' << label;
           }
         }
+        if (!pad) {
+          // A trailing date never touches the description.
+          const QLabel& description = child<QLabel>(*row, "eventDescription");
+          EXPECT_GE(child<QLabel>(*row, "eventDate").geometry().left() - description.geometry().right() - 1, kSpacing)
+              << label;
+        }
       }
     }
   }
