@@ -89,7 +89,7 @@ std::string dateStr(std::optional<Date> date) { return shown(date, "EEE dd MMM y
 std::string timeStr(std::optional<Date> date) { return shown(date, "HH:mm:ss"); }
 std::string timeNoSecStr(std::optional<Date> date) { return shown(date, "HH:mm"); }
 
-std::string dateNoTimeStr(Date date) { return platform::formatDate(date.timeIntervalSince1970(), "EEE dd MMM yyyy"); }
+std::string dateNoTimeStr(Date date) { return dateStr(date); }
 
 std::string timeNoDateStr(Date date) {
   return platform::formatStyled(date.timeIntervalSince1970(), platform::Style::none, platform::Style::detailed);

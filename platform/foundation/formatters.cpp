@@ -95,13 +95,6 @@ std::string formatDate(double seconds, std::string_view pattern, const icu::Time
   return toUtf8(out);
 }
 
-std::optional<double> parseDate(std::string_view text, std::string_view pattern, const icu::TimeZone* tz) {
-  UErrorCode status = U_ZERO_ERROR;
-  const UDate d = patternFormatter(pattern, tz).parse(fromUtf8(text), status);
-  if (U_FAILURE(status)) return std::nullopt;
-  return d / 1000.0;
-}
-
 std::string formatStyled(double seconds, Style date, Style time, const icu::TimeZone* tz) {
   thread_local Cache<icu::DateFormat> cache;
   const std::string key =

@@ -5,7 +5,6 @@
 
 #include <unicode/timezone.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,9 +15,6 @@ enum class Style { none, brief, medium, detailed, full };  // ICU's none/short/m
 // `seconds` since 1970 under a Unicode date pattern ("EEE dd MMM yyyy"), in
 // `tz` or the device zone.
 std::string formatDate(double seconds, std::string_view pattern, const icu::TimeZone* tz = nullptr);
-
-// Reads `text` back with the same pattern; nothing when it does not parse.
-std::optional<double> parseDate(std::string_view text, std::string_view pattern, const icu::TimeZone* tz = nullptr);
 
 // The locale's own date and time styles (Style::none leaves that half out).
 std::string formatStyled(double seconds, Style date, Style time, const icu::TimeZone* tz = nullptr);

@@ -93,15 +93,11 @@ TEST(FormatDecimal, CommaGroupingAndTwoDecimalsInEveryLocale) {
   }
 }
 
-TEST(FormatDate, PatternsFollowTheDeviceZoneAndParseBack) {
+TEST(FormatDate, PatternsFollowTheDeviceZone) {
   DevicePin pin;
   pin.zone("America/New_York").locale("en_US");
   const double t = 1679835600.0;  // 2023-03-26 13:00 UTC
   EXPECT_EQ(formatDate(t, "EEE dd MMM yyyy HH:mm"), "Sun 26 Mar 2023 09:00");
-  const auto back = parseDate("26 03 2023", "dd MM yyyy");
-  ASSERT_TRUE(back);
-  EXPECT_EQ(formatDate(*back, "yyyy-MM-dd HH:mm:ss"), "2023-03-26 00:00:00");
-  EXPECT_FALSE(parseDate("not a date", "dd MM yyyy"));
   auto utc = zoneNamed("UTC");
   EXPECT_EQ(formatDate(t, "HH:mm", utc.get()), "13:00");
 }
