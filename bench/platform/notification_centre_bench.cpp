@@ -33,12 +33,18 @@ void round(NotificationCentre& centre) {
   for (int i = 0; i < kReminders; ++i) centre.add(reminder(i), [](const auto&) {});
 }
 
+// The real centre on a temporary queue, on a pinned London day.
+struct CentreRig {
+  CentreRig() { pin.zone("Europe/London").locale("en_GB").now(t0); }
+  DevicePin pin;
+  QTemporaryDir dir;
+  NotificationCentre centre{dir.filePath("reminders.json")};
+};
+
 // What the caller's (the UI) thread pays for one round.
 void BM_SetupRoundOnTheCallersThread(benchmark::State& state) {
-  DevicePin pin;
-  pin.zone("Europe/London").locale("en_GB").now(t0);
-  QTemporaryDir dir;
-  NotificationCentre centre(dir.filePath("reminders.json"));
+  CentreRig rig;
+  NotificationCentre& centre = rig.centre;
   for (auto _ : state) {
     round(centre);
     state.PauseTiming();
@@ -51,10 +57,8 @@ BENCHMARK(BM_SetupRoundOnTheCallersThread)->Unit(benchmark::kMicrosecond);
 
 // One round until the queue file holds it durably: one locked, synced write.
 void BM_SetupRoundUntilWritten(benchmark::State& state) {
-  DevicePin pin;
-  pin.zone("Europe/London").locale("en_GB").now(t0);
-  QTemporaryDir dir;
-  NotificationCentre centre(dir.filePath("reminders.json"));
+  CentreRig rig;
+  NotificationCentre& centre = rig.centre;
   for (auto _ : state) {
     round(centre);
     centre.waitForWrites();
@@ -67,10 +71,8 @@ BENCHMARK(BM_SetupRoundUntilWritten)->Unit(benchmark::kMillisecond);
 
 // The same round written change by change, as each add used to be: 15 writes.
 void BM_SetupRoundWrittenPerChange(benchmark::State& state) {
-  DevicePin pin;
-  pin.zone("Europe/London").locale("en_GB").now(t0);
-  QTemporaryDir dir;
-  NotificationCentre centre(dir.filePath("reminders.json"));
+  CentreRig rig;
+  NotificationCentre& centre = rig.centre;
   for (auto _ : state) {
     centre.removeAllPendingNotificationRequests();
     centre.waitForWrites();

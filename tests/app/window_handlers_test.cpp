@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
@@ -234,9 +236,10 @@ TEST(MainScreenSheets, TheCalendarSheetSetsTheDateOnlyWhenAccepted) {
   click(h, "calendar");
   sheet = h.main().calendarSheet();
   ASSERT_NE(sheet, nullptr);
+  // The user picks a day 40 days back and presses Done; the time is the sheet's now.
   const Date chosen(kNoon - 40 * 86400);
-  emit sheet->dateAccepted(chosen);
-  sheet->accept();
+  sheet->findChild<QCalendarWidget*>("calendar")->setSelectedDate(QDate(2024, 1, 31));
+  QTest::mouseClick(sheet->findChild<QPushButton*>("sheetDone"), Qt::LeftButton);
   nextTurn();
   EXPECT_FALSE(h.main().view().showingCalendar);
   ASSERT_EQ(h.report.names(), kRecompute);
