@@ -102,9 +102,11 @@ std::uint64_t generation() {
   return s.generation;
 }
 
-std::unique_ptr<icu::Calendar> newCalendar(const icu::TimeZone* tz) {
+namespace {
+
+std::unique_ptr<icu::Calendar> buildCalendar() {
   UErrorCode status = U_ZERO_ERROR;
-  auto cal = std::make_unique<icu::GregorianCalendar>(tz ? *tz : zone(), locale(), status);
+  auto cal = std::make_unique<icu::GregorianCalendar>(zone(), locale(), status);
   if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU calendar: ") + u_errorName(status));
   // Proleptic: ICU's default switches to the Julian calendar before 15
   // October 1582, while std::chrono and the engine's year and day of year
@@ -112,6 +114,25 @@ std::unique_ptr<icu::Calendar> newCalendar(const icu::TimeZone* tz) {
   cal->setGregorianChange(-std::numeric_limits<double>::max(), status);
   if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU calendar: ") + u_errorName(status));
   cal->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
+  cal->clear();
+  return cal;
+}
+
+}  // namespace
+
+std::unique_ptr<icu::Calendar> newCalendar(const icu::TimeZone* tz) {
+  // Building a calendar reads the locale's week data; a copy of one built for
+  // the same zone and locale does not.
+  thread_local std::unique_ptr<icu::Calendar> prototype;
+  thread_local std::uint64_t builtFor = 0;
+  const auto gen = generation();
+  if (!prototype || builtFor != gen) {
+    prototype = buildCalendar();
+    builtFor = gen;
+  }
+  std::unique_ptr<icu::Calendar> cal(prototype->clone());
+  if (!cal) throw std::runtime_error("ICU calendar: no copy");
+  if (tz != nullptr) cal->setTimeZone(*tz);
   cal->clear();
   return cal;
 }
