@@ -9,6 +9,7 @@
 
 #include "app/moon_art.h"
 #include "app/moon_shape.h"
+#include "app/text_label.h"
 #include "screens/text_style.h"
 
 namespace tidewatch {
@@ -35,7 +36,7 @@ class MoonBlock : public QWidget {
 };
 
 QLabel* footnoteLabel(const QString& name, bool bold, QWidget* parent) {
-  auto* label = new QLabel(parent);
+  auto* label = new TextLabel(parent);
   label->setObjectName(name);
   QFont font = textFont(TextStyle::footnote);
   font.setBold(bold);
@@ -125,7 +126,7 @@ MoonPictureSection::MoonPictureSection(QWidget* parent)
       moonRisePosition_(footnoteLabel("moonRisePosition", false, rows_)),
       moonSetPosition_(footnoteLabel("moonSetPosition", false, rows_)),
       disc_(new MoonBlock(picture_, this)),
-      phase_(new QLabel(this)) {
+      phase_(new TextLabel(this)) {
   setObjectName("moonPictureSection");
   buildLayout();
 }
