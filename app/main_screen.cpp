@@ -18,6 +18,36 @@
 
 namespace tidewatch {
 
+namespace {
+
+// The scrolled content of the column. Its preferred size is the size it has:
+// asked for another, its layout would lay every text out again at a width it
+// never gets, whenever the scroll area checks its size.
+class ColumnContent : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize sizeHint() const override {
+    if (!isVisible() || layout() == nullptr || !layout()->hasHeightForWidth()) return QWidget::sizeHint();
+    return {width(), layout()->totalHeightForWidth(width())};
+  }
+};
+
+}  // namespace
+
+// Renders asked for while it is held wait for the end of the outermost one.
+class MainScreen::Handling {
+ public:
+  explicit Handling(MainScreen& screen) : screen_(screen) { ++screen_.handling_; }
+  ~Handling() {
+    if (--screen_.handling_ == 0 && screen_.renderWanted_) screen_.render();
+  }
+  Handling(const Handling&) = delete;
+  Handling& operator=(const Handling&) = delete;
+
+ private:
+  MainScreen& screen_;
+};
+
 MainScreen::MainScreen(ContentView& content, ReportCalls& report, QWidget* parent, const SectionMaker& sectionMaker)
     : QWidget(parent), content_(content), report_(report) {
   setObjectName("MainScreen");
@@ -35,12 +65,13 @@ MainScreen::MainScreen(ContentView& content, ReportCalls& report, QWidget* paren
     render();
   });
   onRotate(this, [this](Qt::ScreenOrientation orientation) { rotated(orientation); });
+  traceColumnPaints(column_->widget(), [this] { return rendered_; });
   render();
 }
 
 void MainScreen::buildLayout(const SectionMaker& sectionMaker) {
   column_ = new PullToRefreshArea(this);
-  auto* stack = new QWidget(column_);
+  auto* stack = new ColumnContent(column_);
   stack->setObjectName("columnContent");
   auto* layout = new QVBoxLayout(stack);
   layout->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
@@ -74,8 +105,14 @@ void MainScreen::connectToolbar() {
 }
 
 void MainScreen::render() {
+  if (handling_ > 0) {
+    renderWanted_ = true;
+    return;
+  }
+  renderWanted_ = false;
   const ScreenState state{content_, view_, UIDevice::isIPad()};
   for (Section* section : sections_) section->render(state);
+  rendered_ = built_;
 }
 
 void MainScreen::showEvent(QShowEvent* event) {
@@ -91,6 +128,7 @@ void MainScreen::showEvent(QShowEvent* event) {
 }
 
 void MainScreen::appear() {
+  const Handling handling(*this);
   invertRefreshInfo();
   updateInfo();
   report_.requestWhenInUseAuthorization();
@@ -107,6 +145,7 @@ void MainScreen::appear() {
 }
 
 void MainScreen::permissionAnswered(bool granted, const std::optional<std::string>& error) {
+  const Handling handling(*this);
   if (granted) {
     content_.notificationsAllowed = true;
     report_.setupNotifications();
@@ -124,6 +163,7 @@ void MainScreen::invertRefreshInfo() {
 }
 
 void MainScreen::recompute() {
+  const Handling handling(*this);
   recomputePending_ = false;
   report_.setupNotifications();
   updateInfo();
@@ -131,6 +171,7 @@ void MainScreen::recompute() {
 }
 
 void MainScreen::refreshAction() {
+  const Handling handling(*this);
   report_.setupNotifications();
   report_.getLocation();
   updateInfo();
@@ -144,17 +185,20 @@ void MainScreen::locationFixArrived() {
 
 void MainScreen::secondForeground() {
   if (!content_.userSettings.refreshWhenComeToForeground()) return;
+  const Handling handling(*this);
   invertRefreshInfo();
   updateInfo();
   render();
 }
 
 void MainScreen::rotated(Qt::ScreenOrientation orientation) {
+  const Handling handling(*this);
   view_.orientation = orientation;
   render();
 }
 
 void MainScreen::toggle(ViewFlag flag) {
+  const Handling handling(*this);
   switch (flag) {
     case ViewFlag::dgZodiac:
       view_.dgZodiac = !view_.dgZodiac;
@@ -166,20 +210,21 @@ void MainScreen::toggle(ViewFlag flag) {
   render();
 }
 
-// One calendar day, wall-clock time kept.
+// One calendar day, wall-clock time kept. The recompute the inversion asks
+// for renders the new day with its report; a render now would show the new
+// date over the old report.
 void MainScreen::stepDays(int days) {
   content_.theDate = movedByDays(content_.theDate, days);
   invertRefreshInfo();
-  render();
 }
 
 void MainScreen::goToNow() {
   content_.theDate = Date::now();
   invertRefreshInfo();
-  render();
 }
 
 void MainScreen::presentCalendar() {
+  const Handling handling(*this);
   view_.showingCalendar = !view_.showingCalendar;
   if (!view_.showingCalendar || calendar_) return;
   calendar_ = new CalendarView(content_.theDate, this);
@@ -191,6 +236,7 @@ void MainScreen::presentCalendar() {
 }
 
 void MainScreen::presentPreferences() {
+  const Handling handling(*this);
   view_.showPreferences = !view_.showPreferences;
   if (!view_.showPreferences || preferences_) return;
   preferences_ = new PreferencesView(content_.userSettings, content_.global, this);
@@ -204,6 +250,7 @@ void MainScreen::presentSheet(QDialog* sheet, bool ViewState::*shownFlag) {
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->setWindowModality(Qt::WindowModal);
   connect(sheet, &QDialog::finished, this, [this, shownFlag] {
+    const Handling handling(*this);
     view_.*shownFlag = false;
     render();
   });
@@ -213,6 +260,7 @@ void MainScreen::presentSheet(QDialog* sheet, bool ViewState::*shownFlag) {
 }
 
 void MainScreen::updateInfo() {
+  built_ = {built_.number + 1, content_.haveLocation};
   report_.updateInfo();
   flipMask();
 }

@@ -76,7 +76,11 @@ void TidewatchApp::launchSetup() {
 
 void TidewatchApp::applyTheme() {
   utilities_.overrideDisplayMode();
-  parts_.content.colorScheme = utilities_.appliedScheme();
+  // The palette repaints the window itself; the report shows the scheme only
+  // in the warning colour.
+  const platform::ColorScheme scheme = utilities_.appliedScheme();
+  if (scheme == parts_.content.colorScheme) return;
+  parts_.content.colorScheme = scheme;
   window_->screen().render();
 }
 
