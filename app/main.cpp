@@ -1,7 +1,10 @@
 #include <QApplication>
+#include <QScreen>
 #include <QStyleFactory>
 
 #include "app/desktop_services.h"
+#include "app/moon_art.h"
+#include "app/moon_picture.h"
 #include "app/moon_symbols.h"
 #include "app/termination.h"
 #include "app/tidewatch_app.h"
@@ -12,6 +15,10 @@ int main(int argc, char* argv[]) {
   TidewatchApp::setApplicationIdentity();
   QApplication application(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // The moon's art is drawn beside the window's making, never in its way.
+  setMoonArtOffThread(true);
+  drawMoonArtSoon(
+      MoonPicture::artPixels(MoonPictureSection::kBlockHeight, QGuiApplication::primaryScreen()->devicePixelRatio()));
   quitOnTerminationSignals();
   registerMoonPhaseSymbols();
   platform::DesktopTheme::shared().start();

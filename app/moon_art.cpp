@@ -1,13 +1,18 @@
 #include "app/moon_art.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QRadialGradient>
+#include <QThreadPool>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace tidewatch {
@@ -245,29 +250,80 @@ std::map<std::pair<MoonArt, int>, QImage>& cache() {
   return drawn;
 }
 
+// Sizes being drawn on a worker thread.
+std::set<int>& underway() {
+  static std::set<int> sizes;
+  return sizes;
+}
+
+bool offThread = false;
+
+void keep(int pixels, const QImage& full, const QImage& dark) {
+  auto& drawn = cache();
+  // A few sizes at most are on screen at once; a window moved between
+  // screens or a shrinking picture should not pile images up.
+  if (drawn.size() >= 8) drawn.clear();
+  drawn[{MoonArt::fullMoon, pixels}] = full;
+  if (!dark.isNull()) drawn[{MoonArt::newMoon, pixels}] = dark;
+}
+
 }  // namespace
 
 QImage moonArt(MoonArt art, int pixels) {
   pixels = std::max(pixels, 1);
   auto& drawn = cache();
   if (auto found = drawn.find({art, pixels}); found != drawn.end()) return found->second;
-  // A few sizes at most are on screen at once; a window moved between
-  // screens or a shrinking picture should not pile images up.
-  if (drawn.size() >= 8) drawn.clear();
   QImage full;
   if (auto found = drawn.find({MoonArt::fullMoon, pixels}); found != drawn.end()) {
     full = found->second;
   } else {
     full = paintFullMoon(pixels);
-    drawn[{MoonArt::fullMoon, pixels}] = full;
+    keep(pixels, full, QImage());
   }
   if (art == MoonArt::fullMoon) return full;
   QImage dark = darkenToNewMoon(full);
-  drawn[{MoonArt::newMoon, pixels}] = dark;
+  keep(pixels, full, dark);
   return dark;
 }
 
 void clearMoonArtCache() { cache().clear(); }
+
+void setMoonArtOffThread(bool on) { offThread = on; }
+bool moonArtOffThread() { return offThread; }
+
+MoonArtDrawn& moonArtDrawn() {
+  // Lives as long as the application, which waits for the worker threads
+  // before it lets go of its children.
+  static QPointer<MoonArtDrawn> notifier;
+  if (!notifier) notifier = new MoonArtDrawn(QCoreApplication::instance());
+  return *notifier;
+}
+
+void drawMoonArtSoon(int pixels) {
+  pixels = std::max(pixels, 1);
+  if (cache().count({MoonArt::newMoon, pixels}) != 0 || !underway().insert(pixels).second) return;
+  MoonArtDrawn* notifier = &moonArtDrawn();
+  QThreadPool::globalInstance()->start([pixels, notifier] {
+    const QImage full = paintFullMoon(pixels);
+    const QImage dark = darkenToNewMoon(full);
+    QMetaObject::invokeMethod(
+        notifier,
+        [pixels, full, dark, notifier] {
+          underway().erase(pixels);
+          keep(pixels, full, dark);
+          emit notifier->drawn(pixels);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+std::optional<QImage> moonArtIfDrawn(MoonArt art, int pixels) {
+  pixels = std::max(pixels, 1);
+  if (const auto found = cache().find({art, pixels}); found != cache().end()) return found->second;
+  if (!offThread) return moonArt(art, pixels);
+  drawMoonArtSoon(pixels);
+  return std::nullopt;
+}
 
 QColor tintColor(const Color& color) {
   const auto unit = [](double v) { return static_cast<float>(v > 0 ? std::min(v, 1.0) : 0.0); };
