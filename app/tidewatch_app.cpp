@@ -7,6 +7,7 @@
 
 #include "platform/services/alternate_icons.h"
 #include "platform/services/app_identity.h"
+#include "platform/services/device_module.h"
 #include "settings/preference_codes.h"
 
 namespace tidewatch {
@@ -59,6 +60,11 @@ bool TidewatchApp::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_.get() && event->type() == QEvent::Show && !event->spontaneous() && !launched_) {
     launched_ = true;
     launchSetup();
+  }
+  if (watched == window_.get() && event->type() == QEvent::Paint && !painted_) {
+    painted_ = true;
+    // Once this paint is on the screen, the device services may load.
+    QMetaObject::invokeMethod(this, &platform::deviceStartDone, Qt::QueuedConnection);
   }
   return QObject::eventFilter(watched, event);
 }

@@ -1,0 +1,142 @@
+#include "platform/services/device_module.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "platform/services/app_identity.h"
+
+namespace tidewatch::platform {
+namespace {
+
+Q_LOGGING_CATEGORY(lcDevices, "tidewatch.devices")
+
+struct Entries {
+  PositionBackend* (*geoclue)(const char* desktopId) = nullptr;
+  bool (*compassAvailable)() = nullptr;
+  HeadingBackend* (*compass)() = nullptr;
+  SoundBackend* (*sound)(const QString& path) = nullptr;
+  bool complete() const { return geoclue && compassAvailable && compass && sound; }
+};
+
+// Installed, the module lies beside the program's libraries; run from the
+// build folder, it stays where it was built.
+QStringList places() {
+  QStringList found;
+#ifdef TIDEWATCH_DEVICES_FROM_BINDIR
+  found << QCoreApplication::applicationDirPath() + QStringLiteral("/" TIDEWATCH_DEVICES_FROM_BINDIR);
+#endif
+#ifdef TIDEWATCH_BUILD_DEVICES
+  found << QStringLiteral(TIDEWATCH_BUILD_DEVICES);
+#endif
+  return found;
+}
+
+template <typename Entry>
+void resolve(QLibrary& library, const char* name, Entry& entry) {
+  entry = reinterpret_cast<Entry>(library.resolve(name));
+}
+
+const Entries& entries() {
+  static Entries loaded;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (const QString& path : places()) {
+      if (!QFileInfo::exists(path)) continue;
+      // Never unloaded: the backends it makes run its code until the program ends.
+      QLibrary library(path);
+      if (!library.load()) {
+        qCWarning(lcDevices) << "cannot load" << path << library.errorString();
+        continue;
+      }
+      resolve(library, "tidewatch_geoclue_backend", loaded.geoclue);
+      resolve(library, "tidewatch_compass_available", loaded.compassAvailable);
+      resolve(library, "tidewatch_compass_backend", loaded.compass);
+      resolve(library, "tidewatch_sound_backend", loaded.sound);
+      if (loaded.complete()) return;
+      qCWarning(lcDevices) << path << "is not the device module";
+      loaded = {};
+    }
+    qCWarning(lcDevices) << "no device module: no location service, compass or sound";
+  });
+  return loaded;
+}
+
+}  // namespace
+
+std::unique_ptr<PositionBackend> makeGeoClueBackend() {
+  const Entries& e = entries();
+  return std::unique_ptr<PositionBackend>(e.geoclue ? e.geoclue(desktopId) : nullptr);
+}
+
+bool compassAvailable() {
+  const Entries& e = entries();
+  return e.compassAvailable && e.compassAvailable();
+}
+
+std::unique_ptr<HeadingBackend> makeCompassBackend() {
+  const Entries& e = entries();
+  return std::unique_ptr<HeadingBackend>(e.compass ? e.compass() : nullptr);
+}
+
+std::unique_ptr<SoundBackend> makeSoundBackend(const QString& path) {
+  const Entries& e = entries();
+  return std::unique_ptr<SoundBackend>(e.sound ? e.sound(path) : nullptr);
+}
+
+namespace {
+
+// Loads waiting for the start to be done (main thread).
+struct StartGate {
+  bool done = false;
+  std::vector<std::function<void()>> waiting;
+};
+
+StartGate& gate() {
+  static StartGate g;
+  return g;
+}
+
+void loadNow(const QPointer<QObject>& target, const std::function<void(bool)>& loaded) {
+  QThreadPool::globalInstance()->start([target, loaded] {
+    const bool ok = entries().complete();
+    // The application outlives the worker: it waits for the pool before it goes.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [target, loaded, ok] {
+          if (target) loaded(ok);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+}  // namespace
+
+void loadDeviceModuleInBackground(QObject* context, std::function<void(bool)> loaded) {
+  constexpr int kLongestWaitMs = 1000;
+  QPointer<QObject> target(context);
+  StartGate& g = gate();
+  if (g.done) {
+    loadNow(target, loaded);
+    return;
+  }
+  if (g.waiting.empty()) QTimer::singleShot(kLongestWaitMs, QCoreApplication::instance(), &deviceStartDone);
+  g.waiting.push_back([target, loaded = std::move(loaded)] { loadNow(target, loaded); });
+}
+
+void deviceStartDone() {
+  StartGate& g = gate();
+  if (g.done) return;
+  g.done = true;
+  for (const auto& load : std::exchange(g.waiting, {})) load();
+}
+
+}  // namespace tidewatch::platform
