@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QSignalSpy>
 #include <cmath>
 #include <limits>
+
+#include "app/moon_picture.h"
 
 namespace tidewatch {
 namespace {
@@ -40,6 +44,34 @@ TEST(MoonArt, DrawnTheSameEveryTimeAndKeptOncePerSize) {
   EXPECT_NE(again.cacheKey(), first.cacheKey());
   EXPECT_EQ(again, first);
   EXPECT_EQ(moonArt(MoonArt::newMoon, 200).size(), QSize(200, 200));
+}
+
+// Drawn off the main thread, the picture is not waited for: nothing at first,
+// then the same picture as drawn at once, announced when it is there; a
+// picture of the moon painted meanwhile leaves its block empty.
+TEST(MoonArt, DrawnOffTheThreadIsAnnouncedAndTheSame) {
+  clearMoonArtCache();
+  setMoonArtOffThread(true);
+  QSignalSpy drawn(&moonArtDrawn(), &MoonArtDrawn::drawn);
+  EXPECT_FALSE(moonArtIfDrawn(MoonArt::fullMoon, 96));
+  MoonPicture picture;
+  picture.setLook({96, Qt::white, 60, 0, 0});
+  QImage frame(96, 96, QImage::Format_ARGB32_Premultiplied);
+  frame.fill(Qt::transparent);
+  {
+    QPainter painter(&frame);
+    picture.paint(painter, QRectF(0, 0, 96, 96), 1);
+  }
+  EXPECT_EQ(qAlpha(frame.pixel(48, 48)), 0) << "painted before the art was there";
+  ASSERT_TRUE(drawn.wait(10000));
+  EXPECT_EQ(drawn.at(0).at(0).toInt(), 96);
+  const std::optional<QImage> full = moonArtIfDrawn(MoonArt::fullMoon, 96);
+  const std::optional<QImage> dark = moonArtIfDrawn(MoonArt::newMoon, 96);
+  setMoonArtOffThread(false);
+  ASSERT_TRUE(full && dark);
+  clearMoonArtCache();
+  EXPECT_EQ(*full, moonArt(MoonArt::fullMoon, 96));
+  EXPECT_EQ(*dark, moonArt(MoonArt::newMoon, 96));
 }
 
 TEST(MoonArt, DiscFillsTheSquareAndTheCornersStayClear) {
