@@ -23,7 +23,8 @@ class ShortLine : public TextLabel {
     setWordWrap(true);
   }
 
-  QSize sizeHint() const override {
+ protected:
+  QSize measurePreferred() const override {
     const QMargins margins = contentsMargins();
     // One spare pixel, so rounding never pushes the last word onto a line of its own.
     const int width = fontMetrics().boundingRect(QRect(0, 0, 100000, 1000), Qt::AlignLeft, text()).width() +

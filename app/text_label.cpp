@@ -28,8 +28,10 @@ void TextLabel::forget() const {
 }
 
 bool TextLabel::plain() const {
-  return textFormat() == Qt::PlainText && buddy() == nullptr && frameWidth() == 0 && indent() <= 0 &&
-         pixmap().isNull() && movie() == nullptr;
+  // An empty label is measured by QLabel, at no cost: whether it counts as
+  // holding text depends on its history, which only QLabel knows.
+  return !text().isEmpty() && textFormat() == Qt::PlainText && buddy() == nullptr && frameWidth() == 0 &&
+         indent() <= 0 && pixmap().isNull() && movie() == nullptr;
 }
 
 // QLabel's private sizeForWidth for plain text, as Qt 6 has it: the text's
@@ -70,9 +72,11 @@ QSize TextLabel::sizeHint() const {
   if (!plain()) return QLabel::sizeHint();
   if (!wordWrap()) return minimumSizeHint();
   check();
-  if (!preferred_.isValid()) preferred_ = minimumSizeHint();
+  if (!preferred_.isValid()) preferred_ = measurePreferred();
   return preferred_;
 }
+
+QSize TextLabel::measurePreferred() const { return minimumSizeHint(); }
 
 int TextLabel::heightForWidth(int width) const {
   check();

@@ -29,6 +29,9 @@ class TextLabel : public QLabel {
 
  protected:
   void changeEvent(QEvent* event) override;
+  // The preferred size of a wrapping label, measured once per text: its
+  // minimum unless a kind of label knows better.
+  virtual QSize measurePreferred() const;
 
  private:
   // What the answers were measured for.
@@ -50,8 +53,8 @@ class TextLabel : public QLabel {
   // Forgets the answers when what they were measured for changed.
   void check() const;
   void forget() const;
-  // Whether the text is laid out the way measure() knows: plain, with no
-  // frame, indent or shortcut. Otherwise QLabel answers.
+  // Whether the text is laid out the way measure() knows: some plain text,
+  // with no frame, indent or shortcut. Otherwise QLabel answers.
   bool plain() const;
   // QLabel's own measure of its text for a width; -1 for one line at most.
   QSize measure(int width) const;

@@ -63,6 +63,8 @@ TEST(TextLabel, AnswersAsQLabelDoes) {
     SCOPED_TRACE(setup.name);
     QLabel plain;
     TextLabel label;
+    // Never given a text: QLabel counts it as holding none.
+    EXPECT_EQ(label.minimumSizeHint(), plain.minimumSizeHint());
     for (QLabel* l : {&plain, static_cast<QLabel*>(&label)}) {
       l->setFont(textFont(TextStyle::body));
       l->setTextFormat(Qt::PlainText);
