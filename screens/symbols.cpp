@@ -23,6 +23,30 @@ QHash<QString, QPixmap>& drawnPixmaps() {
   return cache;
 }
 
+// A resource's ink in a square of `pixels`, untinted. Each file is read once
+// and drawn once per size: the toolbar alone asks for each of its symbols in
+// four sizes and two colours.
+QImage svgInk(const QString& name, int pixels) {
+  // Never destroyed: a renderer is a QObject, and the cache outlives the application.
+  static auto* renderers = new QHash<QString, QSvgRenderer*>;
+  static QHash<QString, QImage> inks;
+  const QString key = name + QLatin1Char('|') + QString::number(pixels);
+  if (auto found = inks.constFind(key); found != inks.constEnd()) return *found;
+  QSvgRenderer*& svg = (*renderers)[name];
+  if (svg == nullptr) svg = new QSvgRenderer(resourcePath(name));
+  QImage ink(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+  ink.fill(Qt::transparent);
+  if (svg->isValid()) {
+    QPainter painter(&ink);
+    painter.setRenderHint(QPainter::Antialiasing);
+    svg->render(&painter, QRectF(0, 0, pixels, pixels));
+  } else {
+    ink = QImage();
+  }
+  inks.insert(key, ink);
+  return ink;
+}
+
 }  // namespace
 
 void registerSymbol(const QString& name, SymbolPainter painter) {
@@ -41,20 +65,19 @@ QPixmap symbolPixmap(const QString& name, int side, const QColor& tint, qreal de
   const int pixels = qMax(1, qRound(side * devicePixelRatio));
   QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
-  {
+  const QRectF square(0, 0, pixels, pixels);
+  if (auto custom = painters().constFind(name); custom != painters().constEnd()) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF square(0, 0, pixels, pixels);
-    if (auto custom = painters().constFind(name); custom != painters().constEnd()) {
-      (*custom)(painter, square, tint);
-    } else if (QFile::exists(resourcePath(name))) {
-      QSvgRenderer svg(resourcePath(name));
-      if (svg.isValid()) {
-        svg.render(&painter, square);
-        // Ink keeps its coverage, takes the tint.
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(square, tint);
-      }
+    (*custom)(painter, square, tint);
+  } else if (QFile::exists(resourcePath(name))) {
+    const QImage ink = svgInk(name, pixels);
+    if (!ink.isNull()) {
+      image = ink.copy();
+      // Ink keeps its coverage, takes the tint.
+      QPainter painter(&image);
+      painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+      painter.fillRect(square, tint);
     }
   }
   QPixmap pixmap = QPixmap::fromImage(image);
