@@ -1,5 +1,7 @@
 #include "app/main_screen.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -75,6 +77,9 @@ void MainScreen::buildLayout(const SectionMaker& sectionMaker) {
   stack->setObjectName("columnContent");
   auto* layout = new QVBoxLayout(stack);
   layout->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
+  // Placed while still empty: the scroll area measures what it is given at once,
+  // and the sections' texts are measured when the window is laid out.
+  column_->setWidget(stack);
   sections_ = sectionMaker(stack);
   for (Section* section : sections_) layout->addWidget(section);
   // Stretches the column to the window's width and leaves room below the last section.
@@ -84,7 +89,6 @@ void MainScreen::buildLayout(const SectionMaker& sectionMaker) {
   closing->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   layout->addWidget(closing);
   layout->addStretch(1);
-  column_->setWidget(stack);
 
   toolbar_ = new BottomToolbar(this);
   auto* outer = new QVBoxLayout(this);
@@ -112,6 +116,11 @@ void MainScreen::render() {
   renderWanted_ = false;
   const ScreenState state{content_, view_, UIDevice::isIPad()};
   for (Section* section : sections_) section->render(state);
+  // The new texts laid out now, before anything is painted: laid out later,
+  // the column would be painted as it was and then again. Not while a
+  // recompute is on its way: it renders before any paint, and only its texts
+  // need laying out.
+  if (isVisible() && !recomputePending_) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   rendered_ = built_;
 }
 

@@ -17,6 +17,8 @@
 #include "app/bottom_toolbar.h"
 #include "app/desktop_services.h"
 #include "app/main_window.h"
+#include "app/moon_art.h"
+#include "app/moon_picture.h"
 #include "app/report_calls.h"
 #include "app/tidewatch_app.h"
 #include "lunar/calendar_day.h"
@@ -75,7 +77,13 @@ class RenderCounter : public Section {
 
 void BM_StartupToFirstPaintedReport(benchmark::State& state) {
   MutedConsole muted;
+  // As the program starts: the moon's art drawn beside the window.
+  setMoonArtOffThread(true);
   for (auto _ : state) {
+    state.PauseTiming();
+    clearMoonArtCache();
+    state.ResumeTiming();
+    drawMoonArtSoon(MoonPicture::artPixels(MoonPictureSection::kBlockHeight, 1));
     auto services = std::make_unique<DesktopServices>();
     auto app = std::make_unique<TidewatchApp>(services->parts());
     app->show();
@@ -88,6 +96,7 @@ void BM_StartupToFirstPaintedReport(benchmark::State& state) {
     muted.clear();
     state.ResumeTiming();
   }
+  setMoonArtOffThread(false);
 }
 BENCHMARK(BM_StartupToFirstPaintedReport)->Unit(benchmark::kMillisecond);
 
