@@ -9,11 +9,13 @@
 #include "app/termination.h"
 #include "app/tidewatch_app.h"
 #include "platform/services/desktop_theme.h"
+#include "platform/services/start_gate.h"
 
 int main(int argc, char* argv[]) {
   using namespace tidewatch;
   TidewatchApp::setApplicationIdentity();
   QApplication application(argc, argv);
+  platform::startBegins();
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // The moon's art is drawn beside the window's making, never in its way.
   setMoonArtOffThread(true);

@@ -7,7 +7,7 @@
 
 #include "platform/services/alternate_icons.h"
 #include "platform/services/app_identity.h"
-#include "platform/services/device_module.h"
+#include "platform/services/start_gate.h"
 #include "settings/preference_codes.h"
 
 namespace tidewatch {
@@ -63,8 +63,8 @@ bool TidewatchApp::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == window_.get() && event->type() == QEvent::Paint && !painted_) {
     painted_ = true;
-    // Once this paint is on the screen, the device services may load.
-    QMetaObject::invokeMethod(this, &platform::deviceStartDone, Qt::QueuedConnection);
+    // Once this paint is on the screen, what the start held back may run.
+    QMetaObject::invokeMethod(this, &platform::startDone, Qt::QueuedConnection);
   }
   return QObject::eventFilter(watched, event);
 }

@@ -7,12 +7,10 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QThreadPool>
-#include <QTimer>
 #include <mutex>
-#include <utility>
-#include <vector>
 
 #include "platform/services/app_identity.h"
+#include "platform/services/start_gate.h"
 
 namespace tidewatch::platform {
 namespace {
@@ -92,51 +90,19 @@ std::unique_ptr<SoundBackend> makeSoundBackend(const QString& path) {
   return std::unique_ptr<SoundBackend>(e.sound ? e.sound(path) : nullptr);
 }
 
-namespace {
-
-// Loads waiting for the start to be done (main thread).
-struct StartGate {
-  bool done = false;
-  std::vector<std::function<void()>> waiting;
-};
-
-StartGate& gate() {
-  static StartGate g;
-  return g;
-}
-
-void loadNow(const QPointer<QObject>& target, const std::function<void(bool)>& loaded) {
-  QThreadPool::globalInstance()->start([target, loaded] {
-    const bool ok = entries().complete();
-    // The application outlives the worker: it waits for the pool before it goes.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [target, loaded, ok] {
-          if (target) loaded(ok);
-        },
-        Qt::QueuedConnection);
-  });
-}
-
-}  // namespace
-
 void loadDeviceModuleInBackground(QObject* context, std::function<void(bool)> loaded) {
-  constexpr int kLongestWaitMs = 1000;
-  QPointer<QObject> target(context);
-  StartGate& g = gate();
-  if (g.done) {
-    loadNow(target, loaded);
-    return;
-  }
-  if (g.waiting.empty()) QTimer::singleShot(kLongestWaitMs, QCoreApplication::instance(), &deviceStartDone);
-  g.waiting.push_back([target, loaded = std::move(loaded)] { loadNow(target, loaded); });
-}
-
-void deviceStartDone() {
-  StartGate& g = gate();
-  if (g.done) return;
-  g.done = true;
-  for (const auto& load : std::exchange(g.waiting, {})) load();
+  afterStart(context, [target = QPointer<QObject>(context), loaded = std::move(loaded)] {
+    QThreadPool::globalInstance()->start([target, loaded] {
+      const bool ok = entries().complete();
+      // The application outlives the worker: it waits for the pool before it goes.
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [target, loaded, ok] {
+            if (target) loaded(ok);
+          },
+          Qt::QueuedConnection);
+    });
+  });
 }
 
 }  // namespace tidewatch::platform

@@ -57,14 +57,9 @@ bool compassAvailable();
 std::unique_ptr<HeadingBackend> makeCompassBackend();
 std::unique_ptr<SoundBackend> makeSoundBackend(const QString& path);
 
-// Loads the module on a worker thread once the program has started (see
-// deviceStartDone), then runs `loaded` on the main thread with whether it
-// could be loaded; nothing runs once `context` is gone.
+// Loads the module on a worker thread once no start is under way
+// (start_gate.h), then runs `loaded` on the main thread with whether it could
+// be loaded; nothing runs once `context` is gone.
 void loadDeviceModuleInBackground(QObject* context, std::function<void(bool)> loaded);
-
-// The program's window has been painted: loading may begin. Loading a library
-// beside a start slows the start down (the dynamic loader takes its lock), so
-// a load asked for earlier waits for this, or for a second at most.
-void deviceStartDone();
 
 }  // namespace tidewatch::platform

@@ -9,14 +9,16 @@
 #include <optional>
 
 #include "platform/services/location_manager.h"
+#include "platform/services/start_gate.h"
 
 namespace tidewatch::platform {
 namespace {
 
-// Loading waits for the start to be done, then answers on the main thread;
-// a context that went away meanwhile hears nothing. Asked after the start,
-// it loads at once. (One test: the start is done once per program.)
+// Loading waits for a start under way to be done, then answers on the main
+// thread; a context that went away meanwhile hears nothing. With no start
+// under way it loads at once.
 TEST(DeviceModule, LoadsOnlyOnceTheStartIsDoneAndAnswersOnTheMainThread) {
+  startBegins();
   std::optional<bool> heard;
   Qt::HANDLE heardOn = nullptr;
   QObject context;
@@ -37,7 +39,7 @@ TEST(DeviceModule, LoadsOnlyOnceTheStartIsDoneAndAnswersOnTheMainThread) {
   EXPECT_FALSE(heard);
   EXPECT_EQ(manager.authorizationStatus(), AuthorizationStatus::notDetermined);
 
-  deviceStartDone();
+  startDone();
   ASSERT_TRUE(QTest::qWaitFor([&] { return heard.has_value(); }, 10000));
   EXPECT_TRUE(*heard) << "the module is built beside the tests";
   EXPECT_EQ(heardOn, QThread::currentThreadId());
