@@ -17,6 +17,7 @@
 #include "platform/services/app_identity.h"
 #include "platform/services/bundle.h"
 #include "platform/services/sound_player.h"
+#include "platform/services/start_gate.h"
 
 namespace tidewatch::platform {
 namespace {
@@ -322,7 +323,8 @@ int NotificationCentre::deliverPass(bool onWorker) {
 
 void NotificationCentre::start() {
   started_ = true;
-  deliverDueInBackground();
+  // What fell due while the program was closed can wait for its window.
+  afterStart(this, [this] { deliverDueInBackground(); });
 }
 
 // `queued`: the triggers in the queue file as last written.
