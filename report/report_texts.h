@@ -9,7 +9,8 @@
 namespace tidewatch {
 
 // "The moon is in the North East, 45.5° clockwise from North and 12.25° above
-// the horizon." An altitude of exactly 0 is below.
+// the horizon." An altitude of exactly 0 is below; below reads as a size,
+// "1.23° below the horizon".
 std::string positionSentence(double azimuth, double altitude);
 
 // "The moon is about 238,855.01 miles away on <day of `day`> at <clock of `now`>."
