@@ -144,12 +144,13 @@ void ContentView::updateZodiac() {
 
 void ContentView::updateMonthEvents() {
   try {
-    const std::int64_t month = getMonthOf(theDate);
-    const std::int64_t year = getYearOf(theDate);
-    getMonthEvents(Skyreckon::DateTime(static_cast<int>(year), static_cast<int>(month), 1, 0, 0, 0));
-    const bool december = month >= 12;
-    getMonthEvents(Skyreckon::DateTime(static_cast<int>(december ? year + 1 : year),
-                                       static_cast<int>(december ? 1 : month + 1), 1, 0, 0, 0));
+    // The chosen month and the next, from local midnight of the first day to
+    // local midnight of the first day of the month after.
+    const int month = static_cast<int>(getMonthOf(theDate));
+    const int year = static_cast<int>(getYearOf(theDate));
+    const int after = month + 2;
+    getMonthEvents(Skyreckon::DateTime(year, month, 1, 0, 0, 0),
+                   Skyreckon::DateTime(after > 12 ? year + 1 : year, after > 12 ? after - 12 : after, 1, 0, 0, 0));
     std::stable_sort(monthEvents().begin(), monthEvents().end(),
                      [](const monthEventsStruct& a, const monthEventsStruct& b) { return a.date < b.date; });
   } catch (const Skyreckon::SkyreckonError& e) {
