@@ -245,23 +245,26 @@ void ContentView::updateRiseAndSet(double latitude, double longitude) {
     if (moon.rise && moon.set) {
       const Date rise = timeIntervalSince1970toDate(moon.rise->timeIntervalSince1970);
       const Date set = timeIntervalSince1970toDate(moon.set->timeIntervalSince1970);
-      report.strMoonTimes = "Moonrise: " + timeNoDateStr(rise) + "\n" + "Moonset: " + timeNoDateStr(set);
+      // The first rise and set after the day's midnight: either may be a later
+      // day's. Above the moon a date goes on a line of its own, so that the
+      // rise and the set still fit side by side.
+      report.strMoonTimes = "Moonrise: " + riseSetTime(rise, theDate) + "\n" + "Moonset: " + riseSetTime(set, theDate);
       const double riseAzimuth =
           moonPositionQuery(latitude, longitude, CalendarFields::of(rise), localTimeZoneIdentifier).azimuth;
-      report.strMoonRise = timeNoDateStr(rise);
+      report.strMoonRise = riseSetTime(rise, theDate, "\n");
       report.strMoonRisePosition = formatted(riseAzimuth) + "° " + getDirection(riseAzimuth, true);
       const double setAzimuth =
           moonPositionQuery(latitude, longitude, CalendarFields::of(set), localTimeZoneIdentifier).azimuth;
-      report.strMoonSet = timeNoDateStr(set);
+      report.strMoonSet = riseSetTime(set, theDate, "\n");
       report.strMoonSetPosition = formatted(setAzimuth) + "° " + getDirection(setAzimuth, true);
     }
     auto sunTimes = Skyreckon::SunTimes::compute();
     sunTimes.on(day.year, day.month, day.day).at(std::vector<double>{latitude, longitude});
     const Skyreckon::SunTimes sun = sunTimes.execute();
     if (sun.rise && sun.set) {
-      report.strSunTimes = "Sunrise: " + timeNoDateStr(timeIntervalSince1970toDate(sun.rise->timeIntervalSince1970)) +
-                           "\n" +
-                           "Sunset: " + timeNoDateStr(timeIntervalSince1970toDate(sun.set->timeIntervalSince1970));
+      report.strSunTimes =
+          "Sunrise: " + riseSetTime(timeIntervalSince1970toDate(sun.rise->timeIntervalSince1970), theDate) + "\n" +
+          "Sunset: " + riseSetTime(timeIntervalSince1970toDate(sun.set->timeIntervalSince1970), theDate);
     }
   } catch (const Skyreckon::SkyreckonError& e) {
     logSkipped("Rise and set times", e);

@@ -23,6 +23,11 @@ std::string positionSentence(double azimuth, double altitude) {
          (altitude > 0 ? "above" : "below") + " the horizon.";
 }
 
+std::string riseSetTime(Date instant, Date day, std::string_view between) {
+  const std::string time = timeNoDateStr(instant);
+  return sameDate(instant, day) ? time : dateStr(instant) + std::string(between) + time;
+}
+
 std::string distanceSentence(double km, std::int64_t distanceUnit, Date day, Date now) {
   const bool inMiles = distanceUnit == distanceMiles;
   return "The moon is about " + formattedWithSeparator(inMiles ? km * milesPerKm : km) + " " +

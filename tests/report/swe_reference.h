@@ -6,12 +6,35 @@
 #include <swephexp.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/foundation/date.h"
 #include "report/ephemeris.h"
 
 namespace tidewatch::testing {
+
+// The first rise (or set) of the sun's or the moon's upper limb at or after
+// `seconds`, nothing within `days`: the almanac's convention, the limb on a
+// horizon lowered by 34 arc-minutes of refraction, so that a grazing sun at
+// the end of the polar night does not hang on one refraction model. The
+// library answers only about the day ahead, so a polar day or night is crossed
+// a quarter day at a time.
+inline std::optional<double> sweNextRiseOrSet(int body, bool rise, double seconds, double latitude, double longitude,
+                                              int days = 60) {
+  double geo[3] = {longitude, latitude, 0};
+  char error[AS_MAXCH];
+  const double jd = julianDayUT(Date(seconds));
+  const int event = (rise ? SE_CALC_RISE : SE_CALC_SET) | SE_BIT_NO_REFRACTION;
+  for (double from = jd; from < jd + days; from += 0.25) {
+    double found = 0;
+    const int result =
+        swe_rise_trans_true_hor(from, body, nullptr, SEFLG_SWIEPH, event, geo, 0, 0, -34.0 / 60, &found, error);
+    EXPECT_NE(result, ERR) << error;
+    if (result == OK) return (found - 2440587.5) * 86400;
+  }
+  return std::nullopt;
+}
 
 // One instant of the eight named phases: the moon's ecliptic longitude less
 // the sun's is phase x 45 degrees.
