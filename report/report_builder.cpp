@@ -19,6 +19,7 @@
 #include "lunar/zodiac_texts.h"
 #include "platform/foundation/device.h"
 #include "platform/foundation/formatters.h"
+#include "report/bright_limb.h"
 #include "report/content_view.h"
 #include "report/moon_queries.h"
 #include "report/report_log.h"
@@ -228,7 +229,9 @@ double ContentView::updateLightAndAngle(double latitude, double longitude) {
     // position query that may fail on it.
     report.percentLit = p;
     report.strPercentLit = "The moon is " + formatted(p) + "% lit";
-    report.moonAngle = moonPositionQuery(latitude, longitude, fields, localTimeZoneIdentifier).parallacticAngle;
+    const Skyreckon::MoonPosition moon = moonPositionQuery(latitude, longitude, fields, localTimeZoneIdentifier);
+    const Skyreckon::SunPosition sun = sunPositionQuery(latitude, longitude, fields, localTimeZoneIdentifier);
+    report.moonAngle = brightLimbOnScreen(moon, sun);
   } catch (const Skyreckon::SkyreckonError& e) {
     logSkipped("Moon light and angle", e);
   }

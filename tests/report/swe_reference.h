@@ -6,6 +6,7 @@
 #include <swephexp.h>
 
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,64 @@
 #include "report/ephemeris.h"
 
 namespace tidewatch::testing {
+
+inline constexpr double kDegree = std::numbers::pi / 180;
+
+// Apparent geocentric right ascension and declination, degrees.
+struct RaDec {
+  double ra, dec;
+};
+
+inline RaDec sweRaDec(int body, double seconds) {
+  double out[6];
+  char error[AS_MAXCH];
+  EXPECT_GE(swe_calc_ut(julianDayUT(Date(seconds)), body, SEFLG_EQUATORIAL, out, error), 0) << error;
+  return {out[0], out[1]};
+}
+
+// The moon's hour angle at a place, radians.
+inline double sweMoonHourAngle(double seconds, double longitude) {
+  return (swe_sidtime(julianDayUT(Date(seconds))) * 15 + longitude - sweRaDec(SE_MOON, seconds).ra) * kDegree;
+}
+
+// The moon's geometric altitude, degrees.
+inline double sweMoonAltitude(double seconds, double latitude, double longitude) {
+  const double dec = sweRaDec(SE_MOON, seconds).dec * kDegree, lat = latitude * kDegree;
+  const double h = sweMoonHourAngle(seconds, longitude);
+  return std::asin(std::sin(lat) * std::sin(dec) + std::cos(lat) * std::cos(dec) * std::cos(h)) / kDegree;
+}
+
+// The parallactic angle: the zenith's position angle from celestial north
+// through east, degrees.
+inline double sweParallacticAngle(double seconds, double latitude, double longitude) {
+  const double dec = sweRaDec(SE_MOON, seconds).dec * kDegree;
+  const double h = sweMoonHourAngle(seconds, longitude);
+  return std::atan2(std::sin(h), std::tan(latitude * kDegree) * std::cos(dec) - std::sin(dec) * std::cos(h)) / kDegree;
+}
+
+// The bright limb's position angle from celestial north through east, degrees.
+inline double sweBrightLimbPositionAngle(double seconds) {
+  const RaDec sun = sweRaDec(SE_SUN, seconds), moon = sweRaDec(SE_MOON, seconds);
+  const double d0 = sun.dec * kDegree, d = moon.dec * kDegree, da = (sun.ra - moon.ra) * kDegree;
+  return std::atan2(std::cos(d0) * std::sin(da),
+                    std::sin(d0) * std::cos(d) - std::cos(d0) * std::sin(d) * std::cos(da)) /
+         kDegree;
+}
+
+// a - b folded into (-180, 180].
+inline double angleBetween(double a, double b) {
+  double d = std::fmod(a - b, 360.0);
+  if (d <= -180) d += 360;
+  if (d > 180) d -= 360;
+  return d;
+}
+
+// Where the bright limb points for a viewer facing the moon with the zenith
+// up, degrees clockwise from up: position angles run counter-clockwise on the
+// sky, so the angle from the zenith is turned over.
+inline double sweBrightLimbOnScreen(double seconds, double latitude, double longitude) {
+  return angleBetween(sweParallacticAngle(seconds, latitude, longitude), sweBrightLimbPositionAngle(seconds));
+}
 
 // The first rise (or set) of the sun's or the moon's upper limb at or after
 // `seconds`, nothing within `days`: the almanac's convention, the limb on a
