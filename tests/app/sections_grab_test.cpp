@@ -89,5 +89,61 @@ TEST_F(SectionsGrabTest, LondonOnTheWolfMoonFillsEverySection) {
   EXPECT_TRUE(column->grab().save(unfolded)) << unfolded.toStdString();
 }
 
+// Away from London: an evening crescent in the south, and the Times cards of
+// a polar-night and a midnight-sun day, whose sunrise and sunset belong to
+// other days.
+TEST(SectionsGrab, SydneyCrescentAndTromsoPolarNight) {
+  struct GrabCase {
+    const char* file;
+    const char* zone;
+    double latitude, longitude, at;
+    const char* hemisphere;
+    const char* sunTimes;  // a piece of the Times card's sun row
+  };
+  const GrabCase cases[] = {
+      {"main_screen_sydney_2024-01-14.png", "Australia/Sydney", -33.87, 151.21, utc(2024, 1, 14, 9),
+       "southern hemisphere.", "Sunrise: 05:58:"},
+      {"main_screen_tromso_2024-12-20.png", "Europe/Oslo", 69.65, 18.96, utc(2024, 12, 20, 11), "northern hemisphere.",
+       "Sunrise: Wed 15 Jan 2025, 11:2"},
+      // Midnight sun, and the full moon below the horizon for days: every
+      // time above the moon carries its date.
+      {"main_screen_tromso_2024-06-20.png", "Europe/Oslo", 69.65, 18.96, utc(2024, 6, 20, 11), "northern hemisphere.",
+       "Sunset: Fri 26 Jul 2024, "},
+  };
+  registerMoonPhaseSymbols();
+  for (const GrabCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    platform::DevicePin pin;
+    pin.zone(c.zone).locale("en_GB").now(c.at);
+    monthEvents().clear();
+    Screen screen;
+    screen.settings.setSpecificCoords(true);
+    screen.settings.setCoordsLat(c.latitude);
+    screen.settings.setCoordsLon(c.longitude);
+    screen.view.theDate = Date(c.at);
+    consoleLines([&] {
+      screen.view.getLocation();
+      screen.view.updateInfo();
+    });
+    RecordingReport report(screen.view);
+    MainScreen window(screen.view, report);
+    window.resize(430, 900);
+    window.show();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    window.render();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    const std::vector<Section*>& sections = window.sections();
+    EXPECT_NE(textOf(*sections[4], "moonPosition").find(c.hemisphere), std::string::npos);
+    EXPECT_NE(textOf(*sections[3], "sunTimes").find(c.sunTimes), std::string::npos) << textOf(*sections[3], "sunTimes");
+
+    const QString folder = QCoreApplication::applicationDirPath() + "/";
+    const QString column = folder + c.file;
+    EXPECT_TRUE(window.column()->widget()->grab().save(column)) << column.toStdString();
+    const QString times = folder + QString(c.file).replace("main_screen", "times_card");
+    EXPECT_TRUE(static_cast<CardSection*>(sections[3])->card()->grab().save(times)) << times.toStdString();
+  }
+  monthEvents().clear();
+}
+
 }  // namespace
 }  // namespace tidewatch::testing
