@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "app/mask_flip.h"
@@ -132,28 +133,38 @@ double litDirection(const QImage& image) {
   return std::atan2(sum.x(), -sum.y()) / testing::kDegree;  // y grows downwards
 }
 
-// The real report at a place and instant, drawn by the section with the
-// stand-in art; the mirror rule run as the main screen runs it.
-QImage pictureOf(const testing::SkyCase& c, bool depictAngle) {
+// The real report at a place and instant, on a device pinned there, and the
+// mirror rule run as the main screen runs it.
+struct ReportAt {
+  ReportAt(const char* zone, double latitude, double longitude, double at, bool depictAngle = true) {
+    pin.zone(zone).locale("en_US").now(at);
+    testing::Screen& s = screen.emplace();
+    s.settings.setSpecificCoords(true);
+    s.settings.setCoordsLat(latitude);
+    s.settings.setCoordsLon(longitude);
+    s.settings.setDepictAngle(depictAngle);
+    s.view.theDate = Date(at);
+    testing::consoleLines([&] {
+      s.view.getLocation();
+      s.view.updateInfo();
+    });
+    const MoonReport& r = s.view.report;
+    view.degrees = maskFlipDegrees(r.moonType, r.percentLit, getNextDayLitValue(s.view.theDate), s.global.Latitude());
+  }
+  const MoonReport& report() const { return screen->view.report; }
+  ScreenState state() const { return {screen->view, view}; }
+
   platform::DevicePin pin;
-  pin.zone(c.zone).locale("en_US").now(c.at);
-  testing::Screen screen;
-  screen.settings.setSpecificCoords(true);
-  screen.settings.setCoordsLat(c.latitude);
-  screen.settings.setCoordsLon(c.longitude);
-  screen.settings.setDepictAngle(depictAngle);
-  screen.view.theDate = Date(c.at);
-  testing::consoleLines([&] {
-    screen.view.getLocation();
-    screen.view.updateInfo();
-  });
-  const MoonReport& r = screen.view.report;
+  std::optional<testing::Screen> screen;  // made once the device is pinned
   ViewState view;
-  view.degrees =
-      maskFlipDegrees(r.moonType, r.percentLit, getNextDayLitValue(screen.view.theDate), screen.global.Latitude());
+};
+
+// The picture of that report drawn by the section with the stand-in art.
+QImage pictureOf(const testing::SkyCase& c, bool depictAngle) {
+  const ReportAt at(c.zone, c.latitude, c.longitude, c.at, depictAngle);
   MoonPictureSection section;
   section.setArt(solidDisc(Qt::blue), solidDisc(Qt::red));
-  section.render(ScreenState{screen.view, view});
+  section.render(at.state());
   section.resize(360, section.sizeHint().height());
   section.layout()->activate();
   QWidget* disc = section.findChild<QWidget*>("moonPicture");
@@ -308,24 +319,11 @@ TEST(MoonPicture, GrabOfTheRealPictureInLondon) {
       {"moon_picture_2024-01-14_crescent.png", testing::utc(2024, 1, 14, 18), isWaxingCrescent},
   };
   for (const GrabCase& c : cases) {
-    platform::DevicePin pin;
-    pin.zone("Europe/London").locale("en_US").now(c.when);
-    testing::Screen screen;
-    screen.settings.setSpecificCoords(true);
-    screen.settings.setCoordsLat(LondonLat);
-    screen.settings.setCoordsLon(LondonLon);
-    screen.view.theDate = Date(c.when);
-    testing::consoleLines([&] {
-      screen.view.getLocation();
-      screen.view.updateInfo();
-    });
-    const MoonReport& r = screen.view.report;
+    const ReportAt at("Europe/London", LondonLat, LondonLon, c.when);
+    const MoonReport& r = at.report();
     ASSERT_EQ(r.moonType, c.moonType) << c.file;
-    ViewState view;
-    view.degrees =
-        maskFlipDegrees(r.moonType, r.percentLit, getNextDayLitValue(screen.view.theDate), screen.global.Latitude());
     MoonPictureSection section;
-    section.render(ScreenState{screen.view, view});
+    section.render(at.state());
     section.resize(390, section.sizeHint().height());
     section.layout()->activate();
     const QImage grab = section.grab().toImage();

@@ -26,24 +26,36 @@ namespace {
 
 using SectionsGrabTest = SectionTest;
 
-TEST_F(SectionsGrabTest, LondonOnTheWolfMoonFillsEverySection) {
-  registerMoonPhaseSymbols();
-  screen.location.status = platform::AuthorizationStatus::authorizedWhenInUse;
-  screen.location.fix = platform::Location{51.5072, -0.1276, Date(utc(2024, 1, 25, 21))};
+// Chooses the place and builds the report, as the appear handler does.
+void placeAndReport(Screen& screen) {
   consoleLines([&] {
     screen.view.getLocation();
     screen.view.updateInfo();
   });
+}
 
-  // The real main screen, on a report that only records calls, so what shows is the report above.
-  RecordingReport report(screen.view);
-  MainScreen window(screen.view, report);
-  window.resize(430, 900);
-  window.show();
-  // Each level of the column settles its layout in a turn of the event loop.
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  window.render();
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+// The real main screen, on a report that only records calls so that what
+// shows is the report already built, shown at a phone's width. Each level of
+// the column settles its layout in a turn of the event loop.
+struct ShownScreen {
+  explicit ShownScreen(Screen& screen) : report(screen.view), window(screen.view, report) {
+    window.resize(430, 900);
+    window.show();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    window.render();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+  RecordingReport report;
+  MainScreen window;
+};
+
+TEST_F(SectionsGrabTest, LondonOnTheWolfMoonFillsEverySection) {
+  registerMoonPhaseSymbols();
+  screen.location.status = platform::AuthorizationStatus::authorizedWhenInUse;
+  screen.location.fix = platform::Location{51.5072, -0.1276, Date(utc(2024, 1, 25, 21))};
+  placeAndReport(screen);
+  ShownScreen shown(screen);
+  MainScreen& window = shown.window;
   const std::vector<Section*>& all = window.sections();
   ASSERT_EQ(all.size(), 7u);
   // The column's report sections, after the moon picture.
@@ -121,24 +133,15 @@ TEST(SectionsGrab, SydneyCrescentAndTromsoPolarNight) {
     screen.settings.setCoordsLat(c.latitude);
     screen.settings.setCoordsLon(c.longitude);
     screen.view.theDate = Date(c.at);
-    consoleLines([&] {
-      screen.view.getLocation();
-      screen.view.updateInfo();
-    });
-    RecordingReport report(screen.view);
-    MainScreen window(screen.view, report);
-    window.resize(430, 900);
-    window.show();
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    window.render();
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    const std::vector<Section*>& sections = window.sections();
+    placeAndReport(screen);
+    ShownScreen shown(screen);
+    const std::vector<Section*>& sections = shown.window.sections();
     EXPECT_NE(textOf(*sections[4], "moonPosition").find(c.hemisphere), std::string::npos);
     EXPECT_NE(textOf(*sections[3], "sunTimes").find(c.sunTimes), std::string::npos) << textOf(*sections[3], "sunTimes");
 
     const QString folder = QCoreApplication::applicationDirPath() + "/";
     const QString column = folder + c.file;
-    EXPECT_TRUE(window.column()->widget()->grab().save(column)) << column.toStdString();
+    EXPECT_TRUE(shown.window.column()->widget()->grab().save(column)) << column.toStdString();
     const QString times = folder + QString(c.file).replace("main_screen", "times_card");
     EXPECT_TRUE(static_cast<CardSection*>(sections[3])->card()->grab().save(times)) << times.toStdString();
   }
