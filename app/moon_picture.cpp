@@ -169,9 +169,11 @@ void MoonPictureSection::render(const ScreenState& state) {
   moonRisePosition_->setText(text(report.strMoonRisePosition));
   moonSetPosition_->setText(text(report.strMoonSetPosition));
 
-  const bool tilted = content.userSettings.depictAngle();
-  if (picture_.setLook({report.imgSize, tintColor(report.moonColor), report.percentLit, state.view.degrees,
-                        tilted ? report.moonAngle : 0})) {
+  // Depicted, the unmirrored shape (lit on the left, 270 degrees clockwise
+  // from up) turns to face report.moonAngle; else the mirror alone.
+  const bool depicted = content.userSettings.depictAngle();
+  if (picture_.setLook({report.imgSize, tintColor(report.moonColor), report.percentLit,
+                        depicted ? 0 : state.view.degrees, depicted ? report.moonAngle + 90 : 0})) {
     disc_->update();
   }
   phase_->setText(text(report.strPhase));
