@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 #include "screens/form_rows.h"
 
@@ -32,34 +33,51 @@ class WholeInterface : public QAccessibleWidget {
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 };
 
-// A whole-row choice of a group: a radio button, checked while it carries the checkmark.
-class ChoiceInterface : public WholeInterface {
+// Read as one thing whose main actions do what a click does.
+class ClickableInterface : public WholeInterface {
  public:
-  explicit ChoiceInterface(CheckmarkRow* row) : WholeInterface(row, QAccessible::RadioButton) {}
+  ClickableInterface(QWidget* widget, QAccessible::Role role, QStringList actions, QStringList keys)
+      : WholeInterface(widget, role), actions_(std::move(actions)), keys_(std::move(keys)) {}
+
+  QStringList actionNames() const override {
+    return (widget()->isEnabled() ? actions_ : QStringList()) + WholeInterface::actionNames();
+  }
+  void doAction(const QString& name) override {
+    if (!actions_.contains(name)) {
+      WholeInterface::doAction(name);
+    } else if (widget()->isEnabled()) {
+      click();
+    }
+  }
+  QStringList keyBindingsForAction(const QString& name) const override {
+    return actions_.contains(name) ? keys_ : WholeInterface::keyBindingsForAction(name);
+  }
+
+ protected:
+  virtual void click() = 0;
+
+ private:
+  QStringList actions_;
+  QStringList keys_;
+};
+
+// A whole-row choice of a group: a radio button, checked while it carries the
+// checkmark. Pressed or toggled it is chosen, as by a click; a chosen row
+// stays chosen.
+class ChoiceInterface : public ClickableInterface {
+ public:
+  explicit ChoiceInterface(CheckmarkRow* row)
+      : ClickableInterface(row, QAccessible::RadioButton, {pressAction(), toggleAction()}, {keyName(Qt::Key_Space)}) {}
 
   QAccessible::State state() const override {
-    QAccessible::State state = WholeInterface::state();
+    QAccessible::State state = ClickableInterface::state();
     state.checkable = true;
     state.checked = row()->isMarked();
     return state;
   }
-  QStringList actionNames() const override {
-    QStringList names;
-    if (widget()->isEnabled()) names << pressAction() << toggleAction();
-    return names + WholeInterface::actionNames();
-  }
-  // Both choose the row, as a click does; a chosen row stays chosen.
-  void doAction(const QString& name) override {
-    if (name == pressAction() || name == toggleAction()) {
-      if (widget()->isEnabled()) row()->click();
-      return;
-    }
-    WholeInterface::doAction(name);
-  }
-  QStringList keyBindingsForAction(const QString& name) const override {
-    if (name == pressAction() || name == toggleAction()) return {keyName(Qt::Key_Space)};
-    return WholeInterface::keyBindingsForAction(name);
-  }
+
+ protected:
+  void click() override { row()->click(); }
 
  private:
   CheckmarkRow* row() const { return static_cast<CheckmarkRow*>(widget()); }
@@ -68,16 +86,17 @@ class ChoiceInterface : public WholeInterface {
 // A drop-down named by its label with its choice as its value. Qt's own names
 // a drop-down by its choice on Unix, so two pickers showing the same entry
 // could not be told apart.
-class MenuInterface : public QAccessibleWidget {
+class MenuInterface : public ClickableInterface {
  public:
-  explicit MenuInterface(QComboBox* menu) : QAccessibleWidget(menu, QAccessible::ComboBox) {}
+  explicit MenuInterface(QComboBox* menu)
+      : ClickableInterface(menu, QAccessible::ComboBox, {showMenuAction(), pressAction()}, {keyName(Qt::Key_Space)}) {}
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) return menu()->currentText();
-    return QAccessibleWidget::text(t);
+    return ClickableInterface::text(t);
   }
   QAccessible::State state() const override {
-    QAccessible::State state = QAccessibleWidget::state();
+    QAccessible::State state = ClickableInterface::state();
     state.expandable = true;
     state.hasPopup = true;
     state.expanded = menu()->view()->isVisible();
@@ -92,27 +111,14 @@ class MenuInterface : public QAccessibleWidget {
   int indexOfChild(const QAccessibleInterface* child) const override {
     return child != nullptr && child->object() == menu()->view() ? 0 : -1;
   }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QStringList actionNames() const override {
-    QStringList names;
-    if (widget()->isEnabled()) names << showMenuAction() << pressAction();
-    return names + QAccessibleWidget::actionNames();
-  }
-  void doAction(const QString& name) override {
-    if (name == showMenuAction() || name == pressAction()) {
-      if (!widget()->isEnabled()) return;
-      if (menu()->view()->isVisible()) {
-        menu()->hidePopup();
-      } else {
-        menu()->showPopup();
-      }
-      return;
+
+ protected:
+  void click() override {
+    if (menu()->view()->isVisible()) {
+      menu()->hidePopup();
+    } else {
+      menu()->showPopup();
     }
-    QAccessibleWidget::doAction(name);
-  }
-  QStringList keyBindingsForAction(const QString& name) const override {
-    if (name == showMenuAction() || name == pressAction()) return {keyName(Qt::Key_Space)};
-    return QAccessibleWidget::keyBindingsForAction(name);
   }
 
  private:
@@ -135,33 +141,23 @@ class SegmentsInterface : public QAccessibleWidget {
 };
 
 // A fold: a button, expanded or collapsed, that a press folds or unfolds.
-class FoldInterface : public WholeInterface {
+class FoldInterface : public ClickableInterface {
  public:
-  FoldInterface(QWidget* widget, Fold* fold) : WholeInterface(widget, QAccessible::Button), fold_(fold) {}
+  FoldInterface(QWidget* widget, Fold* fold)
+      : ClickableInterface(widget, QAccessible::Button, {pressAction(), toggleAction()},
+                           {keyName(Qt::Key_Space), keyName(Qt::Key_Return)}),
+        fold_(fold) {}
 
   QAccessible::State state() const override {
-    QAccessible::State state = WholeInterface::state();
+    QAccessible::State state = ClickableInterface::state();
     state.expandable = true;
     state.expanded = fold_->isExpanded();
     state.collapsed = !state.expanded;
     return state;
   }
-  QStringList actionNames() const override {
-    QStringList names;
-    if (widget()->isEnabled()) names << pressAction() << toggleAction();
-    return names + WholeInterface::actionNames();
-  }
-  void doAction(const QString& name) override {
-    if (name == pressAction() || name == toggleAction()) {
-      if (widget()->isEnabled()) fold_->toggleFold();
-      return;
-    }
-    WholeInterface::doAction(name);
-  }
-  QStringList keyBindingsForAction(const QString& name) const override {
-    if (name == pressAction() || name == toggleAction()) return {keyName(Qt::Key_Space), keyName(Qt::Key_Return)};
-    return WholeInterface::keyBindingsForAction(name);
-  }
+
+ protected:
+  void click() override { fold_->toggleFold(); }
 
  private:
   Fold* fold_;
