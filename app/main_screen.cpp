@@ -1,5 +1,7 @@
 #include "app/main_screen.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -12,6 +14,7 @@
 #include "lunar/moon_light.h"
 #include "platform/foundation/console.h"
 #include "platform/services/main_queue.h"
+#include "screens/accessibility.h"
 #include "screens/calendar_view.h"
 #include "screens/preferences_view.h"
 #include "settings/view_helpers.h"
@@ -54,6 +57,7 @@ void MainScreen::buildLayout(const SectionMaker& sectionMaker) {
   layout->addWidget(closing);
   layout->addStretch(1);
   column_->setWidget(stack);
+  keepFocusInView(*column_);
 
   toolbar_ = new BottomToolbar(this);
   auto* outer = new QVBoxLayout(this);
@@ -88,6 +92,14 @@ void MainScreen::showEvent(QShowEvent* event) {
   // The first foreground handler takes the same steps as the refresh action.
   onAppCameToForeground(this, [this] { refreshAction(); });
   appear();
+}
+
+void MainScreen::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+    QCoreApplication::sendEvent(column_, event);
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void MainScreen::appear() {

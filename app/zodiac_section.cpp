@@ -81,6 +81,8 @@ void ZodiacGroup::render(const ScreenState& state) {
   setLabelText(heading_, sidereal ? QStringLiteral("Sidereal Zodiac") : QStringLiteral("Tropical Zodiac"));
   setLabelText(signText_, toQString(signText + getStarSignLatinString(sign)));
   arrow_->setSymbol(imgHideShow(state.view.dgZodiac));
+  setAccessibleText(signRow_, signText_->text());
+  signRow_->setExpanded(state.view.dgZodiac);
 
   setShown(details_, state.view.dgZodiac);
   if (!state.view.dgZodiac) return;

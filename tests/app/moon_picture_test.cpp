@@ -281,8 +281,11 @@ TEST(MoonPicture, RiseAndSetRowsShowOnlyWithALocation) {
   };
   for (const auto& [name, want] : texts) EXPECT_EQ(label(name)->text(), want) << name;
   // Leading texts at the left edge, trailing ones at the right.
-  EXPECT_LT(label("moonRise")->geometry().right(), f.section.width() / 2);
-  EXPECT_GT(label("moonSet")->geometry().left(), f.section.width() / 2);
+  const auto inSection = [&](const char* name) {
+    return QRect(label(name)->mapTo(&f.section, QPoint(0, 0)), label(name)->size());
+  };
+  EXPECT_LT(inSection("moonRise").right(), f.section.width() / 2);
+  EXPECT_GT(inSection("moonSet").left(), f.section.width() / 2);
   EXPECT_TRUE(label("riseHeading")->font().bold());
   EXPECT_FALSE(label("moonRise")->font().bold());
 }
