@@ -125,14 +125,20 @@ INSTANTIATE_TEST_SUITE_P(
         ArmCase{"NeverArmedAsksNothing", {Fields()}, {}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// As the report refreshes its reminders: clear the queue, then add each one.
-TEST(ReminderTimer, AClearAndRefillArmsOnceForTheLastState) {
+// The user's timer on a stand-in user manager, at noon on 1 June 2024 in London.
+class TimerTest : public ::testing::Test {
+ protected:
+  TimerTest() { pin.zone("Europe/London").locale("en_US").now(london(2024, 6, 1, 12, 0).timeIntervalSince1970()); }
+
   DevicePin pin;
-  pin.zone("Europe/London").locale("en_US").now(london(2024, 6, 1, 12, 0).timeIntervalSince1970());
   QTemporaryDir dir;
   const QString units = dir.filePath(QStringLiteral("systemd/user"));
-  FakeSystemdManager manager(units);
-  ReminderTimer timer(units, QStringLiteral("/usr/bin/tidewatch-reminders"), QDBusConnection::sessionBus());
+  FakeSystemdManager manager{units};
+  ReminderTimer timer{units, QStringLiteral("/usr/bin/tidewatch-reminders"), QDBusConnection::sessionBus()};
+};
+
+// As the report refreshes its reminders: clear the queue, then add each one.
+TEST_F(TimerTest, AClearAndRefillArmsOnceForTheLastState) {
   timer.arm(london(2024, 7, 1, 21, 30));
   settle(timer);
   timer.arm(std::nullopt);
@@ -178,13 +184,7 @@ TEST(ReminderTimer, WithoutAUserManagerSaysSoOnceAndWritesNothing) {
 // program ends right after a reminder change, with no turn of the event loop
 // between: what it does before it ends (write, then wait for the timer) leaves
 // the unit naming the next reminder, and, reminders switched off, no unit.
-TEST(ReminderTimer, AChangeRightBeforeTheProgramEndsStillReachesTheTimer) {
-  DevicePin pin;
-  pin.zone("Europe/London").locale("en_US").now(london(2024, 6, 1, 12, 0).timeIntervalSince1970());
-  QTemporaryDir dir;
-  const QString units = dir.filePath(QStringLiteral("systemd/user"));
-  FakeSystemdManager manager(units);
-  ReminderTimer timer(units, QStringLiteral("/usr/bin/tidewatch-reminders"), QDBusConnection::sessionBus());
+TEST_F(TimerTest, AChangeRightBeforeTheProgramEndsStillReachesTheTimer) {
   NotificationCentre centre(dir.filePath(QStringLiteral("reminders.json")));
   QObject::connect(&centre, &NotificationCentre::queueWritten, &timer, &ReminderTimer::arm);
   NotificationRequest later;
@@ -211,14 +211,8 @@ TEST(ReminderTimer, AChangeRightBeforeTheProgramEndsStillReachesTheTimer) {
 }
 
 // A user manager that never answers: the end of the program waits only so long, and says so.
-TEST(ReminderTimer, TheWaitBeforeTheEndIsBounded) {
-  DevicePin pin;
-  pin.zone("Europe/London").locale("en_US").now(london(2024, 6, 1, 12, 0).timeIntervalSince1970());
-  QTemporaryDir dir;
-  const QString units = dir.filePath(QStringLiteral("systemd/user"));
-  FakeSystemdManager manager(units);
+TEST_F(TimerTest, TheWaitBeforeTheEndIsBounded) {
   manager.hold();
-  ReminderTimer timer(units, QStringLiteral("/usr/bin/tidewatch-reminders"), QDBusConnection::sessionBus());
   timer.arm(london(2024, 7, 1, 21, 30));
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(timer.waitUntilSettled(std::chrono::milliseconds(200)));
@@ -270,15 +264,20 @@ class CompanionRun {
   QProcessEnvironment env_ = QProcessEnvironment::systemEnvironment();
 };
 
-// The companion starts at the timer's real time, so this test's instants follow
-// the real clock; only whole minutes from now matter.
-TEST(ReminderTimer, CompanionReArmsAfterDeliveringAndDisarmsWhenNothingIsLeft) {
+// The companion starts at the timer's real time, so these tests' instants
+// follow the real clock; only whole minutes from now matter.
+class CompanionTest : public ::testing::Test {
+ protected:
+  CompanionTest() { pin.zone("UTC").locale("en_US"); }
+
   DevicePin pin;
-  pin.zone("UTC").locale("en_US");
   CompanionRun companion;
   FakeNotificationServer server;
-  FakeSystemdManager manager(companion.units());
+  FakeSystemdManager manager{companion.units()};
   const qint64 minute = QDateTime::currentSecsSinceEpoch() / 60 * 60;
+};
+
+TEST_F(CompanionTest, ReArmsAfterDeliveringAndDisarmsWhenNothingIsLeft) {
   const qint64 tomorrow = minute + 24 * 3600;
   companion.queueAt({{"due", minute - 60}, {"tomorrow", tomorrow}});
 
@@ -303,13 +302,7 @@ TEST(ReminderTimer, CompanionReArmsAfterDeliveringAndDisarmsWhenNothingIsLeft) {
 // While another program holds the queue longer than the companion waits, the
 // companion delivers nothing and drops nothing: it arms the timer a minute on,
 // and then delivers.
-TEST(ReminderTimer, ACompanionKeptFromTheQueueComesBackAMinuteLater) {
-  DevicePin pin;
-  pin.zone("UTC").locale("en_US");
-  CompanionRun companion;
-  FakeNotificationServer server;
-  FakeSystemdManager manager(companion.units());
-  const qint64 minute = QDateTime::currentSecsSinceEpoch() / 60 * 60;
+TEST_F(CompanionTest, KeptFromTheQueueItComesBackAMinuteLater) {
   companion.queueAt({{"due", minute - 60}});
   auto held = std::make_unique<QLockFile>(companion.queuePath() + QStringLiteral(".lock"));
   ASSERT_TRUE(held->tryLock(0));
