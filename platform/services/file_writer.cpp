@@ -96,7 +96,7 @@ bool writeChecked(const QString& path, const std::function<bool(QByteArray&)>& p
     }
   }
   if (!file.flush()) return fail(file.errorString());
-  if (::fsync(file.handle()) != 0 && errno != EINVAL) return fail(systemText(errno));
+  if (::fdatasync(file.handle()) != 0 && errno != EINVAL) return fail(systemText(errno));
   if (!file.commit()) {
     why = file.errorString();
     return false;
