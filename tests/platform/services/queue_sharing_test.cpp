@@ -33,7 +33,11 @@ TEST(SharedQueue, WritersAndTheCompanionTogetherLoseNothingAndDeliverEachReminde
   QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tidewatch-XXXXXX")
                                                               : QDir::tempPath() + QStringLiteral("/tidewatch-XXXXXX"));
   ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath(QStringLiteral("reminders.json"));
+  // The companion as its timer starts it, on the user's own queue.
+  QProcessEnvironment user = QProcessEnvironment::systemEnvironment();
+  user.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+  user.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+  const QString path = dir.filePath(QStringLiteral("data/tidewatch/pending-reminders.json"));
   FakeNotificationServer server;
   std::vector<std::unique_ptr<QProcess>> writers;
   for (const char* prefix : {"a", "b"}) {
@@ -46,8 +50,9 @@ TEST(SharedQueue, WritersAndTheCompanionTogetherLoseNothingAndDeliverEachReminde
     return std::any_of(writers.begin(), writers.end(), [](const auto& w) { return running(*w); });
   };
   QProcess companion;
+  companion.setProcessEnvironment(user);
   const auto deliver = [&] {
-    companion.start(QStringLiteral(TIDEWATCH_COMPANION), {QStringLiteral("--queue"), path});
+    companion.start(QStringLiteral(TIDEWATCH_COMPANION), {});
     ASSERT_TRUE(companion.waitForStarted());
   };
   int companionRuns = 0;
