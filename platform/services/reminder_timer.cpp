@@ -6,19 +6,17 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDateTime>
-#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iostream>
 
-#include "platform/services/notification_queue.h"
+#include "platform/services/file_writer.h"
 
 namespace tidewatch::platform {
 
@@ -42,13 +40,18 @@ QString commandWord(const QString& path) {
   return QLatin1Char('"') + word + QLatin1Char('"');
 }
 
-bool writeFile(const QString& path, const QString& text) {
+// False, told once on standard error, when the unit cannot be written.
+bool writeUnit(const QString& path, const QString& text) {
   QFile current(path);
   if (current.open(QIODevice::ReadOnly) && current.readAll() == text.toUtf8()) return true;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(text.toUtf8());
-  return file.commit();
+  QString why;
+  if (writeWholeFile(path, text.toUtf8(), why)) {
+    fileRecovered(path);
+    return true;
+  }
+  tellFileTrouble(path, "Reminders: cannot write " + path.toStdString() + ": " + why.toStdString() +
+                            "; the timer is set on the next try");
+  return false;
 }
 
 bool managerMissing(const QDBusMessage& reply) {
@@ -97,11 +100,7 @@ ReminderTimer& ReminderTimer::current() {
 }
 
 std::optional<Date> ReminderTimer::nextTrigger(const std::vector<NotificationRequest>& requests) {
-  std::optional<Date> next;
-  for (const auto& r : requests) {
-    if (const auto fires = r.trigger.nextTriggerDate()) next = std::min(next.value_or(*fires), *fires);
-  }
-  return next;
+  return earliestTrigger(requests);
 }
 
 QString ReminderTimer::timerText(Date next) const {
@@ -246,11 +245,7 @@ void ReminderTimer::tellNoManager(const char* why) {
 bool ReminderTimer::writeUnits(Date next) {
   const QString timer = unitFolder_ + QLatin1Char('/') + QLatin1String(timerUnit);
   const QString service = unitFolder_ + QLatin1Char('/') + QLatin1String(serviceUnit);
-  if (QDir().mkpath(unitFolder_) && writeFile(service, serviceText()) && writeFile(timer, timerText(next))) {
-    return true;
-  }
-  std::cerr << "Reminders: cannot write the timer units in " << unitFolder_.toStdString() << '\n';
-  return false;
+  return writeUnit(service, serviceText()) && writeUnit(timer, timerText(next));
 }
 
 void ReminderTimer::removeUnits() {
@@ -261,16 +256,19 @@ void ReminderTimer::removeUnits() {
   }
 }
 
-void queueWritten(const QString& queuePath, const std::vector<NotificationRequest>& requests) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app || queuePath != NotificationQueue::defaultPath()) return;
-  const std::optional<Date> next = ReminderTimer::nextTrigger(requests);
-  if (QThread::currentThread() == app->thread()) {
-    ReminderTimer::current().arm(next);
-  } else {
-    QMetaObject::invokeMethod(
-        app, [next] { ReminderTimer::current().arm(next); }, Qt::QueuedConnection);
-  }
+bool ReminderTimer::waitUntilSettled(std::chrono::milliseconds limit) {
+  if (!busy_) return true;
+  QEventLoop loop;
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+  connect(this, &ReminderTimer::settled, &loop, &QEventLoop::quit);
+  deadline.start(limit);
+  loop.exec();
+  if (!busy_) return true;
+  std::cerr << "Reminders: the systemd user manager did not answer within " << limit.count()
+            << " ms; the timer may not match the pending reminders until Tidewatch runs again\n";
+  return false;
 }
 
 }  // namespace tidewatch::platform

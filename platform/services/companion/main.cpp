@@ -1,10 +1,12 @@
 // tidewatch-reminders: delivers every queued reminder that is due, arms the
-// user's timer for the next one (or disarms it), then exits. A sound the
+// user's timer for the next one (or disarms it), then exits. When it cannot
+// have the queue, it arms the timer a minute on and tries again then. A sound the
 // notification server cannot play is played here, so the program waits for it
 // (at most a few seconds) before it exits.
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <chrono>
 
 #include "platform/services/app_identity.h"
 #include "platform/services/notification_centre.h"
@@ -20,12 +22,18 @@ int main(int argc, char* argv[]) {
   const qsizetype at = args.indexOf(QStringLiteral("--queue"));
   const QString queue =
       at >= 0 && at + 1 < args.size() ? args.at(at + 1) : tidewatch::platform::NotificationQueue::defaultPath();
-  NotificationCentre centre(queue);
-  centre.deliverDue();
-  // Delivering rewrote the queue, which re-arms the timer; for the user's own
-  // queue, arm it here all the same in case nothing was due.
-  if (queue == tidewatch::platform::NotificationQueue::defaultPath()) {
-    ReminderTimer::current().arm(ReminderTimer::nextTrigger(centre.pendingNotificationRequests()));
+  // Held by another program for longer than this, the queue is left for the
+  // next run, a minute later (below).
+  NotificationCentre centre(queue, std::chrono::seconds(2));
+  // The user's own timer follows the user's own queue as this pass leaves it.
+  const bool usersQueue = queue == tidewatch::platform::NotificationQueue::defaultPath();
+  if (usersQueue) {
+    QObject::connect(&centre, &NotificationCentre::queueWritten, &ReminderTimer::current(), &ReminderTimer::arm);
+  }
+  if (!centre.deliverDue().has_value() && usersQueue) {
+    // The queue was held by the program or could not be changed: what is due
+    // stays queued, and the timer brings this companion back a little later.
+    ReminderTimer::current().arm(tidewatch::platform::Date::now());
   }
   const auto done = [&] { return !centre.isPlayingSound() && !ReminderTimer::current().busy(); };
   if (done()) return 0;

@@ -6,10 +6,14 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "notification_server_fixture.h"
 #include "platform/foundation/device.h"
@@ -280,6 +284,42 @@ TEST_F(NotificationCentreTest, TheDelegateDecidesHowADueReminderIsShown) {
     }
     EXPECT_TRUE(centre.pendingNotificationRequests().empty());
   }
+}
+
+// The delegate is asked on the writing thread. Taking it away waits for an
+// answer under way, so the old delegate may go as soon as the call returns.
+TEST_F(NotificationCentreTest, TakingTheDelegateAwayWaitsForItsAnswer) {
+  struct Slow : NotificationCentreDelegate {
+    QSemaphore asked;
+    QSemaphore answer;
+    PresentationOptions userNotificationCenterWillPresent(NotificationCentre&, const NotificationRequest&) override {
+      asked.release();
+      answer.acquire();
+      return presentationBanner;
+    }
+  };
+  FakeNotificationServer server;
+  NotificationCentre centre(queuePath());
+  auto delegate = std::make_unique<Slow>();
+  centre.setDelegate(delegate.get());
+  centre.add(reminder("due", t0 + 60));
+  centre.waitForWrites();
+  pin.now(t0 + 60);
+  centre.start();
+  ASSERT_TRUE(delegate->asked.tryAcquire(1, 10000));
+  std::atomic<bool> cleared = false;
+  std::thread clearing([&] {
+    centre.setDelegate(nullptr);
+    cleared = true;
+  });
+  QThread::msleep(50);
+  EXPECT_FALSE(cleared) << "taken away while it was answering";
+  delegate->answer.release();
+  clearing.join();
+  delegate.reset();
+  settle(centre);
+  EXPECT_EQ(server.received().size(), 1u);
+  EXPECT_EQ(centre.delegate(), nullptr);
 }
 
 TEST_F(NotificationCentreTest, ADamagedQueueIsReportedAndReplaced) {
