@@ -214,7 +214,7 @@ TEST_F(NotificationCentreTest, ChangesNeverWaitOnTheDiskAndShareOneWrite) {
   centre.removeAllPendingNotificationRequests();
   std::vector<std::string> wanted;
   for (int i = 0; i < 14; ++i) {
-    wanted.push_back("r" + std::to_string(i));
+    wanted.push_back(std::string("r").append(std::to_string(i)));
     centre.add(reminder(wanted.back(), t0 + 3600 * (i + 1)), [&](const auto& e) { answers.push_back(e); });
   }
   EXPECT_TRUE(answers.empty());
