@@ -16,6 +16,7 @@
 #include "platform/foundation/device.h"
 #include "platform/services/app_identity.h"
 #include "platform/services/bundle.h"
+#include "platform/services/reminder_timer.h"
 #include "platform/services/sound_player.h"
 
 namespace tidewatch::platform {
@@ -323,6 +324,8 @@ int NotificationCentre::deliverPass(bool onWorker) {
 void NotificationCentre::start() {
   started_ = true;
   deliverDueInBackground();
+  // The user's timer units may name a companion that is gone since they were written.
+  writer_.start([this] { queueOpened(queue_.path(), pendingNotificationRequests()); });
 }
 
 // `queued`: the triggers in the queue file as last written.

@@ -18,6 +18,7 @@
 #include <functional>
 #include <iostream>
 
+#include "platform/services/install_layout.h"
 #include "platform/services/notification_queue.h"
 
 namespace tidewatch::platform {
@@ -42,6 +43,22 @@ QString commandWord(const QString& path) {
   return QLatin1Char('"') + word + QLatin1Char('"');
 }
 
+// The path in a command line's first word, as commandWord() wrote it.
+QString commandPath(const QString& command) {
+  QString path;
+  if (command.startsWith(QLatin1Char('"'))) {
+    for (qsizetype i = 1; i < command.size() && command[i] != QLatin1Char('"'); ++i) {
+      if (command[i] == QLatin1Char('\\') && i + 1 < command.size()) ++i;
+      path += command[i];
+    }
+  } else {
+    path = command.section(QLatin1Char(' '), 0, 0);
+  }
+  path.replace(QStringLiteral("%%"), QStringLiteral("%"));
+  path.replace(QStringLiteral("$$"), QStringLiteral("$"));
+  return path;
+}
+
 bool writeFile(const QString& path, const QString& text) {
   QFile current(path);
   if (current.open(QIODevice::ReadOnly) && current.readAll() == text.toUtf8()) return true;
@@ -58,15 +75,8 @@ bool managerMissing(const QDBusMessage& reply) {
          name == QLatin1String("org.freedesktop.DBus.Error.Disconnected");
 }
 
-QString defaultCompanion() {
-  const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/tidewatch-reminders");
-#ifdef TIDEWATCH_BUILD_COMPANION
-  // Run from the build folder, the program and the companion sit apart.
-  if (!QFileInfo::exists(beside) && QFileInfo::exists(QStringLiteral(TIDEWATCH_BUILD_COMPANION))) {
-    return QStringLiteral(TIDEWATCH_BUILD_COMPANION);
-  }
-#endif
-  return beside;
+QString userUnitFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/systemd/user");
 }
 
 }  // namespace
@@ -90,9 +100,8 @@ ReminderTimer::ReminderTimer(QString unitFolder, QString companion, QDBusConnect
 
 ReminderTimer& ReminderTimer::current() {
   // Never destroyed: the queue may be written while the program exits.
-  static ReminderTimer* timer = new ReminderTimer(
-      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/systemd/user"),
-      defaultCompanion(), QDBusConnection::sessionBus());
+  static ReminderTimer* timer =
+      new ReminderTimer(userUnitFolder(), InstallLayout::running().companion, QDBusConnection::sessionBus());
   return *timer;
 }
 
@@ -147,6 +156,21 @@ void ReminderTimer::arm(std::optional<Date> next) {
   QTimer::singleShot(0, this, &ReminderTimer::run);
 }
 
+void ReminderTimer::armAnew(std::optional<Date> next) {
+  applied_.reset();
+  arm(next);
+}
+
+std::optional<QString> ReminderTimer::serviceCompanion(const QString& unitFolder) {
+  QFile file(unitFolder + QLatin1Char('/') + QLatin1String(serviceUnit));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QString prefix = QStringLiteral("ExecStart=");
+  for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+    if (line.startsWith(prefix)) return commandPath(line.mid(prefix.size()).trimmed());
+  }
+  return QString();
+}
+
 void ReminderTimer::run() {
   if (!wanted_ || wanted_ == applied_) {
     busy_ = false;
@@ -163,7 +187,8 @@ void ReminderTimer::run() {
     steps.push_back(Step::call(QStringLiteral("Reload")));
     steps.push_back(Step::call(QStringLiteral("RestartUnit"), {timer, QStringLiteral("replace")}));
   } else {
-    if (!applied_ && !QFileInfo::exists(unitFolder_ + QLatin1Char('/') + timer)) {
+    if (!applied_ && !QFileInfo::exists(unitFolder_ + QLatin1Char('/') + timer) &&
+        !QFileInfo::exists(unitFolder_ + QLatin1Char('/') + QLatin1String(serviceUnit))) {
       // Never armed: nothing to ask anyone.
       applied_ = target;
       run();
@@ -271,6 +296,18 @@ void queueWritten(const QString& queuePath, const std::vector<NotificationReques
     QMetaObject::invokeMethod(
         app, [next] { ReminderTimer::current().arm(next); }, Qt::QueuedConnection);
   }
+}
+
+void queueOpened(const QString& queuePath, const std::vector<NotificationRequest>& requests) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || queuePath != NotificationQueue::defaultPath()) return;
+  const std::optional<QString> companion = ReminderTimer::serviceCompanion(userUnitFolder());
+  if (!companion) return;
+  const QFileInfo program(*companion);
+  if (program.isFile() && program.isExecutable()) return;
+  const std::optional<Date> next = ReminderTimer::nextTrigger(requests);
+  QMetaObject::invokeMethod(
+      app, [next] { ReminderTimer::current().armAnew(next); }, Qt::QueuedConnection);
 }
 
 }  // namespace tidewatch::platform

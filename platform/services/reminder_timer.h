@@ -31,14 +31,17 @@ class ReminderTimer : public QObject {
   // is asked.
   ReminderTimer(QString unitFolder, QString companion, QDBusConnection bus, QObject* parent = nullptr);
 
-  // The user's timer: $XDG_CONFIG_HOME/systemd/user, the companion beside the
-  // running program, the session bus. Made on first use (main thread).
+  // The user's timer: $XDG_CONFIG_HOME/systemd/user, the running program's
+  // companion (InstallLayout), the session bus. Made on first use (main thread).
   static ReminderTimer& current();
 
   // Arms the timer for `next`, or with nothing disarms it. Returns at once:
   // the work starts from the event loop, where the last of several calls
   // wins, and settled() follows when the user manager has answered.
   void arm(std::optional<Date> next);
+  // As arm(), also when `next` is what was armed last: the units on disk are
+  // no longer what this timer wrote.
+  void armAnew(std::optional<Date> next);
   // The earliest trigger among `requests`, or nothing.
   static std::optional<Date> nextTrigger(const std::vector<NotificationRequest>& requests);
 
@@ -48,6 +51,9 @@ class ReminderTimer : public QObject {
   // The unit texts for a trigger at `next`.
   QString timerText(Date next) const;
   QString serviceText() const;
+  // The program the service unit in `unitFolder` runs ("" for a service
+  // without one), or nothing without a service unit. Any thread.
+  static std::optional<QString> serviceCompanion(const QString& unitFolder);
 
  signals:
   // The last arm() has been carried out, or given up.
@@ -76,5 +82,12 @@ class ReminderTimer : public QObject {
 // that is the user's own queue (NotificationQueue::defaultPath()) and an
 // application object exists. From any thread.
 void queueWritten(const QString& queuePath, const std::vector<NotificationRequest>& requests);
+
+// Once the program has read the queue at `queuePath` at start-up, when that is
+// the user's own queue and the user's service unit runs a companion that no
+// longer exists (the program was moved, or installed elsewhere): arms the
+// user's timer anew for `requests`, which writes the units again, or removes
+// them when nothing is pending. From any thread.
+void queueOpened(const QString& queuePath, const std::vector<NotificationRequest>& requests);
 
 }  // namespace tidewatch::platform

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -170,18 +171,36 @@ TEST(ReminderTimer, WithoutAUserManagerSaysSoOnceAndWritesNothing) {
   EXPECT_FALSE(QDir(units).exists());
 }
 
+// The user's folders while it lives. They are the same for the whole test
+// program: the user's timer keeps the unit folder it was made with.
+class UsersFolders {
+ public:
+  UsersFolders() {
+    qputenv("XDG_DATA_HOME", home().filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", home().filePath(QStringLiteral("config")).toUtf8());
+  }
+  ~UsersFolders() {
+    qputenv("XDG_DATA_HOME", data_);
+    qputenv("XDG_CONFIG_HOME", config_);
+  }
+  QString units() const { return home().filePath(QStringLiteral("config/systemd/user")); }
+
+ private:
+  static const QTemporaryDir& home() {
+    static const QTemporaryDir dir;
+    return dir;
+  }
+  QByteArray data_ = qgetenv("XDG_DATA_HOME");
+  QByteArray config_ = qgetenv("XDG_CONFIG_HOME");
+};
+
 // The program's own centre on the user's queue: adding a reminder arms the
 // user's timer, and removing them all (reminders switched off) disarms it.
 TEST(ReminderTimer, TheUsersQueueArmsAndDisarmsTheUsersTimer) {
   DevicePin pin;
   pin.zone("Europe/London").locale("en_US").now(london(2024, 6, 1, 12, 0).timeIntervalSince1970());
-  // The user's folders for the rest of this program: the timer keeps its folder.
-  static QTemporaryDir home;
-  const QByteArray data = qgetenv("XDG_DATA_HOME");
-  const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-  qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-  qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-  const QString units = home.filePath(QStringLiteral("config/systemd/user"));
+  const UsersFolders user;
+  const QString units = user.units();
   FakeSystemdManager manager(units);
   NotificationCentre centre;
   NotificationRequest request;
@@ -199,11 +218,88 @@ TEST(ReminderTimer, TheUsersQueueArmsAndDisarmsTheUsersTimer) {
   centre.waitForWrites();
   QCoreApplication::processEvents();
   settle(ReminderTimer::current());
-  qputenv("XDG_DATA_HOME", data);
-  qputenv("XDG_CONFIG_HOME", config);
   EXPECT_EQ(manager.calls(), QStringList({enable, reload, restart, stop, disable, reload}));
   EXPECT_FALSE(QFile::exists(units + QLatin1Char('/') + timerFile));
 }
+
+struct LeftUnitCase {
+  const char* name;
+  const char* companion;  // what the service left behind runs; %1: an existing folder
+  bool pending;           // whether the queue holds a reminder
+  QStringList calls;
+  bool unitsKept;
+};
+
+void PrintTo(const LeftUnitCase& c, std::ostream* os) { *os << c.name; }
+
+class LeftUnits : public ::testing::TestWithParam<LeftUnitCase> {};
+
+// The program starts with units that an earlier install left: a service that
+// runs a companion that is gone is written again naming this program's own
+// companion, or taken away with its timer when nothing is pending; one that
+// runs an existing companion (another install's) is left alone.
+TEST_P(LeftUnits, AreWrittenAgainOrRemovedWhenTheirCompanionIsGone) {
+  const LeftUnitCase& c = GetParam();
+  DevicePin pin;
+  pin.zone("Europe/London").locale("en_US").now(london(2024, 6, 1, 12, 0).timeIntervalSince1970());
+  const UsersFolders user;
+  QTemporaryDir other;
+  const QString otherCompanion = other.filePath(QStringLiteral("moon 100%/tidewatch-reminders"));
+  QDir().mkpath(QFileInfo(otherCompanion).absolutePath());
+  QFile::copy(QStringLiteral(TIDEWATCH_COMPANION), otherCompanion);
+  const QString left = QString::fromLatin1(c.companion).replace(QStringLiteral("%1"), other.path());
+  // The queue first: its write tries to arm the timer, and finds no user manager yet.
+  NotificationCentre centre;
+  centre.removeAllPendingNotificationRequests();
+  if (c.pending) centre.add({"full", {}, {2024, 7, 1, 21, 30, 0}});
+  centre.waitForWrites();
+  QCoreApplication::processEvents();
+  settle(ReminderTimer::current());
+  ReminderTimer earlier(user.units(), left, QDBusConnection::sessionBus());
+  QDir().mkpath(user.units());
+  QFile service(user.units() + QLatin1Char('/') + serviceFile);
+  ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+  service.write(earlier.serviceText().toUtf8());
+  service.close();
+  QFile timer(user.units() + QLatin1Char('/') + timerFile);
+  ASSERT_TRUE(timer.open(QIODevice::WriteOnly));
+  timer.write(earlier.timerText(london(2024, 6, 20, 8, 0)).toUtf8());
+  timer.close();
+  FakeSystemdManager manager(user.units());
+
+  centre.start();
+  centre.waitForWrites();
+  QCoreApplication::processEvents();
+  settle(ReminderTimer::current());
+
+  EXPECT_EQ(manager.calls(), c.calls);
+  const QString text = readFile(user.units() + QLatin1Char('/') + serviceFile);
+  if (!c.unitsKept) {
+    EXPECT_FALSE(QFile::exists(user.units() + QLatin1Char('/') + timerFile));
+    EXPECT_EQ(text, QString());
+  } else if (c.calls.isEmpty()) {
+    EXPECT_EQ(text, earlier.serviceText());
+  } else {
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExecStart=\"%1\"\n").arg(QStringLiteral(TIDEWATCH_COMPANION))))
+        << text.toStdString();
+    EXPECT_TRUE(manager.startedTimerText().contains(QStringLiteral("\nOnCalendar=2024-07-01 20:30:00 UTC\n")));
+  }
+  centre.removeAllPendingNotificationRequests();
+  centre.waitForWrites();
+  QCoreApplication::processEvents();
+  settle(ReminderTimer::current());
+  for (const QString& name : {timerFile, serviceFile}) QFile::remove(user.units() + QLatin1Char('/') + name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeftUnits,
+    ::testing::Values(
+        LeftUnitCase{
+            "GoneWithAReminderPending", "/opt/moved away/tidewatch-reminders", true, {enable, reload, restart}, true},
+        LeftUnitCase{
+            "GoneWithNothingPending", "/opt/moved away/tidewatch-reminders", false, {stop, disable, reload}, false},
+        LeftUnitCase{"AnotherInstallsCompanionIsLeftAlone", "%1/moon 100%/tidewatch-reminders", true, {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The companion, run as the timer runs it: with the user's own folders.
 class CompanionRun {
