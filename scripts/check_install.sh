@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs a built folder into temporary prefixes, stripped as a packager
 # would, and checks that:
-# - the desktop entry and the metainfo validate, with the tools that are
-#   installed;
+# - the desktop entry, the metainfo and the manual pages validate, with the
+#   tools that are installed;
 # - no installed file holds the source or the build folder's path;
 # - installed twice, then uninstalled, nothing is left, not even a cache or a
 #   folder; an install that failed midway uninstalls as well;
@@ -34,6 +34,13 @@ install_into "$prefix"
 install_into "$prefix"
 for file in bin/tidewatch libexec/tidewatch/tidewatch-reminders; do
   [[ -x $prefix/$file ]] || fail "Not installed: $file"
+done
+for page in tidewatch tidewatch-reminders; do
+  [[ -f $prefix/share/man/man1/$page.1 ]] || fail "No manual page: $page.1"
+  if command -v groff >/dev/null; then
+    warnings=$(groff -man -ww -z "$prefix/share/man/man1/$page.1" 2>&1)
+    [[ -z $warnings ]] || fail "$page.1: $warnings"
+  fi
 done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix"/share/applications/*.desktop
