@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -243,10 +242,14 @@ TEST_P(LeftUnits, AreWrittenAgainOrRemovedWhenTheirCompanionIsGone) {
   DevicePin pin;
   pin.zone("Europe/London").locale("en_US").now(london(2024, 6, 1, 12, 0).timeIntervalSince1970());
   const UsersFolders user;
+  // Another install's companion, alive.
   QTemporaryDir other;
-  const QString otherCompanion = other.filePath(QStringLiteral("moon 100%/tidewatch-reminders"));
-  QDir().mkpath(QFileInfo(otherCompanion).absolutePath());
-  QFile::copy(QStringLiteral(TIDEWATCH_COMPANION), otherCompanion);
+  QDir().mkpath(other.filePath(QStringLiteral("moon 100%")));
+  QFile otherCompanion(other.filePath(QStringLiteral("moon 100%/tidewatch-reminders")));
+  ASSERT_TRUE(otherCompanion.open(QIODevice::WriteOnly));
+  otherCompanion.write("#!/bin/sh\n");
+  otherCompanion.close();
+  otherCompanion.setPermissions(otherCompanion.permissions() | QFileDevice::ExeOwner);
   const QString left = QString::fromLatin1(c.companion).replace(QStringLiteral("%1"), other.path());
   // The queue first: its write tries to arm the timer, and finds no user manager yet.
   NotificationCentre centre;
