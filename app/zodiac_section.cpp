@@ -88,7 +88,7 @@ void ZodiacGroup::render(const ScreenState& state) {
   if (!state.view.dgZodiac) return;
   setLabelText(astronomy_, toQString(getStarSignAstronomyString(sign) + "\n"));
   element_->setSymbol(toQString(getStarSignElement(sign)));
-  setLabelText(astrology_, toQString(" " + getStarSignAstrologyString(sign) + "\n"));
+  setLabelText(astrology_, QLatin1Char(' ') + toQString(getStarSignAstrologyString(sign)) + QLatin1Char('\n'));
   setLabelText(personality_, toQString("Personality traits: " + getStarSignPersonalityTraitsString(sign)));
 }
 

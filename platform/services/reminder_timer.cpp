@@ -17,6 +17,7 @@
 #include <iostream>
 
 #include "platform/services/file_writer.h"
+#include "platform/services/install_layout.h"
 
 namespace tidewatch::platform {
 
@@ -61,15 +62,8 @@ bool managerMissing(const QDBusMessage& reply) {
          name == QLatin1String("org.freedesktop.DBus.Error.Disconnected");
 }
 
-QString defaultCompanion() {
-  const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/tidewatch-reminders");
-#ifdef TIDEWATCH_BUILD_COMPANION
-  // Run from the build folder, the program and the companion sit apart.
-  if (!QFileInfo::exists(beside) && QFileInfo::exists(QStringLiteral(TIDEWATCH_BUILD_COMPANION))) {
-    return QStringLiteral(TIDEWATCH_BUILD_COMPANION);
-  }
-#endif
-  return beside;
+QString userUnitFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/systemd/user");
 }
 
 }  // namespace
@@ -93,9 +87,8 @@ ReminderTimer::ReminderTimer(QString unitFolder, QString companion, QDBusConnect
 
 ReminderTimer& ReminderTimer::current() {
   // Never destroyed: the queue may be written while the program exits.
-  static ReminderTimer* timer = new ReminderTimer(
-      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/systemd/user"),
-      defaultCompanion(), QDBusConnection::sessionBus());
+  static ReminderTimer* timer =
+      new ReminderTimer(userUnitFolder(), InstallLayout::running().companion, QDBusConnection::sessionBus());
   return *timer;
 }
 
@@ -162,7 +155,8 @@ void ReminderTimer::run() {
     steps.push_back(Step::call(QStringLiteral("Reload")));
     steps.push_back(Step::call(QStringLiteral("RestartUnit"), {timer, QStringLiteral("replace")}));
   } else {
-    if (!applied_ && !QFileInfo::exists(unitFolder_ + QLatin1Char('/') + timer)) {
+    if (!applied_ && !QFileInfo::exists(unitFolder_ + QLatin1Char('/') + timer) &&
+        !QFileInfo::exists(unitFolder_ + QLatin1Char('/') + QLatin1String(serviceUnit))) {
       // Never armed: nothing to ask anyone.
       applied_ = target;
       run();

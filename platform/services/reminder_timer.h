@@ -32,8 +32,8 @@ class ReminderTimer : public QObject {
   // is asked.
   ReminderTimer(QString unitFolder, QString companion, QDBusConnection bus, QObject* parent = nullptr);
 
-  // The user's timer: $XDG_CONFIG_HOME/systemd/user, the companion beside the
-  // running program, the session bus. Made on first use (main thread).
+  // The user's timer: $XDG_CONFIG_HOME/systemd/user, the running program's
+  // companion (InstallLayout), the session bus. Made on first use (main thread).
   static ReminderTimer& current();
 
   // Arms the timer for `next`, or with nothing disarms it. Returns at once:

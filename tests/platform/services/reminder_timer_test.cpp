@@ -223,6 +223,83 @@ TEST_F(TimerTest, TheWaitBeforeTheEndIsBounded) {
   settle(timer);
 }
 
+struct LeftUnitCase {
+  const char* name;
+  const char* companion;  // what the service left behind runs; %1: an existing folder
+  bool pending;           // whether the queue holds a reminder
+  QStringList calls;
+  bool unitsKept;
+};
+
+void PrintTo(const LeftUnitCase& c, std::ostream* os) { *os << c.name; }
+
+class LeftUnits : public ::testing::TestWithParam<LeftUnitCase> {};
+
+// The program starts with units that an earlier install left: its first
+// delivery pass arms the timer, which writes the service again naming this
+// program's own companion, whether the one named is gone or another install's,
+// or takes it away with its timer when nothing is pending.
+TEST_P(LeftUnits, AreWrittenForThisProgramOrRemoved) {
+  const LeftUnitCase& c = GetParam();
+  DevicePin pin;
+  pin.zone("Europe/London").locale("en_US").now(london(2024, 6, 1, 12, 0).timeIntervalSince1970());
+  QTemporaryDir dir;
+  const QString units = dir.filePath(QStringLiteral("units"));
+  // Another install's companion, alive.
+  QDir().mkpath(dir.filePath(QStringLiteral("moon 100%")));
+  QFile otherCompanion(dir.filePath(QStringLiteral("moon 100%/tidewatch-reminders")));
+  ASSERT_TRUE(otherCompanion.open(QIODevice::WriteOnly));
+  otherCompanion.write("#!/bin/sh\n");
+  otherCompanion.close();
+  otherCompanion.setPermissions(otherCompanion.permissions() | QFileDevice::ExeOwner);
+  const QString left = QString::fromLatin1(c.companion).replace(QStringLiteral("%1"), dir.path());
+  NotificationCentre centre(dir.filePath(QStringLiteral("reminders.json")));
+  if (c.pending) centre.add({"full", {}, {2024, 7, 1, 21, 30, 0}});
+  centre.waitForWrites();
+  QCoreApplication::processEvents();
+  ReminderTimer earlier(units, left, QDBusConnection::sessionBus());
+  QDir().mkpath(units);
+  QFile service(units + QLatin1Char('/') + serviceFile);
+  ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+  service.write(earlier.serviceText().toUtf8());
+  service.close();
+  QFile timerUnit(units + QLatin1Char('/') + timerFile);
+  ASSERT_TRUE(timerUnit.open(QIODevice::WriteOnly));
+  timerUnit.write(earlier.timerText(london(2024, 6, 20, 8, 0)).toUtf8());
+  timerUnit.close();
+  FakeSystemdManager manager(units);
+
+  // As the program starts: a timer that has armed nothing yet, linked as the app links it.
+  ReminderTimer timer(units, QStringLiteral(TIDEWATCH_COMPANION), QDBusConnection::sessionBus());
+  QObject::connect(&centre, &NotificationCentre::queueWritten, &timer, &ReminderTimer::arm);
+  centre.start();
+  centre.waitForWrites();
+  QCoreApplication::processEvents();
+  settle(timer);
+
+  EXPECT_EQ(manager.calls(), c.calls);
+  const QString text = readFile(units + QLatin1Char('/') + serviceFile);
+  if (!c.unitsKept) {
+    EXPECT_FALSE(QFile::exists(units + QLatin1Char('/') + timerFile));
+    EXPECT_EQ(text, QString());
+  } else {
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExecStart=\"%1\"\n").arg(QStringLiteral(TIDEWATCH_COMPANION))))
+        << text.toStdString();
+    EXPECT_TRUE(manager.startedTimerText().contains(QStringLiteral("\nOnCalendar=2024-07-01 20:30:00 UTC\n")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeftUnits,
+    ::testing::Values(
+        LeftUnitCase{
+            "GoneWithAReminderPending", "/opt/moved away/tidewatch-reminders", true, {enable, reload, restart}, true},
+        LeftUnitCase{
+            "GoneWithNothingPending", "/opt/moved away/tidewatch-reminders", false, {stop, disable, reload}, false},
+        LeftUnitCase{
+            "AnotherInstallsCompanion", "%1/moon 100%/tidewatch-reminders", true, {enable, reload, restart}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The companion, run as the timer runs it: with the user's own folders.
 class CompanionRun {
  public:
