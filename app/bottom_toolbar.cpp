@@ -5,6 +5,7 @@
 #include <QSizePolicy>
 #include <QToolButton>
 
+#include "screens/accessibility.h"
 #include "screens/symbols.h"
 
 namespace tidewatch {
@@ -52,7 +53,8 @@ BottomToolbar::BottomToolbar(QWidget* parent) : QToolBar(parent) {
 }
 
 QToolButton* BottomToolbar::addButton(const char* objectName, const char* symbol, const QString& text) {
-  auto* button = new QToolButton(this);
+  auto* button = new PlainFocusButton<QToolButton>(this);
+  ringOnFocus(*button, 0, 6);
   button->setObjectName(objectName);
   button->setProperty("symbol", QString::fromLatin1(symbol));
   button->setIcon(symbolIcon(QString::fromLatin1(symbol)));

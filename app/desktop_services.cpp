@@ -16,7 +16,13 @@ DesktopServices::DesktopServices(UserSettings& settings, GlobalModel& global, pl
       report_(content_, centre_) {}
 
 AppParts DesktopServices::parts() {
-  return {content_, report_, appIcon_, centre_, &platform::DesktopTheme::shared(), &locationData_};
+  return {content_,
+          report_,
+          appIcon_,
+          centre_,
+          &platform::DesktopTheme::shared(),
+          &locationData_,
+          &platform::ReminderTimer::current()};
 }
 
 }  // namespace tidewatch

@@ -144,6 +144,8 @@ void EventsSection::render(const ScreenState& state) {
 
   setLabelText(title_, toQString(state.content.eventsTitle()));
   arrow_->setSymbol(imgHideShow(state.view.dgEvents));
+  setAccessibleText(header_, title_->text());
+  header_->setExpanded(state.view.dgEvents);
   setShown(list_, state.view.dgEvents);
   if (!state.view.dgEvents) return;
 

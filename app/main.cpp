@@ -6,6 +6,7 @@
 #include "app/moon_art.h"
 #include "app/moon_picture.h"
 #include "app/moon_symbols.h"
+#include "app/program_arguments.h"
 #include "app/termination.h"
 #include "app/tidewatch_app.h"
 #include "platform/services/desktop_theme.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char* argv[]) {
   using namespace tidewatch;
+  if (const std::optional<int> exit = handleProgramArguments(argc, argv)) return *exit;
   TidewatchApp::setApplicationIdentity();
   QApplication application(argc, argv);
   platform::startBegins();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -14,6 +15,7 @@
 #include "lunar/moon_light.h"
 #include "platform/foundation/console.h"
 #include "platform/services/main_queue.h"
+#include "screens/accessibility.h"
 #include "screens/calendar_view.h"
 #include "screens/preferences_view.h"
 #include "settings/view_helpers.h"
@@ -89,6 +91,7 @@ void MainScreen::buildLayout(const SectionMaker& sectionMaker) {
   closing->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   layout->addWidget(closing);
   layout->addStretch(1);
+  keepFocusInView(*column_);
 
   toolbar_ = new BottomToolbar(this);
   auto* outer = new QVBoxLayout(this);
@@ -134,6 +137,14 @@ void MainScreen::showEvent(QShowEvent* event) {
   // The first foreground handler takes the same steps as the refresh action.
   onAppCameToForeground(this, [this] { refreshAction(); });
   appear();
+}
+
+void MainScreen::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+    QCoreApplication::sendEvent(column_, event);
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void MainScreen::appear() {

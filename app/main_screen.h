@@ -66,6 +66,8 @@ class MainScreen : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // A key no control took (PageDown on a toolbar button) scrolls the column.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void buildLayout(const SectionMaker& sectionMaker);

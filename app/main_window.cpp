@@ -6,6 +6,7 @@
 #include <QShowEvent>
 
 #include "app/window_fit.h"
+#include "platform/services/app_identity.h"
 #include "screens/help_link.h"
 #include "screens/symbols.h"
 
@@ -15,6 +16,8 @@ MainWindow::MainWindow(ContentView& content, ReportCalls& report, QWidget* paren
     : QMainWindow(parent), screen_(new MainScreen(content, report, this, sectionMaker)) {
   setObjectName("MainWindow");
   setWindowTitle(QString());
+  // The title bar shows no title; a screen reader still names the window.
+  setAccessibleName(QString::fromLatin1(platform::applicationName));
   setCentralWidget(screen_);
   resize(430, 860);
 

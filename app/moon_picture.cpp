@@ -9,7 +9,9 @@
 
 #include "app/moon_art.h"
 #include "app/moon_shape.h"
+#include "app/section_rows.h"
 #include "app/text_label.h"
+#include "screens/accessibility.h"
 #include "screens/text_style.h"
 
 namespace tidewatch {
@@ -46,6 +48,14 @@ QLabel* footnoteLabel(const QString& name, bool bold, QWidget* parent) {
 }
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
+
+// "Rise 3:59 PM, 49.6° NE": a heading with its time and direction, leaving out what is empty.
+QString pairText(const QString& heading, const std::string& time, const std::string& direction) {
+  QString said = heading;
+  if (!time.empty()) said += ' ' + text(time);
+  if (!direction.empty()) said += (time.empty() ? " " : ", ") + text(direction);
+  return said;
+}
 
 }  // namespace
 
@@ -129,12 +139,14 @@ void MoonPicture::paint(QPainter& painter, const QRectF& block, qreal devicePixe
 MoonPictureSection::MoonPictureSection(QWidget* parent)
     : Section(parent),
       rows_(new QWidget(this)),
-      riseHeading_(footnoteLabel("riseHeading", true, rows_)),
-      setHeading_(footnoteLabel("setHeading", true, rows_)),
-      moonRise_(footnoteLabel("moonRise", false, rows_)),
-      moonSet_(footnoteLabel("moonSet", false, rows_)),
-      moonRisePosition_(footnoteLabel("moonRisePosition", false, rows_)),
-      moonSetPosition_(footnoteLabel("moonSetPosition", false, rows_)),
+      risePair_(new QWidget(rows_)),
+      setPair_(new QWidget(rows_)),
+      riseHeading_(footnoteLabel("riseHeading", true, risePair_)),
+      setHeading_(footnoteLabel("setHeading", true, setPair_)),
+      moonRise_(footnoteLabel("moonRise", false, risePair_)),
+      moonSet_(footnoteLabel("moonSet", false, setPair_)),
+      moonRisePosition_(footnoteLabel("moonRisePosition", false, risePair_)),
+      moonSetPosition_(footnoteLabel("moonSetPosition", false, setPair_)),
       disc_(new MoonBlock(picture_, this)),
       phase_(new TextLabel(this)) {
   setObjectName("moonPictureSection");
@@ -145,19 +157,25 @@ void MoonPictureSection::buildLayout() {
   rows_->setObjectName("riseSetRows");
   riseHeading_->setText("Rise");
   setHeading_->setText("Set");
-  auto* rowStack = new QVBoxLayout(rows_);
-  rowStack->setContentsMargins(0, 0, 0, 0);
-  const std::pair<QLabel*, QLabel*> rows[] = {
-      {riseHeading_, setHeading_}, {moonRise_, moonSet_}, {moonRisePosition_, moonSetPosition_}};
-  for (const auto& [leading, trailing] : rows) {
-    auto* row = new QHBoxLayout;
-    row->addWidget(leading);
-    row->addStretch();
-    row->addWidget(trailing);
-    rowStack->addLayout(row);
-  }
+  // Drawn as three rows of two texts, held as two columns: a screen reader
+  // reads the rise and the set each as one text, not row by row.
+  auto* columns = new QHBoxLayout(rows_);
+  auto* rise = new QVBoxLayout(risePair_);
+  auto* set = new QVBoxLayout(setPair_);
+  columns->setContentsMargins(0, 0, 0, 0);
+  rise->setContentsMargins(0, 0, 0, 0);
+  set->setContentsMargins(0, 0, 0, 0);
+  for (QLabel* label : {riseHeading_, moonRise_, moonRisePosition_}) rise->addWidget(label);
+  for (QLabel* label : {setHeading_, moonSet_, moonSetPosition_}) set->addWidget(label, 0, Qt::AlignRight);
+  risePair_->setObjectName("risePair");
+  setPair_->setObjectName("setPair");
+  for (QWidget* pair : {risePair_, setPair_}) readAsOne(*pair, QAccessible::StaticText);
+  columns->addWidget(risePair_, 0, Qt::AlignTop);
+  columns->addStretch();
+  columns->addWidget(setPair_, 0, Qt::AlignTop);
 
   disc_->setObjectName("moonPicture");
+  readAsOne(*disc_, QAccessible::Graphic);
   phase_->setObjectName("phaseTitle");
   phase_->setFont(textFont(TextStyle::title));
   phase_->setAlignment(Qt::AlignHCenter);
@@ -179,13 +197,23 @@ void MoonPictureSection::render(const ScreenState& state) {
   moonSet_->setText(text(report.strMoonSet));
   moonRisePosition_->setText(text(report.strMoonRisePosition));
   moonSetPosition_->setText(text(report.strMoonSetPosition));
+  setAccessibleText(risePair_, pairText("Rise", report.strMoonRise, report.strMoonRisePosition));
+  setAccessibleText(setPair_, pairText("Set", report.strMoonSet, report.strMoonSetPosition));
 
-  const bool tilted = content.userSettings.depictAngle();
-  if (picture_.setLook({report.imgSize, tintColor(report.moonColor), report.percentLit, state.view.degrees,
-                        tilted ? report.moonAngle : 0})) {
+  // Depicted, the unmirrored shape (lit on the left, 270 degrees clockwise
+  // from up) turns to face report.moonAngle; else the mirror alone.
+  const bool depicted = content.userSettings.depictAngle();
+  if (picture_.setLook({report.imgSize, tintColor(report.moonColor), report.percentLit,
+                        depicted ? 0 : state.view.degrees, depicted ? report.moonAngle + 90 : 0})) {
     disc_->update();
   }
   phase_->setText(text(report.strPhase));
+  // The drawn moon reads as its phase and how much of it is lit.
+  QStringList said;
+  for (const std::string& part : {report.strPhase, report.strPercentLit}) {
+    if (const QString trimmed = text(part).trimmed(); !trimmed.isEmpty()) said << trimmed;
+  }
+  setAccessibleText(disc_, said.join(". "));
 }
 
 void MoonPictureSection::setArt(const QImage& newMoon, const QImage& fullMoon) {

@@ -79,6 +79,8 @@ class MoonPictureSection : public Section {
 
   MoonPicture picture_;
   QWidget* rows_;
+  QWidget* risePair_;
+  QWidget* setPair_;
   QLabel* riseHeading_;
   QLabel* setHeading_;
   QLabel* moonRise_;

@@ -13,6 +13,9 @@ PullToRefreshArea::PullToRefreshArea(QWidget* parent) : QScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Tab goes to the controls in the column, which scrolls to the one it
+  // reaches; the paging keys reach it from them (MainScreen::keyPressEvent).
+  setFocusPolicy(Qt::NoFocus);
 }
 
 QSize PullToRefreshArea::minimumSizeHint() const {

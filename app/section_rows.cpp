@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -28,6 +29,28 @@ void SymbolLabel::changeEvent(QEvent* event) {
 
 void SymbolLabel::paintSymbol() {
   setPixmap(symbolPixmap(name_, side_, palette().color(QPalette::WindowText), devicePixelRatioF()));
+}
+
+TapRow::TapRow(QWidget* parent) : QWidget(parent) {
+  installAccessibleInterfaces();
+  setFocusPolicy(Qt::StrongFocus);
+  // Its text runs to its edges: the ring stands a little outside it.
+  ringOnFocus(*this, 6, 8);
+}
+
+void TapRow::setExpanded(bool expanded) {
+  if (expanded == expanded_) return;
+  expanded_ = expanded;
+  notifyExpandedChanged(*this);
+}
+
+void TapRow::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    if (!event->isAutoRepeat()) emit tapped();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TapRow::mousePressEvent(QMouseEvent* event) {
@@ -81,6 +104,10 @@ QLabel* addHeaderRow(QBoxLayout* column, QWidget* parent, const QString& symbol,
 
 void setLabelText(QLabel* label, const QString& text) {
   if (label->text() != text) label->setText(text);
+}
+
+void setAccessibleText(QWidget* widget, const QString& name) {
+  if (widget->accessibleName() != name) widget->setAccessibleName(name);
 }
 
 void setShown(QWidget* widget, bool shown) {

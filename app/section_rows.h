@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/text_label.h"
+#include "screens/accessibility.h"
 #include "screens/text_style.h"
 
 class QBoxLayout;
@@ -43,11 +44,18 @@ class SymbolLabel : public QLabel {
   int side_;
 };
 
-// A horizontal row that reports a single click anywhere on it.
-class TapRow : public QWidget {
+// A horizontal row that folds what follows it: it reports a single click
+// anywhere on it, and Space or Return while it has focus. A screen reader
+// meets a button named by the row's text (setAccessibleName), expanded or
+// collapsed.
+class TapRow : public QWidget, public Fold {
   Q_OBJECT
  public:
-  using QWidget::QWidget;
+  explicit TapRow(QWidget* parent = nullptr);
+  // Whether what the row folds shows; a change is told to a screen reader.
+  void setExpanded(bool expanded);
+  bool isExpanded() const override { return expanded_; }
+  void toggleFold() override { emit tapped(); }
 
  signals:
   void tapped();
@@ -55,9 +63,11 @@ class TapRow : public QWidget {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool pressed_ = false;
+  bool expanded_ = false;
 };
 
 // A rounded panel a shade apart from the window colour. Painted from the
@@ -83,6 +93,8 @@ QLabel* addHeaderRow(QBoxLayout* column, QWidget* parent, const QString& symbol,
 
 // Sets a label's text only when it differs, so a render without changes lays nothing out again.
 void setLabelText(QLabel* label, const QString& text);
+// The same for the name a screen reader reads, which announces every setting.
+void setAccessibleText(QWidget* widget, const QString& name);
 void setShown(QWidget* widget, bool shown);
 
 }  // namespace tidewatch

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
+#include <chrono>
 
 #include "platform/services/alternate_icons.h"
 #include "platform/services/app_identity.h"
@@ -15,6 +16,8 @@ namespace {
 
 // The icon switch waits until the window has settled.
 constexpr int kIconDelayMs = 1000;
+// How long the end of the program waits for the user manager to take the timer.
+constexpr std::chrono::seconds kTimerWaitAtQuit(5);
 
 Utilities::DesktopScheme schemeOf(platform::DesktopTheme* theme) {
   if (theme == nullptr) return [] { return std::optional<platform::ColorScheme>(); };
@@ -31,6 +34,11 @@ void TidewatchApp::setApplicationIdentity() {
 
 TidewatchApp::TidewatchApp(AppParts parts) : parts_(parts), utilities_(schemeOf(parts.desktopTheme)) {
   appDelegate_.applicationWillFinishLaunching(parts_.centre);
+  if (parts_.reminderTimer != nullptr) {
+    connect(&parts_.centre, &platform::NotificationCentre::queueWritten, parts_.reminderTimer,
+            &platform::ReminderTimer::arm);
+  }
+  connect(qApp, &QCoreApplication::aboutToQuit, this, &TidewatchApp::finishReminders);
   parts_.centre.start();
 
   window_ = std::make_unique<MainWindow>(parts_.content, parts_.report);
@@ -78,6 +86,12 @@ void TidewatchApp::launchSetup() {
     parts_.appIcon.setAppIcon(settings.changeAppIcon(), static_cast<int>(settings.appIconType()),
                               static_cast<int>(settings.daysEitherSide()));
   });
+}
+
+void TidewatchApp::finishReminders() {
+  // Written here, the queue's last change arms the timer at once.
+  parts_.centre.waitForWrites();
+  if (parts_.reminderTimer != nullptr) parts_.reminderTimer->waitUntilSettled(kTimerWaitAtQuit);
 }
 
 void TidewatchApp::applyTheme() {

@@ -9,6 +9,7 @@
 #include "app/report_calls.h"
 #include "platform/services/desktop_theme.h"
 #include "platform/services/notification_centre.h"
+#include "platform/services/reminder_timer.h"
 #include "report/device_services.h"
 #include "settings/location_data_manager.h"
 #include "settings/notification_presentation.h"
@@ -26,6 +27,9 @@ struct AppParts {
   platform::DesktopTheme* desktopTheme = nullptr;
   // Reports late location fixes; nothing: none come.
   LocationDataManager* locationData = nullptr;
+  // Follows the centre's queue so reminders come while the program is
+  // closed; nothing: there is none.
+  platform::ReminderTimer* reminderTimer = nullptr;
 };
 
 class TidewatchApp : public QObject {
@@ -35,8 +39,9 @@ class TidewatchApp : public QObject {
   // file, the notification server and the launcher go by.
   static void setApplicationIdentity();
 
-  // Installs the delegate, starts delivering reminders and builds the window,
-  // with the saved theme already applied.
+  // Installs the delegate, starts delivering reminders, links the queue to
+  // the reminder timer and builds the window, with the saved theme already
+  // applied.
   explicit TidewatchApp(AppParts parts);
   ~TidewatchApp() override;
 
@@ -53,6 +58,9 @@ class TidewatchApp : public QObject {
   void launchSetup();
   // The saved theme on the window; the warning colour follows what is applied.
   void applyTheme();
+  // As the program ends: the last reminder changes written, and the timer
+  // matching them, within a bounded wait.
+  void finishReminders();
 
   AppParts parts_;
   AppDelegate appDelegate_;

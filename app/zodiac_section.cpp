@@ -81,12 +81,14 @@ void ZodiacGroup::render(const ScreenState& state) {
   setLabelText(heading_, sidereal ? QStringLiteral("Sidereal Zodiac") : QStringLiteral("Tropical Zodiac"));
   setLabelText(signText_, toQString(signText + getStarSignLatinString(sign)));
   arrow_->setSymbol(imgHideShow(state.view.dgZodiac));
+  setAccessibleText(signRow_, signText_->text());
+  signRow_->setExpanded(state.view.dgZodiac);
 
   setShown(details_, state.view.dgZodiac);
   if (!state.view.dgZodiac) return;
   setLabelText(astronomy_, toQString(getStarSignAstronomyString(sign) + "\n"));
   element_->setSymbol(toQString(getStarSignElement(sign)));
-  setLabelText(astrology_, toQString(" " + getStarSignAstrologyString(sign) + "\n"));
+  setLabelText(astrology_, QLatin1Char(' ') + toQString(getStarSignAstrologyString(sign)) + QLatin1Char('\n'));
   setLabelText(personality_, toQString("Personality traits: " + getStarSignPersonalityTraitsString(sign)));
 }
 

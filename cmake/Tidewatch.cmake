@@ -36,3 +36,65 @@ function(tidewatch_tests name)
     set_tests_properties(${name} PROPERTIES ${ARG_PROPERTIES})
   endif()
 endfunction()
+
+# tidewatch_layout(): where the program's parts go, inside the install prefix:
+# the program in bin, the reminder companion in libexec/tidewatch, the
+# resources in share/tidewatch (GNUInstallDirs' folders). The programs find
+# each other and the resources by the relative paths between these folders, so
+# an installed tree works wherever it is moved; the build folder lays out its
+# executables (tests and benchmarks too) and resources the same way.
+macro(tidewatch_layout)
+  foreach(dir BINDIR LIBEXECDIR DATADIR)
+    file(RELATIVE_PATH TIDEWATCH_${dir} ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_${dir}})
+    if(TIDEWATCH_${dir} MATCHES "^\\.\\.(/|$)")
+      message(FATAL_ERROR "CMAKE_INSTALL_${dir} (${CMAKE_INSTALL_FULL_${dir}}) must lie inside CMAKE_INSTALL_PREFIX")
+    endif()
+  endforeach()
+  set(TIDEWATCH_COMPANION_DIR ${TIDEWATCH_LIBEXECDIR}/tidewatch)
+  set(TIDEWATCH_BUNDLE_DIR ${TIDEWATCH_DATADIR}/tidewatch)
+  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${TIDEWATCH_BINDIR})
+  # The build folder's resources are the source's, linked.
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/${TIDEWATCH_BUNDLE_DIR})
+  foreach(folder Sounds Icons)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/resources/${folder} ${PROJECT_BINARY_DIR}/${TIDEWATCH_BUNDLE_DIR}/${folder}
+         SYMBOLIC)
+  endforeach()
+  # What every install from this build folder wrote (see install_record.cmake).
+  set(TIDEWATCH_INSTALL_RECORD ${PROJECT_BINARY_DIR}/install_record.txt)
+endmacro()
+
+# tidewatch_install(TARGETS|FILES|DIRECTORY items... DESTINATION dir [RENAME name]):
+# install() that first notes in the build folder's install record each file it
+# will write and each folder it will make, so uninstalling removes them also
+# after a reinstall or an install that failed midway. DIRECTORY copies each
+# folder whole.
+function(tidewatch_install kind)
+  cmake_parse_arguments(ARG "" "DESTINATION;RENAME" "" ${ARGN})
+  set(names "")
+  set(trees "")
+  foreach(item IN LISTS ARG_UNPARSED_ARGUMENTS)
+    if(kind STREQUAL "TARGETS")
+      string(APPEND names " \"$<TARGET_FILE_NAME:${item}>\"")
+    elseif(kind STREQUAL "FILES")
+      get_filename_component(name ${item} NAME)
+      if(ARG_RENAME)
+        set(name ${ARG_RENAME})
+      endif()
+      string(APPEND names " \"${name}\"")
+    elseif(kind STREQUAL "DIRECTORY")
+      get_filename_component(tree ${item} ABSOLUTE)
+      string(APPEND trees " \"${tree}\"")
+    else()
+      message(FATAL_ERROR "tidewatch_install: TARGETS, FILES or DIRECTORY, not ${kind}")
+    endif()
+  endforeach()
+  install(CODE "include(\"${PROJECT_SOURCE_DIR}/cmake/install_record.cmake\")
+    tidewatch_note_install(\"${TIDEWATCH_INSTALL_RECORD}\" \"${ARG_DESTINATION}\" NAMES${names} TREES${trees})")
+  if(kind STREQUAL "TARGETS")
+    install(TARGETS ${ARG_UNPARSED_ARGUMENTS} RUNTIME DESTINATION ${ARG_DESTINATION} LIBRARY DESTINATION ${ARG_DESTINATION})
+  elseif(ARG_RENAME)
+    install(${kind} ${ARG_UNPARSED_ARGUMENTS} DESTINATION ${ARG_DESTINATION} RENAME ${ARG_RENAME})
+  else()
+    install(${kind} ${ARG_UNPARSED_ARGUMENTS} DESTINATION ${ARG_DESTINATION})
+  endif()
+endfunction()

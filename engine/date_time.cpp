@@ -96,6 +96,8 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     return SkyreckonError::dateManipulationError("Could not construct date from given date components: " +
                                                  componentsText(year, month, day, hour, minute, second, *zone_));
   };
+  // A month outside 1-12 forms no date; checked here, as month - 1 overflows for the smallest int.
+  if (month < 1 || month > 12) throw fail();
   icu::Calendar* calendar = fieldCalendar();
   if (!calendar) throw fail();
   icu::Calendar& cal = *calendar;

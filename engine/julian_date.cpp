@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/extended_math.h"
+#include "engine/skyreckon_error.h"
 #include "platform/foundation/formatters.h"
 
 namespace Skyreckon {
@@ -18,6 +19,12 @@ double JulianDate::getGreenwichMeanSiderealTime() const {
   const double t = (mjd_ - 51544.5) / 36525.0;
   // Sidereal seconds.
   const double gmst = 24110.54841 + 8640184.812866 * t0 + 1.0027379093 * ut + (0.093104 - 6.2e-6 * t) * t * t;
+  // The cubic term overflows beyond about 1e114 s; NaN and infinite instants never had a value.
+  if (!std::isfinite(gmst)) {
+    throw SkyreckonError::illegalArgumentError("Instant out of range for sidereal time: " +
+                                               tidewatch::platform::shortestText(dateTime_.timeIntervalSince1970) +
+                                               " s");
+  }
   return (ExtendedMath::pi2 / 86400.0) * std::fmod(gmst, 86400.0);
 }
 

@@ -34,6 +34,7 @@ class JulianDate {
 
   // Radians in (-2 pi, 2 pi): the truncating remainder keeps the sign, so it
   // is negative whenever the polynomial is (every instant before 1998-09-20).
+  // illegalArgumentError where the polynomial has no finite value.
   double getGreenwichMeanSiderealTime() const;
   // The sun's orbital angle from the day of the year, radians.
   double getTrueAnomaly() const;

@@ -5,6 +5,8 @@
 #include "engine/extended_math.h"
 #include "engine/horizontal.h"
 #include "engine/matrix.h"
+#include "engine/skyreckon_error.h"
+#include "platform/foundation/formatters.h"
 
 namespace Skyreckon {
 
@@ -66,7 +68,15 @@ Vector Moon::positionEquatorial(const JulianDate& date) {
 }
 
 Vector Moon::position(const JulianDate& date) {
-  return ExtendedMath::equatorialToEcliptical(date).transpose().multiply(positionEquatorial(date));
+  Vector p = ExtendedMath::equatorialToEcliptical(date).transpose().multiply(positionEquatorial(date));
+  // No instant (NaN, infinite) or one so far out that the obliquity's
+  // polynomial overflows (beyond about 2e113 s): no position at all.
+  if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) {
+    throw SkyreckonError::illegalArgumentError(
+        "Instant out of range for the moon's position: " +
+        tidewatch::platform::shortestText(date.dateTime().timeIntervalSince1970) + " s");
+  }
+  return p;
 }
 
 Vector Moon::positionHorizontal(const JulianDate& date, double lat, double lng) {

@@ -15,6 +15,7 @@ struct Moon {
   // The phi of positionEquatorial alone, at t Julian centuries.
   static double eclipticLongitude(double t);
   // Equatorial frame of date: phi = right ascension, theta = declination.
+  // illegalArgumentError for an instant without a finite position.
   static Vector position(const JulianDate& date);
   // lat and lng in radians, east positive; phi = azimuth from south, theta = geometric altitude.
   static Vector positionHorizontal(const JulianDate& date, double lat, double lng);

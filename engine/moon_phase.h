@@ -1,6 +1,7 @@
 #pragma once
 // The next instant, at or after the builder's, at which the moon reaches a phase.
 
+#include <cmath>
 #include <string>
 
 #include "engine/base_builder.h"
@@ -35,9 +36,10 @@ class MoonPhase::MoonPhaseBuilder : public BaseBuilder<MoonPhase::MoonPhaseBuild
     phase_ = p.angleRad();
     return *this;
   }
-  // Degrees.
+  // Degrees. Reduced to a turn before it becomes radians: a remainder in
+  // degrees is exact, one in radians of a huge angle is not.
   MoonPhaseBuilder& phase(double angle) {
-    phase_ = ExtendedMath::toRadians(angle);
+    phase_ = ExtendedMath::toRadians(std::fmod(angle, 360.0));
     return *this;
   }
 

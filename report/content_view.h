@@ -102,8 +102,9 @@ class ContentView {
   // Red in a period; else white on a dark theme or scheme, black otherwise.
   Color getWarningColor() const;
 
-  // Appends the phase events of the month that begins at `start`.
-  void getMonthEvents(const Skyreckon::DateTime& start);
+  // Appends every instant of the eight phases from `start` up to, not
+  // including, `end`: each phase in turn, in time order.
+  void getMonthEvents(const Skyreckon::DateTime& start, const Skyreckon::DateTime& end);
   // "Events for May/June".
   std::string eventsTitle() const;
 

@@ -4,7 +4,6 @@
 #include "engine/skyreckon_error.h"
 #include "lunar/calendar_day.h"
 #include "lunar/date_texts.h"
-#include "lunar/moon_cycle.h"
 #include "lunar/phase_table.h"
 #include "report/content_view.h"
 #include "report/report_log.h"
@@ -12,30 +11,29 @@
 namespace tidewatch {
 namespace {
 
+// The same phase comes back 29.2 to 29.9 days later: a search from 29 days on
+// finds the next one within its first step, and none can come sooner.
+constexpr double kPhaseReturnDays = 29;
+
 Date asDate(const Skyreckon::MoonPhase& found) {
   return timeIntervalSince1970toDate(found.dateTime.toLocalDate().timeIntervalSince1970);
 }
 
 }  // namespace
 
-void ContentView::getMonthEvents(const Skyreckon::DateTime& start) {
+void ContentView::getMonthEvents(const Skyreckon::DateTime& start, const Skyreckon::DateTime& end) {
   auto& events = monthEvents();
   try {
     for (const PhaseRow& row : phaseTable()) {
       auto search = Skyreckon::MoonPhase::compute();
       search.phase(row.phase).on(start);
-      const Date found = asDate(search.execute());
-      events.emplace_back(std::string(row.eventImage), std::string(row.eventName), found);
-      if (row.code != isFull) continue;
-
-      // A second full moon in the same calendar month: search again from the
-      // first day after this full moon's period.
-      const std::int64_t month = getMonth(found);
-      const std::int64_t year = getYear(found);
-      const Date after = movedByDays(endOfFullMoonPeriod(found, 0), 1);
-      const Date second = asDate(search.on(after).execute());
-      if (getMonth(second) == month && getYear(second) == year) {
-        events.emplace_back(std::string(row.eventImage), std::string(row.eventName), second);
+      for (;;) {
+        const Skyreckon::MoonPhase found = search.execute();
+        if (found.dateTime.timeIntervalSince1970 >= end.timeIntervalSince1970) break;
+        events.emplace_back(std::string(row.eventImage), std::string(row.eventName), asDate(found));
+        const Skyreckon::DateTime next = found.dateTime.plusDays(kPhaseReturnDays);
+        if (next.timeIntervalSince1970 >= end.timeIntervalSince1970) break;
+        search.on(next);
       }
     }
   } catch (const Skyreckon::SkyreckonError& e) {

@@ -11,9 +11,11 @@ CalendarFields CalendarFields::of(Date date) {
           static_cast<int>(getMinutesOf(date)), static_cast<int>(getSecondsOf(date))};
 }
 
-Skyreckon::MoonPosition moonPositionQuery(double latitude, double longitude, const CalendarFields& fields,
-                                          std::string_view localTimeZoneIdentifier) {
-  auto builder = Skyreckon::MoonPosition::compute();
+namespace {
+
+template <typename Builder>
+auto positionQuery(Builder builder, double latitude, double longitude, const CalendarFields& fields,
+                   std::string_view localTimeZoneIdentifier) {
   builder.at(latitude, longitude);
   if (platform::zoneNamed(localTimeZoneIdentifier)) {
     builder.timezone(localTimeZoneIdentifier);
@@ -22,6 +24,18 @@ Skyreckon::MoonPosition moonPositionQuery(double latitude, double longitude, con
   }
   builder.on(fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second);
   return builder.execute();
+}
+
+}  // namespace
+
+Skyreckon::MoonPosition moonPositionQuery(double latitude, double longitude, const CalendarFields& fields,
+                                          std::string_view localTimeZoneIdentifier) {
+  return positionQuery(Skyreckon::MoonPosition::compute(), latitude, longitude, fields, localTimeZoneIdentifier);
+}
+
+Skyreckon::SunPosition sunPositionQuery(double latitude, double longitude, const CalendarFields& fields,
+                                        std::string_view localTimeZoneIdentifier) {
+  return positionQuery(Skyreckon::SunPosition::compute(), latitude, longitude, fields, localTimeZoneIdentifier);
 }
 
 }  // namespace tidewatch

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/moon_position.h"
+#include "engine/sun_position.h"
 #include "platform/foundation/date.h"
 
 namespace tidewatch {
@@ -27,5 +28,8 @@ struct CalendarFields {
 // itself. Throws the engine's error for a place out of range.
 Skyreckon::MoonPosition moonPositionQuery(double latitude, double longitude, const CalendarFields& fields,
                                           std::string_view localTimeZoneIdentifier);
+// The same query for the sun.
+Skyreckon::SunPosition sunPositionQuery(double latitude, double longitude, const CalendarFields& fields,
+                                        std::string_view localTimeZoneIdentifier);
 
 }  // namespace tidewatch

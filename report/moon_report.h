@@ -27,8 +27,14 @@ struct MoonReport {
   std::string strPhase;
   std::string strPercentLit;
   double percentLit = 0;  // 0 to 100
-  double moonAngle = 0;   // degrees
-  double moonAlt = 0;     // degrees
+  // Which way the drawn moon's lit side faces: the bright limb's direction for
+  // a viewer facing the moon with the zenith up, degrees clockwise from up
+  // (brightLimbOnScreen). With the angle depicted the picture turns its lit
+  // part, drawn lit on the left and not mirrored, to face this way; otherwise
+  // only the screen's mirror `degrees` puts it left or right. When the place
+  // is out of the engine's range, the illumination's tilt stands in.
+  double moonAngle = 0;
+  double moonAlt = 0;  // degrees
   std::string strMoonPosition;
   std::string strMoonDistance;
   bool moonSuper = false;

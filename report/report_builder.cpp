@@ -19,6 +19,7 @@
 #include "lunar/zodiac_texts.h"
 #include "platform/foundation/device.h"
 #include "platform/foundation/formatters.h"
+#include "report/bright_limb.h"
 #include "report/content_view.h"
 #include "report/moon_queries.h"
 #include "report/report_log.h"
@@ -144,12 +145,13 @@ void ContentView::updateZodiac() {
 
 void ContentView::updateMonthEvents() {
   try {
-    const std::int64_t month = getMonthOf(theDate);
-    const std::int64_t year = getYearOf(theDate);
-    getMonthEvents(Skyreckon::DateTime(static_cast<int>(year), static_cast<int>(month), 1, 0, 0, 0));
-    const bool december = month >= 12;
-    getMonthEvents(Skyreckon::DateTime(static_cast<int>(december ? year + 1 : year),
-                                       static_cast<int>(december ? 1 : month + 1), 1, 0, 0, 0));
+    // The chosen month and the next, from local midnight of the first day to
+    // local midnight of the first day of the month after.
+    const int month = static_cast<int>(getMonthOf(theDate));
+    const int year = static_cast<int>(getYearOf(theDate));
+    const int after = month + 2;
+    getMonthEvents(Skyreckon::DateTime(year, month, 1, 0, 0, 0),
+                   Skyreckon::DateTime(after > 12 ? year + 1 : year, after > 12 ? after - 12 : after, 1, 0, 0, 0));
     std::stable_sort(monthEvents().begin(), monthEvents().end(),
                      [](const monthEventsStruct& a, const monthEventsStruct& b) { return a.date < b.date; });
   } catch (const Skyreckon::SkyreckonError& e) {
@@ -227,7 +229,9 @@ double ContentView::updateLightAndAngle(double latitude, double longitude) {
     // position query that may fail on it.
     report.percentLit = p;
     report.strPercentLit = "The moon is " + formatted(p) + "% lit";
-    report.moonAngle = moonPositionQuery(latitude, longitude, fields, localTimeZoneIdentifier).parallacticAngle;
+    const Skyreckon::MoonPosition moon = moonPositionQuery(latitude, longitude, fields, localTimeZoneIdentifier);
+    const Skyreckon::SunPosition sun = sunPositionQuery(latitude, longitude, fields, localTimeZoneIdentifier);
+    report.moonAngle = brightLimbOnScreen(moon, sun);
   } catch (const Skyreckon::SkyreckonError& e) {
     logSkipped("Moon light and angle", e);
   }
@@ -244,23 +248,26 @@ void ContentView::updateRiseAndSet(double latitude, double longitude) {
     if (moon.rise && moon.set) {
       const Date rise = timeIntervalSince1970toDate(moon.rise->timeIntervalSince1970);
       const Date set = timeIntervalSince1970toDate(moon.set->timeIntervalSince1970);
-      report.strMoonTimes = "Moonrise: " + timeNoDateStr(rise) + "\n" + "Moonset: " + timeNoDateStr(set);
+      // The first rise and set after the day's midnight: either may be a later
+      // day's. Above the moon a date goes on a line of its own, so that the
+      // rise and the set still fit side by side.
+      report.strMoonTimes = "Moonrise: " + riseSetTime(rise, theDate) + "\n" + "Moonset: " + riseSetTime(set, theDate);
       const double riseAzimuth =
           moonPositionQuery(latitude, longitude, CalendarFields::of(rise), localTimeZoneIdentifier).azimuth;
-      report.strMoonRise = timeNoDateStr(rise);
+      report.strMoonRise = riseSetTime(rise, theDate, "\n");
       report.strMoonRisePosition = formatted(riseAzimuth) + "° " + getDirection(riseAzimuth, true);
       const double setAzimuth =
           moonPositionQuery(latitude, longitude, CalendarFields::of(set), localTimeZoneIdentifier).azimuth;
-      report.strMoonSet = timeNoDateStr(set);
+      report.strMoonSet = riseSetTime(set, theDate, "\n");
       report.strMoonSetPosition = formatted(setAzimuth) + "° " + getDirection(setAzimuth, true);
     }
     auto sunTimes = Skyreckon::SunTimes::compute();
     sunTimes.on(day.year, day.month, day.day).at(std::vector<double>{latitude, longitude});
     const Skyreckon::SunTimes sun = sunTimes.execute();
     if (sun.rise && sun.set) {
-      report.strSunTimes = "Sunrise: " + timeNoDateStr(timeIntervalSince1970toDate(sun.rise->timeIntervalSince1970)) +
-                           "\n" +
-                           "Sunset: " + timeNoDateStr(timeIntervalSince1970toDate(sun.set->timeIntervalSince1970));
+      report.strSunTimes =
+          "Sunrise: " + riseSetTime(timeIntervalSince1970toDate(sun.rise->timeIntervalSince1970), theDate) + "\n" +
+          "Sunset: " + riseSetTime(timeIntervalSince1970toDate(sun.set->timeIntervalSince1970), theDate);
     }
   } catch (const Skyreckon::SkyreckonError& e) {
     logSkipped("Rise and set times", e);

@@ -19,8 +19,13 @@ constexpr double apolloKph = 39897.247104;  // the same speed
 
 std::string positionSentence(double azimuth, double altitude) {
   return "The moon is in the " + getDirection(azimuth, false) + ", " + formattedWithSeparator(azimuth) +
-         "° clockwise from North and " + formattedWithSeparator(altitude) + "° " + (altitude > 0 ? "above" : "below") +
-         " the horizon.";
+         "° clockwise from North and " + formattedWithSeparator(std::abs(altitude)) + "° " +
+         (altitude > 0 ? "above" : "below") + " the horizon.";
+}
+
+std::string riseSetTime(Date instant, Date day, std::string_view between) {
+  const std::string time = timeNoDateStr(instant);
+  return sameDate(instant, day) ? time : dateStr(instant) + std::string(between) + time;
 }
 
 std::string distanceSentence(double km, std::int64_t distanceUnit, Date day, Date now) {

@@ -3,14 +3,21 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/date.h"
 
 namespace tidewatch {
 
 // "The moon is in the North East, 45.5° clockwise from North and 12.25° above
-// the horizon." An altitude of exactly 0 is below.
+// the horizon." An altitude of exactly 0 is below; below reads as a size,
+// "1.23° below the horizon".
 std::string positionSentence(double azimuth, double altitude);
+
+// A rise or set instant in the locale's long time style; one that is not on
+// the local day of `day` (polar day and night, a day the moon skips) has its
+// date in front, then `between`: "Wed 15 Jan 2025, 11:23:45 CET".
+std::string riseSetTime(Date instant, Date day, std::string_view between = ", ");
 
 // "The moon is about 238,855.01 miles away on <day of `day`> at <clock of `now`>."
 // Anything but distanceMiles reads in km.

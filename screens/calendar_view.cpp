@@ -1,5 +1,6 @@
 #include "screens/calendar_view.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QEvent>
@@ -15,7 +16,10 @@
 #include <utility>
 
 #include "lunar/calendar_day.h"
+#include "lunar/date_texts.h"
 #include "platform/foundation/device.h"
+#include "screens/accessibility.h"
+#include "screens/form_rows.h"
 #include "screens/form_sheet.h"
 #include "screens/symbols.h"
 #include "screens/text_style.h"
@@ -49,6 +53,20 @@ void CalendarView::buildLayout() {
   cardLayout->setContentsMargins(12, 12, 12, 12);
   calendar_ = new QCalendarWidget(card);
   calendar_->setObjectName("calendar");
+  // The grid that takes the focus has no label of its own; the time field
+  // beside it is "Time".
+  grid_ = calendar_->findChild<QAbstractItemView*>();
+  if (grid_ != nullptr) {
+    grid_->setAccessibleName("Date");
+    ringOnFocus(*grid_, 6, 10, calendar_);
+  }
+  // The month arrows show only a symbol, the year field has no label.
+  const std::pair<const char*, const char*> unlabelled[] = {{"qt_calendar_prevmonth", "Previous month"},
+                                                            {"qt_calendar_nextmonth", "Next month"},
+                                                            {"qt_calendar_yearedit", "Year"}};
+  for (const auto& [child, name] : unlabelled) {
+    if (auto* widget = calendar_->findChild<QWidget*>(child)) widget->setAccessibleName(name);
+  }
   // Month and day names and the first day of the week as on the rest of the device.
   calendar_->setLocale(QLocale(QString::fromStdString(platform::locale().getName())));
   calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
@@ -60,11 +78,9 @@ void CalendarView::buildLayout() {
   auto* timeRow = new QHBoxLayout;
   timeRow->addWidget(new QLabel("Time", card));
   timeRow->addStretch(1);
-  time_ = new QTimeEdit(card);
+  time_ = new TimeField(card);
   time_->setObjectName("time");
-  time_->setDisplayFormat("HH:mm");
-  time_->setButtonSymbols(QAbstractSpinBox::NoButtons);
-  time_->setAlignment(Qt::AlignCenter);
+  time_->setAccessibleName("Time");
   timeRow->addWidget(time_);
   cardLayout->addLayout(timeRow);
   bodyLayout->addWidget(card);
@@ -75,14 +91,16 @@ void CalendarView::buildLayout() {
   bottom->setObjectName("sheetBar");
   auto* bottomLayout = new QHBoxLayout(bottom);
   bottomLayout->setContentsMargins(12, 6, 12, 10);
-  auto* today = today_ = new QToolButton(bottom);
+  auto* today = today_ = new PlainFocusButton<QToolButton>(bottom);
+  ringOnFocus(*today, 0, 6);
   today->setObjectName("sheetBarButton");
   today->setText("Today");
   today->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   today->setCursor(Qt::PointingHandCursor);
   bottomLayout->addWidget(today);
   bottomLayout->addStretch(1);
-  auto* cancel = new QToolButton(bottom);
+  auto* cancel = new PlainFocusButton<QToolButton>(bottom);
+  ringOnFocus(*cancel, 0, 6);
   cancel->setObjectName("sheetBarButton");
   cancel->setText("Cancel");
   cancel->setCursor(Qt::PointingHandCursor);
@@ -106,6 +124,12 @@ void CalendarView::setWorkingDate(Date date) {
       QDate(static_cast<int>(getYear(date)), static_cast<int>(getMonth(date)), static_cast<int>(getDay(date))));
   const QTime shown(static_cast<int>(getHour(date)), static_cast<int>(getMin(date)));
   if (time_->time() != shown) time_->setTime(shown);
+  describeDay();
+}
+
+void CalendarView::describeDay() {
+  // A day's cell is read as its number alone: the grid tells the whole date.
+  if (grid_ != nullptr) grid_->setAccessibleDescription(QString::fromStdString(longDate(date_)));
 }
 
 void CalendarView::pickersChanged() {
@@ -113,9 +137,11 @@ void CalendarView::pickersChanged() {
   const QTime time = time_->time();
   // Not QDateTime(day, time): that is invalid inside a clock change's gap. The
   // device calendar moves a skipped time on by the gap and takes the first of
-  // a repeated one. The seconds the working date carries stay.
-  const Date combined = dateFrom(day.day(), day.month(), day.year(), time.hour(), time.minute(), getSec(date_));
-  setWorkingDate(combined);
+  // a repeated one. The seconds the working date carries stay. The field keeps
+  // the time as typed: written back, a skipped time would jump under the
+  // user's fingers.
+  date_ = dateFrom(day.day(), day.month(), day.year(), time.hour(), time.minute(), getSec(date_));
+  describeDay();
 }
 
 void CalendarView::acceptDateAndClose() {

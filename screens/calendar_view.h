@@ -5,6 +5,7 @@
 
 #include "platform/foundation/date.h"
 
+class QAbstractItemView;
 class QCalendarWidget;
 class QTimeEdit;
 class QToolButton;
@@ -34,11 +35,13 @@ class CalendarView : public QDialog {
   // The calendar's day at the picker's time, through the device calendar.
   void pickersChanged();
   void acceptDateAndClose();
+  void describeDay();
   void restyle();
 
   Date theDate_;
   Date date_;
   QCalendarWidget* calendar_ = nullptr;
+  QAbstractItemView* grid_ = nullptr;
   QTimeEdit* time_ = nullptr;
   QToolButton* today_ = nullptr;
   QString styledFor_;

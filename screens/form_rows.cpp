@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "screens/accessibility.h"
 #include "screens/form_number.h"
 #include "screens/symbols.h"
 
@@ -94,6 +96,16 @@ class FormMenu : public FormPicker<QComboBox> {
   }
 };
 
+// One segment: named by its text without the blanks that pad it, ringed in
+// the track's margin while it has focus from the keyboard.
+class Segment : public PlainFocusButton<QPushButton> {
+ public:
+  Segment(const QString& text, QWidget* track) : PlainFocusButton(literalText(text), track) {
+    setAccessibleName(text.trimmed());
+    ringOnFocus(*this, 2, 8);
+  }
+};
+
 }  // namespace
 
 Toggle::Toggle(QWidget* parent) : QCheckBox(parent) {
@@ -121,22 +133,19 @@ void Toggle::paintEvent(QPaintEvent*) {
   painter.setBrush(QColor(Qt::white));
   painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
   painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
-  if (hasFocus()) {
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
-    painter.drawRoundedRect(track, radius, radius);
-  }
+  if (showsFocusRing(*this)) paintFocusRing(painter, *this, rect(), rect().height() / 2.0);
 }
 
 SwitchRow::SwitchRow(const QString& label, QWidget* parent) : QWidget(parent), toggle_(new Toggle(this)) {
   prepareRow(this, label);
   setAttribute(Qt::WA_StyledBackground);
+  toggle_->setAccessibleName(label);
   auto* layout = rowLayout(this);
   layout->addWidget(rowLabel(label, this));
   layout->addStretch(1);
   layout->addWidget(toggle_);
-  // clicked: a flip by mouse or keyboard, never one made by code.
-  connect(toggle_, &QCheckBox::clicked, this, &SwitchRow::flipped);
+  // A flip by mouse, keyboard or screen reader; one made by code is silenced (setOn).
+  connect(toggle_, &QCheckBox::toggled, this, &SwitchRow::flipped);
 }
 
 void SwitchRow::setOn(bool on) {
@@ -147,28 +156,37 @@ void SwitchRow::setOn(bool on) {
 bool SwitchRow::isOn() const { return toggle_->isChecked(); }
 
 SegmentedRow::SegmentedRow(const QString& label, const QList<FormChoice>& segments, QWidget* parent)
-    : QWidget(parent), group_(new QButtonGroup(this)) {
+    : QWidget(parent), group_(new QButtonGroup(this)), track_(new QWidget(this)) {
+  installAccessibleInterfaces();
   prepareRow(this, label);
   auto* layout = rowLayout(this);
   layout->addWidget(rowLabel(label, this));
   layout->addStretch(1);
-  auto* track = new QWidget(this);
-  track->setObjectName("formSegments");
-  track->setAttribute(Qt::WA_StyledBackground);
-  auto* buttons = new QHBoxLayout(track);
+  track_->setObjectName("formSegments");
+  track_->setAttribute(Qt::WA_StyledBackground);
+  track_->setAccessibleName(label);
+  auto* buttons = new QHBoxLayout(track_);
   buttons->setContentsMargins(2, 2, 2, 2);
   buttons->setSpacing(2);
   for (const auto& [text, value] : segments) {
-    auto* button = new QPushButton(text, track);
+    auto* button = new Segment(text, track_);
     button->setAutoDefault(false);
     button->setObjectName("formSegment");
     button->setCheckable(true);
+    // Read as radio buttons, and the arrow keys move the choice (the group keeps them exclusive).
+    button->setAutoExclusive(true);
     button->setCursor(Qt::PointingHandCursor);
     group_->addButton(button, static_cast<int>(value));
     buttons->addWidget(button);
   }
-  layout->addWidget(track);
-  connect(group_, &QButtonGroup::idClicked, this, [this](int id) { emit chosen(id); });
+  layout->addWidget(track_);
+  rove();
+  // A choice by mouse, arrow key or screen reader; setValue is silenced.
+  connect(group_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+    if (!on) return;
+    rove();
+    emit chosen(id);
+  });
 }
 
 void SegmentedRow::setValue(qint64 value) {
@@ -180,6 +198,19 @@ void SegmentedRow::setValue(qint64 value) {
     button->setChecked(group_->id(button) == value);
   }
   group_->setExclusive(true);
+  rove();
+}
+
+void SegmentedRow::rove() {
+  const QList<QAbstractButton*> buttons = group_->buttons();
+  if (buttons.isEmpty()) return;
+  QAbstractButton* stop = group_->checkedButton() != nullptr ? group_->checkedButton() : buttons.front();
+  bool focused = false;
+  for (QAbstractButton* button : buttons) {
+    focused = focused || button->hasFocus();
+    button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+  if (focused && !stop->hasFocus()) stop->setFocus(Qt::OtherFocusReason);
 }
 
 std::optional<qint64> SegmentedRow::value() const {
@@ -191,11 +222,13 @@ QAbstractButton* SegmentedRow::segment(qint64 value) const { return group_->butt
 
 MenuPickerRow::MenuPickerRow(const QString& label, const QList<FormChoice>& entries, QWidget* parent)
     : QWidget(parent), menu_(new FormMenu(this)) {
+  installAccessibleInterfaces();
   prepareRow(this, label);
   auto* layout = rowLayout(this);
   layout->addWidget(rowLabel(label, this));
   layout->addStretch(1);
   menu_->setObjectName("formMenu");
+  menu_->setAccessibleName(label);
   for (const auto& [text, value] : entries) menu_->addItem(text, QVariant::fromValue(value));
   menu_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   layout->addWidget(menu_);
@@ -214,8 +247,10 @@ CheckmarkRow::CheckmarkRow(const QString& label, qint64 value, QWidget* parent)
 
 CheckmarkRow::CheckmarkRow(const QString& label, qint64 value, const QPixmap& thumbnail, QWidget* parent)
     : QAbstractButton(parent), value_(value), mark_(new QLabel(this)) {
+  installAccessibleInterfaces();
   prepareRow(this, label);
-  setText(label);
+  setText(literalText(label));
+  setAccessibleName(label);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
   auto* layout = rowLayout(this);
@@ -238,7 +273,11 @@ CheckmarkRow::CheckmarkRow(const QString& label, qint64 value, const QPixmap& th
   connect(this, &QAbstractButton::clicked, this, [this] { emit chosen(value_); });
 }
 
-void CheckmarkRow::setMarked(bool marked) { mark_->setVisible(marked); }
+void CheckmarkRow::setMarked(bool marked) {
+  if (marked == isMarked()) return;
+  mark_->setVisible(marked);
+  notifyCheckedChanged(*this);
+}
 
 bool CheckmarkRow::isMarked() const { return !mark_->isHidden(); }
 
@@ -254,12 +293,25 @@ void CheckmarkRow::changeEvent(QEvent* event) {
 
 QSize CheckmarkRow::sizeHint() const { return layout()->sizeHint().expandedTo({0, kRowHeight}); }
 
+void CheckmarkRow::keyPressEvent(QKeyEvent* event) {
+  // Return chooses too, as in a list; Space is the button's own.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    if (!event->isAutoRepeat()) click();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
+}
+
 void CheckmarkRow::paintEvent(QPaintEvent*) {
-  if (!isDown() && !hasFocus()) return;
+  const bool ringed = showsFocusRing(*this);
+  if (!isDown() && !ringed) return;
   QPainter painter(this);
-  QColor shade = palette().color(QPalette::Text);
-  shade.setAlphaF(isDown() ? 0.10f : 0.05f);
-  painter.fillRect(rect(), shade);
+  if (isDown()) {
+    QColor shade = palette().color(QPalette::Text);
+    shade.setAlphaF(0.10f);
+    painter.fillRect(rect(), shade);
+  }
+  if (ringed) paintFocusRing(painter, *this, rect(), 6);
 }
 
 IconRow::IconRow(const QString& label, qint64 value, const QPixmap& thumbnail, QWidget* parent)
@@ -275,6 +327,7 @@ NumberRow::NumberRow(const QString& label, double minimum, double maximum, QWidg
   reason_->hide();
   layout->addWidget(reason_);
   field_->setObjectName("formNumber");
+  field_->setAccessibleName(label);
   field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   field_->setPlaceholderText({});
   field_->setFixedWidth(150);
@@ -306,15 +359,32 @@ bool NumberRow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-TimeRow::TimeRow(const QString& label, QWidget* parent) : QWidget(parent), picker_(new FormPicker<QTimeEdit>(this)) {
+TimeField::TimeField(QWidget* parent) : QTimeEdit(parent) {
+  // Universal time has no clock changes, so no time of day is skipped or repeated.
+  setTimeSpec(Qt::UTC);
+  setDisplayFormat("HH:mm");
+  setButtonSymbols(QAbstractSpinBox::NoButtons);
+  setAlignment(Qt::AlignCenter);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+bool TimeField::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+
+void TimeField::wheelEvent(QWheelEvent* event) {
+  if (hasFocus()) {
+    QTimeEdit::wheelEvent(event);
+  } else {
+    event->ignore();
+  }
+}
+
+TimeRow::TimeRow(const QString& label, QWidget* parent) : QWidget(parent), picker_(new TimeField(this)) {
   prepareRow(this, label);
   auto* layout = rowLayout(this);
   layout->addWidget(rowLabel(label, this));
   layout->addStretch(1);
   picker_->setObjectName("formTime");
-  picker_->setDisplayFormat("HH:mm");
-  picker_->setButtonSymbols(QAbstractSpinBox::NoButtons);
-  picker_->setAlignment(Qt::AlignCenter);
+  picker_->setAccessibleName(label);
   layout->addWidget(picker_);
   connect(picker_, &QTimeEdit::timeChanged, this, [this](QTime time) { emit timeChosen(time.hour(), time.minute()); });
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QString>
+#include <QTimeEdit>
 #include <QWidget>
 #include <optional>
 #include <utility>
@@ -16,8 +17,6 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTimeEdit;
-class QTime;
 
 namespace tidewatch {
 
@@ -37,7 +36,7 @@ class Toggle : public QCheckBox {
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
-// Label, then a switch at the trailing edge.
+// Label, then a switch at the trailing edge. The switch is named by the label.
 class SwitchRow : public QWidget {
   Q_OBJECT
  public:
@@ -53,7 +52,9 @@ class SwitchRow : public QWidget {
   Toggle* toggle_;
 };
 
-// Label, a spacer, and a segmented picker at its own size.
+// Label, a spacer, and a segmented picker at its own size. The segments are
+// one stop of the Tab key (the segment that is on) and the arrow keys move the
+// choice along them; a screen reader meets a group named by the label.
 class SegmentedRow : public QWidget {
   Q_OBJECT
  public:
@@ -63,15 +64,22 @@ class SegmentedRow : public QWidget {
   // The value of the segment that is on, if any.
   std::optional<qint64> value() const;
   QAbstractButton* segment(qint64 value) const;
+  // The rounded track that holds the segments.
+  QWidget* track() const { return track_; }
 
  signals:
   void chosen(qint64 value);
 
  private:
+  // Only the segment that is on (else the first) takes Tab focus, and it
+  // takes over the focus from a segment that has it.
+  void rove();
+
   QButtonGroup* group_;
+  QWidget* track_;
 };
 
-// Label and a drop-down menu of choices.
+// Label and a drop-down menu of choices, named by the label.
 class MenuPickerRow : public QWidget {
   Q_OBJECT
  public:
@@ -87,8 +95,9 @@ class MenuPickerRow : public QWidget {
   QComboBox* menu_;
 };
 
-// A whole-row button: a click anywhere in it chooses its value. Shows a
-// checkmark at the trailing edge while marked; an optional thumbnail leads.
+// A whole-row button: a click anywhere in it, Space or Return chooses its
+// value. Shows a checkmark at the trailing edge while marked; an optional
+// thumbnail leads. A screen reader meets a radio button, checked while marked.
 class CheckmarkRow : public QAbstractButton {
   Q_OBJECT
  public:
@@ -104,6 +113,7 @@ class CheckmarkRow : public QAbstractButton {
   CheckmarkRow(const QString& label, qint64 value, const QPixmap& thumbnail, QWidget* parent);
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   QSize sizeHint() const override;
 
  private:
@@ -119,10 +129,10 @@ class IconRow : public CheckmarkRow {
   IconRow(const QString& label, qint64 value, const QPixmap& thumbnail, QWidget* parent = nullptr);
 };
 
-// Label, a spacer and a number field in the locale's notation (at most 10
-// fraction digits). A committed text outside [minimum, maximum], not finite or
-// not a number is refused: a one-line reason shows beside the field and the
-// last good value stays.
+// Label, a spacer and a number field, named by the label, in the locale's
+// notation (at most 10 fraction digits). A committed text outside [minimum,
+// maximum], not finite or not a number is refused: a one-line reason shows
+// beside the field and the last good value stays.
 class NumberRow : public QWidget {
   Q_OBJECT
  public:
@@ -149,7 +159,21 @@ class NumberRow : public QWidget {
   QLabel* reason_;
 };
 
-// Label and an hour-and-minute picker.
+// An hour-and-minute field free of any date: every time of day can be typed
+// and stepped to, whatever clock change a day holds. It turns with the wheel
+// only once it has focus, and Tab leaves it at once rather than moving on to
+// its minutes.
+class TimeField : public QTimeEdit {
+  Q_OBJECT
+ public:
+  explicit TimeField(QWidget* parent = nullptr);
+
+ protected:
+  bool focusNextPrevChild(bool next) override;
+  void wheelEvent(QWheelEvent* event) override;
+};
+
+// Label and an hour-and-minute picker named by the label.
 class TimeRow : public QWidget {
   Q_OBJECT
  public:

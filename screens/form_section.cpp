@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "screens/accessibility.h"
+
 namespace tidewatch {
 
 FormCard::FormCard(QWidget* parent) : QFrame(parent), rows_(new QVBoxLayout(this)) {
@@ -49,6 +51,10 @@ FormSection::FormSection(const QString& header, const QString& footer, QWidget* 
   }
 }
 
-void FormSection::addRow(QWidget* row) { card_->addRow(row); }
+void FormSection::addRow(QWidget* row) {
+  card_->addRow(row);
+  // The footer tells what the rows above it are for.
+  if (footer_ != nullptr) describeControls(*row, footer_->text());
+}
 
 }  // namespace tidewatch

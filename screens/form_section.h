@@ -31,6 +31,7 @@ class FormSection : public QWidget {
   // An empty header or footer is left out.
   FormSection(const QString& header, const QString& footer, QWidget* parent = nullptr);
 
+  // The footer becomes the accessible description of the row's named controls.
   void addRow(QWidget* row);
   QLabel* header() const { return header_; }
   QLabel* footer() const { return footer_; }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "screens/accessibility.h"
 #include "screens/form_style.h"
 #include "screens/text_style.h"
 
@@ -23,7 +24,8 @@ QPushButton* addSheetTitleBar(QVBoxLayout* layout, const QString& title, QWidget
   label->setFont(titleFont);
   barLayout->addWidget(label);
   barLayout->addStretch(1);
-  auto* done = new QPushButton("Done", bar);
+  auto* done = new PlainFocusButton<QPushButton>("Done", bar);
+  ringOnFocus(*done, 0, 6);
   done->setObjectName("sheetDone");
   // Return in a field must not close the sheet.
   done->setAutoDefault(false);

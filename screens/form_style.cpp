@@ -25,8 +25,8 @@ QString formStyleSheet(const QPalette& p) {
   const QColor card = dark ? p.color(QPalette::AlternateBase).lighter(115) : p.color(QPalette::Base);
   const QColor text = p.color(QPalette::Text);
   const QColor quiet = mix(text, window, 0.45);
-  // Selections fill with the highlight; text and marks in the accent take the
-  // link colour, which reads on the card in both themes.
+  // Selections fill with the highlight; text, marks and focus borders in the
+  // accent take the link colour, which reads on the card in both themes.
   const QColor accent = p.color(QPalette::Highlight);
   const QColor segmentBack = mix(card, text, 0.08);
   const QColor segmentOn = dark ? card.lighter(160) : card;
@@ -71,7 +71,7 @@ QCalendarWidget QAbstractItemView {
   background: %2; color: %3; selection-background-color: %5; selection-color: %12; outline: 0; font-size: %8px;
 }
 QTimeEdit::up-button, QTimeEdit::down-button { width: 0; border: none; }
-QLineEdit:focus, QComboBox:focus, QTimeEdit:focus { border: 1px solid %5; }
+QLineEdit:focus, QComboBox:focus, QTimeEdit:focus { border: 1px solid %13; }
 QPushButton#formLink, QPushButton#sheetDone, QToolButton#sheetBarButton {
   background: transparent; color: %13; border: none; font-size: %8px; padding: 4px 6px;
 }

@@ -13,6 +13,7 @@
 
 #include "lunar/calendar_day.h"
 #include "platform/services/bundle.h"
+#include "screens/accessibility.h"
 #include "screens/form_rows.h"
 #include "screens/form_section.h"
 #include "screens/form_sheet.h"
@@ -125,6 +126,9 @@ void PreferencesView::buildLayout() {
   scroll_->setObjectName("formScroll");
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Tab goes from control to control; the form scrolls to the one it reaches.
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  keepFocusInView(*scroll_);
   form_ = buildForm();
   scroll_->setWidget(form_);
   layout->addWidget(scroll_, 1);
@@ -259,7 +263,9 @@ QWidget* PreferencesView::buildForm() {
   versionLayout->addWidget(version);
   about->addRow(versionRow);
   QWidget* helpRow = textRow("HelpRow", about);
-  auto* help = new QPushButton("Help", helpRow);
+  auto* help = new PlainFocusButton<QPushButton>("Help", helpRow);
+  // "Help" lines up with the texts above it, so its ring stands around it.
+  ringOnFocus(*help, 3, 6);
   help->setObjectName("formLink");
   help->setAutoDefault(false);
   help->setCursor(Qt::PointingHandCursor);

@@ -1,29 +1,103 @@
 #!/usr/bin/env bash
-# Installs a built folder into a temporary prefix, validates the desktop entry
-# and the metainfo with the tools that are installed, uninstalls, and checks
-# that nothing is left (the prefix's first-level folders may stay empty).
+# Installs a built folder into temporary prefixes, stripped as a packager
+# would, and checks that:
+# - the desktop entry, the metainfo and the manual pages validate, with the
+#   tools that are installed;
+# - no installed file holds the source or the build folder's path;
+# - installed twice, then uninstalled, nothing is left, not even a cache or a
+#   folder; an install that failed midway uninstalls as well;
+# - a moved installed tree still works: the program, started offscreen on a
+#   private bus with its own home, finds its companion and its resources, and
+#   so does the companion; moved back, it uninstalls.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+build=$(realpath "${1:-build}")
+source=$(pwd -P)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+mkdir "$prefix"
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/tidewatch bin/tidewatch-reminders; do
-  [[ -x $prefix/$file ]] || { echo "Not installed: $file" >&2; exit 1; }
+fail() {
+  echo "$*" >&2
+  exit 1
+}
+install_into() { cmake --install "$build" --prefix "$1" --strip >/dev/null; }
+uninstall() { cmake --build "$build" --target uninstall >/dev/null; }
+nothing_left() {
+  local left
+  left=$(find "$1" -mindepth 1)
+  [[ -z $left ]] || fail "Left behind after uninstalling $2:"$'\n'"$left"
+}
+
+install_into "$prefix"
+install_into "$prefix"
+for file in bin/tidewatch libexec/tidewatch/tidewatch-reminders; do
+  [[ -x $prefix/$file ]] || fail "Not installed: $file"
+done
+for page in tidewatch tidewatch-reminders; do
+  [[ -f $prefix/share/man/man1/$page.1 ]] || fail "No manual page: $page.1"
+  if command -v groff >/dev/null; then
+    warnings=$(groff -man -ww -z "$prefix/share/man/man1/$page.1" 2>&1)
+    [[ -z $warnings ]] || fail "$page.1: $warnings"
+  fi
 done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix"/share/applications/*.desktop
 fi
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml
+  appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >/dev/null
 fi
 
-cmake --build "$build" --target uninstall >/dev/null
-left=$(find "$prefix" -mindepth 1 \( ! -type d -o -mindepth 2 \))
-if [[ -n $left ]]; then
-  echo "Left behind after uninstalling:" >&2
-  echo "$left" >&2
-  exit 1
-fi
-echo "Install and uninstall leave nothing behind"
+# Strings as the binaries hold them: 8-bit and UTF-16 (QStringLiteral).
+while IFS= read -r -d '' file; do
+  if { strings -a "$file" && strings -a -el "$file"; } | grep -F -e "$source" -e "$build" >/dev/null; then
+    fail "$file holds the source or the build folder's path"
+  fi
+done < <(find "$prefix" -type f -print0)
+
+uninstall
+nothing_left "$prefix" "installing twice"
+
+# The metainfo's folder cannot be made (a file stands in its way): the install
+# stops midway, with no manifest.
+mkdir "$prefix/share"
+touch "$prefix/share/metainfo"
+if install_into "$prefix" 2>/dev/null; then fail "An install through a file in the way succeeded"; fi
+[[ -x $prefix/bin/tidewatch ]] || fail "The failed install wrote nothing before it stopped"
+uninstall
+rm "$prefix/share/metainfo"
+rmdir "$prefix/share"
+nothing_left "$prefix" "a failed install"
+
+# A moved tree: the program runs from its new place, on a private bus with its
+# own home, for a few seconds.
+install_into "$prefix"
+moved=$work/moved
+mv "$prefix" "$moved"
+home=$work/home
+mkdir -p "$home" "$work/runtime"
+chmod 700 "$work/runtime"
+run_moved() {
+  env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+    XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen \
+    QT_LOGGING_RULES="tidewatch.install.debug=true" \
+    dbus-run-session -- timeout --preserve-status "$@" 2>&1 | grep '^tidewatch.install:' || true
+}
+found=$(run_moved 3 "$moved/bin/tidewatch")
+for line in "Resources: $moved/share/tidewatch (found)" \
+  "Reminder companion: $moved/libexec/tidewatch/tidewatch-reminders (found)"; do
+  grep -F -q -x "tidewatch.install: $line" <<<"$found" || fail "The moved program did not say \"$line\":"$'\n'"$found"
+done
+# The device module lies in the system's library folder, whatever it is called.
+module="^tidewatch\.install: Device module: $moved/.*/libtidewatch-devices\.so \(found\)$"
+grep -q -E "$module" <<<"$found" || fail "The moved program did not find its device module:"$'\n'"$found"
+found=$(run_moved 10 "$moved/libexec/tidewatch/tidewatch-reminders")
+line="Resources: $moved/share/tidewatch (found)"
+grep -F -q -x "tidewatch.install: $line" <<<"$found" || fail "The moved companion did not say \"$line\":"$'\n'"$found"
+grep -q -E "$module" <<<"$found" || fail "The moved companion did not find the device module:"$'\n'"$found"
+mv "$moved" "$prefix"
+uninstall
+nothing_left "$prefix" "the moved install, moved back"
+
+echo "Installed twice and uninstalled, and after a failed install, nothing is left; no build path in the installed files; a moved install finds its companion, resources and device module"

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and its reminder companion (no
 # tests, no benchmarks) and starts it. Arguments go to the program.
-# BUILD_DIR may be set by the caller.
+# BUILD_DIR, BUILD_TYPE and CMAKE_ARGS may be set by the caller.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build=${BUILD_DIR:-build}
 source scripts/configure.sh
-configure "$build"
+# shellcheck disable=SC2086 # CMAKE_ARGS holds several words
+configure "$build" ${CMAKE_ARGS:-}
 ninja -C "$build" --quiet tidewatch tidewatch-reminders
 
-program=("$build/app/tidewatch" "$@")
+program=("$build/bin/tidewatch" "$@")
 if [[ -z ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
   program=(dbus-run-session -- "${program[@]}")
 fi

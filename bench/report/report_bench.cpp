@@ -11,6 +11,7 @@
 #include "engine/moon_phase.h"
 #include "engine/moon_times.h"
 #include "engine/sun_times.h"
+#include "lunar/month_events.h"
 #include "lunar/moon_cycle.h"
 #include "platform/foundation/device.h"
 #include "platform/services/defaults_store.h"
@@ -149,6 +150,18 @@ void phaseSearch(benchmark::State& state) {
   }
 }
 BENCHMARK(phaseSearch)->Unit(benchmark::kMicrosecond);
+
+// The month's events: every phase instant of the chosen month and the next.
+void monthEventsOfTwoMonths(benchmark::State& state) {
+  Bench bench(51.509865, -0.118092, jan25);
+  const Skyreckon::DateTime start(2024, 1, 1, 0, 0, 0), end(2024, 3, 1, 0, 0, 0);
+  for (auto _ : state) {
+    monthEvents().clear();
+    bench.view().getMonthEvents(start, end);
+    benchmark::DoNotOptimize(monthEvents().data());
+  }
+}
+BENCHMARK(monthEventsOfTwoMonths)->Unit(benchmark::kMicrosecond);
 
 void fullPeriodTest(benchmark::State& state) {
   platform::DevicePin pin;

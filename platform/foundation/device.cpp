@@ -68,6 +68,8 @@ double now() {
 Date Date::now() { return Date(platform::now()); }
 
 std::optional<Date> Date::from(int year, int month, int day, int hour, int minute, int second) {
+  // Checked before month - 1, which overflows for the smallest int.
+  if (month < 1 || month > 12) return std::nullopt;
   auto cal = newCalendar();
   cal->setLenient(false);
   cal->set(year, month - 1, day, hour, minute, second);  // ICU months are 0-based

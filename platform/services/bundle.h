@@ -11,15 +11,15 @@ class Bundle {
  public:
   explicit Bundle(QString root);
 
-  // The installed share/tidewatch beside the program, else the source tree's
-  // resources/ when run from a build folder.
+  // The running executable's share/tidewatch (see InstallLayout); one that
+  // finds nothing without an application object.
   static const Bundle& main();
 
   const QString& root() const { return root_; }
 
   // The absolute path of the resource `name` with the extension `ext` ("" when
   // the name carries it); nothing when there is no such file. Names may not
-  // leave the bundle.
+  // leave the bundle. An empty root finds nothing.
   std::optional<QString> urlForResource(const QString& name, const QString& ext = {}) const;
 
  private:

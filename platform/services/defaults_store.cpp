@@ -1,12 +1,10 @@
 #include "platform/services/defaults_store.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMetaType>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringView>
@@ -18,6 +16,8 @@
 #include <limits>
 #include <map>
 #include <mutex>
+
+#include "platform/services/file_writer.h"
 
 namespace tidewatch::platform {
 namespace {
@@ -431,12 +431,16 @@ double doubleValue(const QVariant& value) {
 
 namespace {
 
-bool writeText(const QString& fileName, const QByteArray& text) {
-  if (!QDir().mkpath(QFileInfo(fileName).absolutePath())) return false;
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(text);
-  return file.commit();
+// Writes one store's text; false, told once on standard error, when it cannot.
+bool writeStore(const QString& fileName, const QByteArray& text) {
+  QString why;
+  if (writeWholeFile(fileName, text, why)) {
+    fileRecovered(fileName);
+    return true;
+  }
+  tellFileTrouble(fileName, "Preferences: cannot write " + fileName.toStdString() + ": " + why.toStdString() +
+                                "; the preferences are kept and written at the next try");
+  return false;
 }
 
 // The latest text of each file not yet written, and the one thread that writes
@@ -444,6 +448,9 @@ bool writeText(const QString& fileName, const QByteArray& text) {
 struct PendingWrites {
   std::mutex mutex;
   std::map<QString, QByteArray> texts;
+  // Texts that could not be written (a full disk), tried again with the next
+  // writes and at the end of the program, unless a newer one replaced them.
+  std::map<QString, QByteArray> failed;
   QThreadPool pool;
 };
 
@@ -455,6 +462,12 @@ PendingWrites& pendingWrites() {
     return made;
   }();
   return *pending;
+}
+
+// Under the mutex: the failed texts join the ones to write.
+void retryFailed(PendingWrites& pending) {
+  pending.texts.merge(pending.failed);  // a newer text of the same file stays
+  pending.failed.clear();
 }
 
 void writePending() {
@@ -470,7 +483,10 @@ void writePending() {
       text = std::move(next->second);
       pending.texts.erase(next);
     }
-    if (!writeText(fileName, text)) std::cerr << "Preferences: cannot write " << fileName.toStdString() << '\n';
+    if (!writeStore(fileName, text)) {
+      const std::lock_guard hold(pending.mutex);
+      if (!pending.texts.contains(fileName)) pending.failed[fileName] = std::move(text);
+    }
   }
 }
 
@@ -502,15 +518,15 @@ void DefaultsStore::load() {
   if (clean) return;
   damaged_ = true;
   const QString aside = fileName_ + QStringLiteral(".corrupt");
-  QFile::remove(aside);
-  if (QFile::copy(fileName_, aside)) {
+  QString why;
+  if (copyWholeFile(fileName_, aside, why)) {
     std::cerr << "Preferences: " << fileName_.toStdString() << " could not be read cleanly; a copy is kept as "
               << aside.toStdString() << '\n';
   } else {
     // Without the copy nothing may write over the file.
     keepFile_ = true;
     std::cerr << "Preferences: " << fileName_.toStdString() << " could not be read cleanly and cannot be copied to "
-              << aside.toStdString() << "; it will not be written\n";
+              << aside.toStdString() << ": " << why.toStdString() << "; it will not be written\n";
   }
 }
 
@@ -563,12 +579,27 @@ bool DefaultsStore::synchronize() {
   if (keepFile_) return false;
   // An older text still waiting must not land after this one.
   flushAll();
-  return writeText(fileName_, iniText(values_));
+  QByteArray text = iniText(values_);
+  PendingWrites& pending = pendingWrites();
+  if (writeStore(fileName_, text)) {
+    const std::lock_guard hold(pending.mutex);
+    pending.failed.erase(fileName_);
+    return true;
+  }
+  const std::lock_guard hold(pending.mutex);
+  pending.failed[fileName_] = std::move(text);
+  return false;
 }
 
 // Whoever removes the file's folder next (a test, an uninstall) must not meet
 // a write still on its way.
-DefaultsStore::~DefaultsStore() { flushAll(); }
+DefaultsStore::~DefaultsStore() {
+  flushAll();
+  // That was the last try for a text that still could not be written.
+  PendingWrites& pending = pendingWrites();
+  const std::lock_guard hold(pending.mutex);
+  pending.failed.erase(fileName_);
+}
 
 void DefaultsStore::synchronizeSoon() {
   if (keepFile_) return;
@@ -578,11 +609,24 @@ void DefaultsStore::synchronizeSoon() {
     const std::lock_guard hold(pending.mutex);
     idle = pending.texts.empty();
     pending.texts[fileName_] = iniText(values_);
+    pending.failed.erase(fileName_);
+    retryFailed(pending);
   }
   if (idle) pending.pool.start(writePending);
 }
 
-void DefaultsStore::flushAll() { pendingWrites().pool.waitForDone(); }
+void DefaultsStore::flushAll() {
+  PendingWrites& pending = pendingWrites();
+  pending.pool.waitForDone();
+  {
+    const std::lock_guard hold(pending.mutex);
+    if (pending.failed.empty()) return;
+    retryFailed(pending);
+  }
+  // Once more on the writing thread, so no older text can overtake a newer one.
+  pending.pool.start(writePending);
+  pending.pool.waitForDone();
+}
 
 void DefaultsStore::resetDefaults() {
   values_.clear();

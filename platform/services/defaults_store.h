@@ -52,14 +52,17 @@ class DefaultsStore {
   void setDouble(const QString& key, double value);
   void setDate(const QString& key, Date value);
 
-  // Writes the store to disk now, atomically; false when the file could not be written.
+  // Writes the store to disk now, whole or not at all; false when the file
+  // could not be written (a full disk, a read-only folder): the old file stays
+  // as it was, standard error says once which file and why, and the text is
+  // tried again with the next write and at the end of the program.
   bool synchronize();
   // The same on the stores' writing thread, so the caller never waits on the
-  // disk; a failure is written to standard error. Later calls win over
-  // earlier ones not yet written.
+  // disk. Later calls win over earlier ones not yet written.
   void synchronizeSoon();
-  // Waits until every store's writes have reached the disk. Opening a store
-  // and synchronize() do this first, and so does the end of the program.
+  // Waits until every store's writes have reached the disk, trying once more
+  // those that failed. Opening a store and synchronize() do this first, and
+  // so does the end of the program.
   static void flushAll();
   // Removes every key of this store, on disk too.
   void resetDefaults();

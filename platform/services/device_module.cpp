@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/services/app_identity.h"
+#include "platform/services/install_layout.h"
 #include "platform/services/start_gate.h"
 
 namespace tidewatch::platform {
@@ -25,19 +26,6 @@ struct Entries {
   bool complete() const { return geoclue && compassAvailable && compass && sound; }
 };
 
-// Installed, the module lies beside the program's libraries; run from the
-// build folder, it stays where it was built.
-QStringList places() {
-  QStringList found;
-#ifdef TIDEWATCH_DEVICES_FROM_BINDIR
-  found << QCoreApplication::applicationDirPath() + QStringLiteral("/" TIDEWATCH_DEVICES_FROM_BINDIR);
-#endif
-#ifdef TIDEWATCH_BUILD_DEVICES
-  found << QStringLiteral(TIDEWATCH_BUILD_DEVICES);
-#endif
-  return found;
-}
-
 template <typename Entry>
 void resolve(QLibrary& library, const char* name, Entry& entry) {
   entry = reinterpret_cast<Entry>(library.resolve(name));
@@ -47,23 +35,24 @@ const Entries& entries() {
   static Entries loaded;
   static std::once_flag once;
   std::call_once(once, [] {
-    for (const QString& path : places()) {
-      if (!QFileInfo::exists(path)) continue;
-      // Never unloaded: the backends it makes run its code until the program ends.
-      QLibrary library(path);
-      if (!library.load()) {
-        qCWarning(lcDevices) << "cannot load" << path << library.errorString();
-        continue;
-      }
-      resolve(library, "tidewatch_geoclue_backend", loaded.geoclue);
-      resolve(library, "tidewatch_compass_available", loaded.compassAvailable);
-      resolve(library, "tidewatch_compass_backend", loaded.compass);
-      resolve(library, "tidewatch_sound_backend", loaded.sound);
-      if (loaded.complete()) return;
-      qCWarning(lcDevices) << path << "is not the device module";
-      loaded = {};
+    const QString path = InstallLayout::running().devices;
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+      qCWarning(lcDevices) << "no device module at" << path << "- no location service, compass or sound";
+      return;
     }
-    qCWarning(lcDevices) << "no device module: no location service, compass or sound";
+    // Never unloaded: the backends it makes run its code until the program ends.
+    QLibrary library(path);
+    if (!library.load()) {
+      qCWarning(lcDevices) << "cannot load" << path << library.errorString();
+      return;
+    }
+    resolve(library, "tidewatch_geoclue_backend", loaded.geoclue);
+    resolve(library, "tidewatch_compass_available", loaded.compassAvailable);
+    resolve(library, "tidewatch_compass_backend", loaded.compass);
+    resolve(library, "tidewatch_sound_backend", loaded.sound);
+    if (loaded.complete()) return;
+    qCWarning(lcDevices) << path << "is not the device module";
+    loaded = {};
   });
   return loaded;
 }

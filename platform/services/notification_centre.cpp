@@ -7,6 +7,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusReply>
+#include <QThread>
 #include <QVariantMap>
 #include <algorithm>
 #include <iostream>
@@ -77,7 +78,10 @@ bool notify(QDBusConnection bus, const NotificationRequest& r, const std::option
 }  // namespace
 
 NotificationCentre::NotificationCentre(QString queuePath, QObject* parent)
-    : QObject(parent), queue_(std::move(queuePath)) {
+    : NotificationCentre(std::move(queuePath), std::chrono::seconds(10), parent) {}
+
+NotificationCentre::NotificationCentre(QString queuePath, std::chrono::milliseconds lockWait, QObject* parent)
+    : QObject(parent), queue_(std::move(queuePath), lockWait) {
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, [this] { deliverDueInBackground(); });
   writer_.setMaxThreadCount(1);
@@ -168,8 +172,30 @@ std::vector<NotificationRequest> NotificationCentre::pendingNotificationRequests
 }
 
 void NotificationCentre::waitForWrites() {
+  const bool here = QThread::currentThread() == thread();
+  // A write scheduled for the event loop is made below instead.
+  if (here) writeScheduled_ = false;
   writer_.waitForDone();
+  // What the writing thread handed back, before this write's own answers.
+  if (here) QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
   writeChanges();
+}
+
+void NotificationCentre::setDelegate(NotificationCentreDelegate* delegate) {
+  const std::lock_guard hold(delegateMutex_);
+  delegate_ = delegate;
+}
+
+NotificationCentreDelegate* NotificationCentre::delegate() const {
+  const std::lock_guard hold(delegateMutex_);
+  return delegate_;
+}
+
+PresentationOptions NotificationCentre::presentation(const NotificationRequest& request) {
+  // Held while the delegate answers, so it is not taken away in the middle.
+  const std::lock_guard hold(delegateMutex_);
+  if (delegate_ == nullptr) return presentationBanner | presentationSound;
+  return delegate_->userNotificationCenterWillPresent(*this, request);
 }
 
 bool NotificationCentre::applyChanges(const std::vector<Change>& changes, std::vector<NotificationRequest>& requests) {
@@ -202,123 +228,173 @@ void NotificationCentre::scheduleWrite() {
   QMetaObject::invokeMethod(
       this,
       [this] {
+        if (!writeScheduled_) return;
         writeScheduled_ = false;
         writer_.start([this] { writeChanges(); });
       },
       Qt::QueuedConnection);
 }
 
-void NotificationCentre::writeChanges() {
-  const std::lock_guard writing(writeMutex_);
-  std::vector<Change> changes = takeChanges();
-  if (changes.empty()) return;
-  std::vector<CalendarTrigger> queued;
-  const bool written = queue_.update([&](std::vector<NotificationRequest>& requests) {
-    const bool changed = applyChanges(changes, requests);
-    for (const auto& r : requests) queued.push_back(r.trigger);
-    return changed;
-  });
-  finishChanges(std::move(changes), written, std::move(queued));
+void NotificationCentre::onCentreThread(std::function<void()> work) {
+  if (QThread::currentThread() == thread()) {
+    work();
+  } else {
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+  }
 }
 
-void NotificationCentre::finishChanges(std::vector<Change> changes, bool written, std::vector<CalendarTrigger> queued) {
+void NotificationCentre::writeChanges() {
+  std::function<void()> answer;
+  {
+    const std::lock_guard writing(writeMutex_);
+    std::vector<Change> changes = takeChanges();
+    if (changes.empty()) return;
+    std::optional<Date> next;
+    QString why;
+    const bool written = queue_.update(
+        [&](std::vector<NotificationRequest>& requests) {
+          const bool changed = applyChanges(changes, requests);
+          next = earliestTrigger(requests);
+          return changed;
+        },
+        &why);
+    answer = [this, written, next,
+              complete = finishChanges(std::move(changes), written ? std::nullopt : std::optional<QString>(why))] {
+      complete();
+      if (written) emit queueWritten(next);
+      armTimer(!written, next);
+    };
+  }
+  // Outside the lock: what it runs may read the queue again.
+  onCentreThread(std::move(answer));
+}
+
+std::function<void()> NotificationCentre::finishChanges(std::vector<Change> changes,
+                                                        const std::optional<QString>& error) {
   std::vector<Completion> completions;
   for (Change& change : changes) {
     if (change.completion) completions.push_back(std::exchange(change.completion, {}));
   }
-  if (!written) {
+  if (error) {
     // Ahead of anything made since, to keep the order of the changes.
     const std::lock_guard hold(changesMutex_);
     changes_.insert(changes_.begin(), std::make_move_iterator(changes.begin()), std::make_move_iterator(changes.end()));
   }
-  std::optional<std::string> error;
-  if (!written) {
-    error = "cannot write the reminder queue " + queue_.path().toStdString() + "; the change is kept for the next try";
+  std::optional<std::string> text;
+  if (error) {
+    text = "cannot write the reminder queue " + queue_.path().toStdString() + ": " + error->toStdString() +
+           "; the change is kept for the next try";
   }
-  QMetaObject::invokeMethod(
-      this,
-      [this, completions = std::move(completions), error, queued = std::move(queued)] {
-        for (const Completion& completion : completions) completion(error);
-        armTimer(error.has_value(), queued);
-      },
-      Qt::QueuedConnection);
+  return [completions = std::move(completions), text] {
+    for (const Completion& completion : completions) completion(text);
+  };
 }
 
-int NotificationCentre::deliverDue() { return deliverPass(false); }
+std::optional<int> NotificationCentre::deliverDue() { return deliverPass(); }
 
 void NotificationCentre::deliverDueInBackground() {
-  writer_.start([this] { deliverPass(true); });
+  writer_.start([this] { deliverPass(); });
 }
 
-int NotificationCentre::deliverPass(bool onWorker) {
+// The queue is locked only to read and change it: once to take in the
+// program's changes and see what is due, once to take the due reminders out,
+// and, for any the server refused, once more to put them back. The server is
+// asked in between, so a slow server holds up no other program.
+std::optional<int> NotificationCentre::deliverPass() {
   const double when = now();
-  bool failed = false;
+  const auto isDue = [when](const NotificationRequest& r) {
+    const std::optional<Date> fires = r.trigger.nextTriggerDate();
+    return fires && fires->timeIntervalSince1970() <= when;
+  };
   std::vector<std::pair<QString, std::optional<QString>>> done;  // identifier, sound to play ourselves
-  const std::lock_guard writing(writeMutex_);
-  std::vector<Change> changes = takeChanges();
-  std::vector<CalendarTrigger> queued;
-  const bool written = queue_.update([&](std::vector<NotificationRequest>& requests) {
-    const bool changed = applyChanges(changes, requests);
-    // Triggers that form no date never fire; drop them with the delivered ones.
-    std::vector<std::pair<double, std::size_t>> due;
-    std::vector<bool> drop(requests.size(), false);
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-      const std::optional<Date> fires = requests[i].trigger.nextTriggerDate();
-      if (!fires) {
-        drop[i] = true;
-      } else if (fires->timeIntervalSince1970() <= when) {
-        due.emplace_back(fires->timeIntervalSince1970(), i);
-      }
-    }
-    std::stable_sort(due.begin(), due.end());
-    if (!due.empty()) {
-      QDBusConnection bus = QDBusConnection::sessionBus();
-      const QString missing = serverMissing(bus);
-      if (!missing.isEmpty()) {
+  std::optional<Date> next;
+  bool retry = false;
+  std::optional<int> count;
+  std::function<void()> complete;
+  {
+    const std::lock_guard writing(writeMutex_);
+    std::vector<Change> changes = takeChanges();
+    bool anyDue = false;
+    QString why;
+    bool reachable = queue_.update(
+        [&](std::vector<NotificationRequest>& requests) {
+          bool changed = applyChanges(changes, requests);
+          // Triggers that form no date never fire; they go.
+          changed = std::erase_if(requests, [](const auto& r) { return !r.trigger.nextTriggerDate(); }) > 0 || changed;
+          anyDue = std::any_of(requests.begin(), requests.end(), isDue);
+          next = earliestTrigger(requests);
+          return changed;
+        },
+        &why);
+    complete = finishChanges(std::move(changes), reachable ? std::nullopt : std::optional<QString>(why));
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (reachable && anyDue) {
+      if (const QString missing = serverMissing(bus); !missing.isEmpty()) {
         std::cerr << "Reminders: cannot deliver, " << missing.toStdString() << '\n';
-        failed = true;
-        due.clear();
-      }
-      const bool serverPlays = !due.empty() && serverCapabilities(bus).contains(QStringLiteral("sound"));
-      for (const auto& [fires, i] : due) {
-        const NotificationRequest& r = requests[i];
-        const PresentationOptions options = delegate_ != nullptr
-                                                ? delegate_->userNotificationCenterWillPresent(*this, r)
-                                                : presentationBanner | presentationSound;
-        const std::optional<QString> sound =
-            (options & presentationSound) != 0 ? soundFile(r) : std::optional<QString>{};
-        const bool shown = (options & (presentationBanner | presentationList)) != 0;
-        if (shown && !notify(bus, r, serverPlays ? sound : std::nullopt)) {
-          failed = true;
-          continue;
-        }
-        drop[i] = true;
-        done.emplace_back(QString::fromStdString(r.identifier), (shown && serverPlays) ? std::nullopt : sound);
+        retry = true;
+        anyDue = false;
       }
     }
-    std::size_t i = 0;
-    const auto before = requests.size();
-    std::erase_if(requests, [&](const NotificationRequest&) { return drop[i++]; });
-    for (const auto& r : requests) queued.push_back(r.trigger);
-    return changed || requests.size() != before;
-  });
-  if (!changes.empty()) {
-    finishChanges(std::move(changes), written, {});
+    std::vector<NotificationRequest> claimed;
+    if (reachable && anyDue) {
+      reachable = queue_.update([&](std::vector<NotificationRequest>& requests) {
+        for (const auto& r : requests) {
+          if (isDue(r)) claimed.push_back(r);
+        }
+        std::erase_if(requests, isDue);
+        next = earliestTrigger(requests);
+        return !claimed.empty();
+      });
+      // Not taken out after all (the write failed): left for the next pass.
+      if (!reachable) claimed.clear();
+      std::stable_sort(claimed.begin(), claimed.end(), [](const auto& a, const auto& b) {
+        return *a.trigger.nextTriggerDate() < *b.trigger.nextTriggerDate();
+      });
+    }
+    std::vector<NotificationRequest> refused;
+    const bool serverPlays = !claimed.empty() && serverCapabilities(bus).contains(QStringLiteral("sound"));
+    for (const NotificationRequest& r : claimed) {
+      const PresentationOptions options = presentation(r);
+      const std::optional<QString> sound = (options & presentationSound) != 0 ? soundFile(r) : std::optional<QString>{};
+      const bool shown = (options & (presentationBanner | presentationList)) != 0;
+      if (shown && !notify(bus, r, serverPlays ? sound : std::nullopt)) {
+        refused.push_back(r);
+        continue;
+      }
+      done.emplace_back(QString::fromStdString(r.identifier), (shown && serverPlays) ? std::nullopt : sound);
+    }
+    if (!refused.empty()) {
+      retry = true;
+      const bool restored = queue_.update([&](std::vector<NotificationRequest>& requests) {
+        for (const auto& r : refused) {
+          const auto same = [&](const NotificationRequest& q) { return q.identifier == r.identifier; };
+          if (std::none_of(requests.begin(), requests.end(), same)) requests.push_back(r);
+        }
+        next = earliestTrigger(requests);
+        return true;
+      });
+      if (!restored) {
+        // Kept here and written with the next pass.
+        const std::lock_guard hold(changesMutex_);
+        for (auto& r : refused) changes_.insert(changes_.begin(), Change{std::move(r), true, {}});
+      }
+    }
+    if (reachable) count = static_cast<int>(done.size());
+    retry = retry || !reachable;
   }
   // Signals, sounds and the timer belong to the centre's thread.
-  auto finish = [this, done, retry = failed || !written, queued] {
-    for (const auto& [identifier, sound] : done) {
-      emit delivered(identifier);
-      if (sound) playSound(*sound);
-    }
-    armTimer(retry, queued);
-  };
-  if (onWorker) {
-    QMetaObject::invokeMethod(this, finish, Qt::QueuedConnection);
-  } else {
-    finish();
-  }
-  return static_cast<int>(done.size());
+  onCentreThread(
+      [this, complete = std::move(complete), done = std::move(done), retry, next, reachable = count.has_value()] {
+        complete();
+        for (const auto& [identifier, sound] : done) {
+          emit delivered(identifier);
+          if (sound) playSound(*sound);
+        }
+        if (reachable) emit queueWritten(next);
+        armTimer(retry, next);
+      });
+  return count;
 }
 
 void NotificationCentre::start() {
@@ -327,24 +403,17 @@ void NotificationCentre::start() {
   afterStart(this, [this] { deliverDueInBackground(); });
 }
 
-// `queued`: the triggers in the queue file as last written.
-void NotificationCentre::armTimer(bool retrySoon, const std::vector<CalendarTrigger>& queued) {
+void NotificationCentre::armTimer(bool retrySoon, std::optional<Date> next) {
   if (!started_) return;
   if (retrySoon) {
     timer_.start(static_cast<int>(maxSleepSeconds * 1000));
     return;
   }
-  std::optional<double> next;
-  for (const auto& trigger : queued) {
-    if (const auto fires = trigger.nextTriggerDate()) {
-      next = std::min(next.value_or(fires->timeIntervalSince1970()), fires->timeIntervalSince1970());
-    }
-  }
   if (!next) {
     timer_.stop();
     return;
   }
-  timer_.start(static_cast<int>(std::clamp(*next - now(), 0.0, maxSleepSeconds) * 1000));
+  timer_.start(static_cast<int>(std::clamp(next->timeIntervalSince1970() - now(), 0.0, maxSleepSeconds) * 1000));
 }
 
 void NotificationCentre::playSound(const QString& path) {

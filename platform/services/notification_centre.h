@@ -9,6 +9,7 @@
 #include <QString>
 #include <QThreadPool>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/date.h"
 #include "platform/services/notification_queue.h"
 #include "platform/services/notification_request.h"
 
@@ -43,6 +45,8 @@ class NotificationCentre : public QObject {
   Q_OBJECT
  public:
   explicit NotificationCentre(QString queuePath = NotificationQueue::defaultPath(), QObject* parent = nullptr);
+  // `lockWait`: how long a pass waits for another program's hold on the queue.
+  NotificationCentre(QString queuePath, std::chrono::milliseconds lockWait, QObject* parent = nullptr);
   ~NotificationCentre() override;
 
   // The program's centre on the default queue, made on first use (main thread).
@@ -68,24 +72,31 @@ class NotificationCentre : public QObject {
   void removeAllPendingNotificationRequests();
   // The queue with the changes not yet written; reads the file.
   std::vector<NotificationRequest> pendingNotificationRequests() const;
-  // Writes the changes not yet written, waiting for the disk: for tools,
-  // tests and the end of the program. Their completions still run later.
+  // Writes the changes not yet written, waiting for the disk and for a pass
+  // under way: for tools, tests and the end of the program. Called on the
+  // centre's thread, it also runs what those writes answer (completions,
+  // queueWritten) before it returns; from another thread they run later.
   void waitForWrites();
 
   // Not owned; nothing means every reminder is shown with banner and sound.
-  void setDelegate(NotificationCentreDelegate* delegate) { delegate_ = delegate; }
-  NotificationCentreDelegate* delegate() const { return delegate_; }
+  // Set from any thread; a pass that is asking the old delegate finishes first.
+  void setDelegate(NotificationCentreDelegate* delegate);
+  NotificationCentreDelegate* delegate() const;
 
   // Writes the changes not yet written, then delivers, once, every queued
   // reminder that is due and removes it from the queue. A reminder the server
-  // refuses stays queued for the next pass. Answers how many were delivered.
-  int deliverDue();
+  // refuses stays queued for the next pass. Answers how many were delivered;
+  // nothing when the queue could not be read or changed (held by another
+  // program, a full disk), and what is due stays queued.
+  std::optional<int> deliverDue();
 
   // Delivers what fell due while the program was closed, then keeps
   // delivering while the event loop runs. These passes run on the writing
   // thread (disk and notification server), the delegate is asked there too;
   // `delivered`, sounds and the next wake-up follow on the centre's thread.
-  // waitForWrites() also waits for a pass under way.
+  // waitForWrites() also waits for a pass under way. A due reminder is taken
+  // out of the queue before it is shown, so another program delivering from
+  // the same queue never shows it again; one the server refuses goes back.
   void start();
 
   // Whether sounds played by the centre itself are still playing.
@@ -94,6 +105,10 @@ class NotificationCentre : public QObject {
   const NotificationQueue& queue() const { return queue_; }
 
  signals:
+  // The queue file now holds what the centre last wrote or found in it;
+  // `next` is its earliest trigger. Emitted on the centre's thread after each
+  // write, and after each delivery pass that needed none.
+  void queueWritten(std::optional<Date> next);
   // A reminder went to the notification server.
   void delivered(const QString& identifier);
   // The server cannot play sounds, so the centre played this file itself.
@@ -110,15 +125,20 @@ class NotificationCentre : public QObject {
   };
   static bool applyChanges(const std::vector<Change>& changes, std::vector<NotificationRequest>& requests);
   std::vector<Change> takeChanges();
-  // One delivery pass; from the writing thread it hands its results back.
-  int deliverPass(bool onWorker);
+  // One delivery pass, on any thread; holds writeMutex_.
+  std::optional<int> deliverPass();
   void deliverDueInBackground();
   void scheduleWrite();
   // Any thread; holds writeMutex_.
   void writeChanges();
-  // Keeps what failed for the next pass and answers the completions on the centre's thread.
-  void finishChanges(std::vector<Change> changes, bool written, std::vector<CalendarTrigger> queued);
-  void armTimer(bool retrySoon, const std::vector<CalendarTrigger>& queued);
+  // Keeps what was not written for the next pass; answers what runs the
+  // completions, on the centre's thread.
+  std::function<void()> finishChanges(std::vector<Change> changes, const std::optional<QString>& error);
+  // At once on the centre's thread, else queued to it.
+  void onCentreThread(std::function<void()> work);
+  // `next`: the earliest trigger of the queue as last read or written.
+  void armTimer(bool retrySoon, std::optional<Date> next);
+  PresentationOptions presentation(const NotificationRequest& request);
   void playSound(const QString& path);
 
   NotificationQueue queue_;
@@ -128,6 +148,7 @@ class NotificationCentre : public QObject {
   mutable std::mutex writeMutex_;
   bool writeScheduled_ = false;
   QThreadPool writer_;
+  mutable std::mutex delegateMutex_;
   NotificationCentreDelegate* delegate_ = nullptr;
   QTimer timer_;
   bool started_ = false;

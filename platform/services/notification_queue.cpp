@@ -1,20 +1,31 @@
 #include "platform/services/notification_queue.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QByteArrayView>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <limits>
+#include <optional>
+#include <set>
+#include <system_error>
+#include <thread>
 
-#include "platform/services/reminder_timer.h"
+#include "platform/services/file_writer.h"
 
 namespace tidewatch::platform {
 namespace {
@@ -154,7 +165,7 @@ bool splitEntries(const QByteArray& text, std::vector<QByteArray>& entries) {
   return found && i < text.size();
 }
 
-// The entries of a queue in the layout save() writes (QJsonDocument's
+// The entries of a queue in the layout queueText() writes (QJsonDocument's
 // indented form: each entry opens and closes on a line of its own, eight
 // spaces in), found line by line, so that a broken quote or bracket costs
 // only the entry it is in.
@@ -195,35 +206,134 @@ std::size_t parseEntries(const std::vector<QByteArray>& entries, std::vector<Not
   return bad;
 }
 
+// The requests of a queue that is one whole JSON document of the form queueText()
+// writes, with nothing but requests in its list; nothing otherwise.
+std::optional<std::vector<NotificationRequest>> wholeQueue(const QByteArray& text) {
+  QJsonParseError error{};
+  const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+  if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+  const QJsonValue list = doc.object().value(QLatin1String("requests"));
+  if (!list.isArray()) return std::nullopt;
+  std::vector<NotificationRequest> requests;
+  for (const QJsonValue& entry : list.toArray()) {
+    NotificationRequest r;
+    if (!fromJson(entry, r)) return std::nullopt;
+    requests.push_back(std::move(r));
+  }
+  return requests;
+}
+
 enum class Loaded { whole, damaged, unreadable };
 
-// `requests`: what could be read of the queue; `damaged` when some of the file
-// was not a request; `unreadable` when the file cannot be opened.
-Loaded load(const QString& path, std::vector<NotificationRequest>& requests) {
+// `requests`: what could be read of the queue; `damaged` when the file was
+// not read cleanly (anything but one whole document of requests, stray bytes
+// after it or a trailing comma too); `unreadable` when it cannot be read, with
+// the reason in `why`.
+Loaded load(const QString& path, std::vector<NotificationRequest>& requests, QString& why) {
   requests.clear();
   QFile file(path);
   if (!file.exists()) return Loaded::whole;
-  if (!file.open(QIODevice::ReadOnly)) return Loaded::unreadable;
+  if (!file.open(QIODevice::ReadOnly)) {
+    why = file.errorString();
+    return Loaded::unreadable;
+  }
   const QByteArray text = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    why = file.errorString();
+    return Loaded::unreadable;
+  }
+  if (auto whole = wholeQueue(text)) {
+    requests = std::move(*whole);
+    return Loaded::whole;
+  }
   std::vector<QByteArray> entries;
-  const bool complete = splitEntries(text, entries);
-  if (parseEntries(entries, requests) == 0 && complete) return Loaded::whole;
+  splitEntries(text, entries);
+  parseEntries(entries, requests);
   // Damage that breaks the brackets or quotes can swallow the entries after
   // it; the line layout may still find them.
   std::vector<NotificationRequest> byLines;
   parseEntries(entriesByLines(text), byLines);
   if (byLines.size() > requests.size()) requests = std::move(byLines);
+  // A document written twice over itself holds each request twice: once is enough.
+  std::set<std::string> seen;
+  std::erase_if(requests, [&seen](const NotificationRequest& r) { return !seen.insert(r.identifier).second; });
   return Loaded::damaged;
 }
 
-bool save(const QString& path, const std::vector<NotificationRequest>& requests) {
+QByteArray queueText(const std::vector<NotificationRequest>& requests) {
   QJsonArray list;
   for (const auto& r : requests) list.append(toJson(r));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(QJsonDocument(QJsonObject{{"requests", list}}).toJson());
-  return file.commit();
+  return QJsonDocument(QJsonObject{{"requests", list}}).toJson();
 }
+
+QString systemText(int error) {
+  return QString::fromStdString(std::error_code(error, std::system_category()).message());
+}
+
+// When this program last let go of a queue lock.
+std::atomic<std::chrono::steady_clock::rep> lastRelease{0};
+
+// An exclusive lock on "<queue>.lock", held by the kernel for as long as the
+// descriptor is open, so it ends with its owner however that ends. The holder
+// removes the file as it lets go; whoever locked that file meanwhile sees it
+// is gone and starts again on a new one. Waiters look often; a program that
+// just let go waits a little longer before it takes the lock again, so the
+// others get their turn.
+class QueueLock {
+ public:
+  enum class Result { held, busy, failed };
+
+  ~QueueLock() {
+    if (fd_ < 0) return;
+    ::unlink(name_.constData());
+    ::close(fd_);
+    lastRelease = std::chrono::steady_clock::now().time_since_epoch().count();
+  }
+
+  // Waits up to `wait` for another holder to let go; `why` says why not when failed.
+  Result take(const QString& path, std::chrono::milliseconds wait, QString& why) {
+    using Clock = std::chrono::steady_clock;
+    name_ = QFile::encodeName(path);
+    const auto deadline = Clock::now() + wait;
+    const Clock::time_point released{Clock::duration(lastRelease.load())};
+    if (const auto since = Clock::now() - released; since < courtesy) std::this_thread::sleep_for(courtesy - since);
+    auto pause = std::chrono::microseconds(50);
+    for (;;) {
+      fd_ = ::open(name_.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      if (fd_ < 0) {
+        why = systemText(errno);
+        return Result::failed;
+      }
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        // Held, unless the holder before removed the file meanwhile.
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd_, &held) == 0 && ::stat(name_.constData(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev) {
+          return Result::held;
+        }
+      } else if (errno != EWOULDBLOCK) {
+        why = systemText(errno);
+        ::close(fd_);
+        fd_ = -1;
+        return Result::failed;
+      }
+      ::close(fd_);
+      fd_ = -1;
+      if (Clock::now() >= deadline) return Result::busy;
+      // Holders keep it for one read, merge and write: short pauses, growing a little.
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, maxPause);
+    }
+  }
+
+ private:
+  static constexpr std::chrono::microseconds maxPause{500};
+  static constexpr std::chrono::microseconds courtesy{2 * maxPause};
+
+  QByteArray name_;
+  int fd_ = -1;
+};
 
 }  // namespace
 
@@ -235,46 +345,54 @@ QString NotificationQueue::defaultPath() {
          QStringLiteral("/tidewatch/pending-reminders.json");
 }
 
-bool NotificationQueue::update(const std::function<bool(std::vector<NotificationRequest>&)>& change) const {
-  if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
-    std::cerr << "Reminders: cannot create the folder of " << path_.toStdString() << '\n';
+bool NotificationQueue::update(const std::function<bool(std::vector<NotificationRequest>&)>& change,
+                               QString* whyNot) const {
+  const std::string file = path_.toStdString();
+  const auto fail = [&](const std::string& line, const QString& why) {
+    tellFileTrouble(path_, "Reminders: " + line);
+    if (whyNot != nullptr) *whyNot = why;
     return false;
+  };
+  std::error_code folderError;
+  std::filesystem::create_directories(QFile::encodeName(QFileInfo(path_).absolutePath()).toStdString(), folderError);
+  if (folderError) {
+    const QString why = QString::fromStdString(folderError.message());
+    return fail("cannot create the folder of " + file + ": " + why.toStdString(), why);
   }
-  QLockFile lock(path_ + QStringLiteral(".lock"));
-  // A lock file whose owner is gone (its lock on the file died with it) is
-  // taken over once it is this old, also when the owner was killed before it
-  // wrote its name into it. A live owner keeps its lock however old it is.
-  lock.setStaleLockTime(staleLockMs);
-  if (!lock.tryLock(static_cast<int>(lockWait_.count()))) {
-    std::cerr << "Reminders: " << path_.toStdString() << " is locked by another program\n";
-    return false;
+  QueueLock lock;
+  QString why;
+  switch (lock.take(path_ + QStringLiteral(".lock"), lockWait_, why)) {
+    case QueueLock::Result::held:
+      break;
+    case QueueLock::Result::busy:
+      return fail(file + " is locked by another program", QStringLiteral("locked by another program"));
+    case QueueLock::Result::failed:
+      return fail("cannot lock " + file + ".lock: " + why.toStdString(), why);
   }
   std::vector<NotificationRequest> requests;
-  const Loaded loaded = load(path_, requests);
-  if (loaded == Loaded::unreadable) {
-    std::cerr << "Reminders: cannot read " << path_.toStdString() << '\n';
-    return false;
-  }
+  const Loaded loaded = load(path_, requests, why);
+  if (loaded == Loaded::unreadable) return fail("cannot read " + file + ": " + why.toStdString(), why);
   const bool whole = loaded == Loaded::whole;
+  const QString aside = path_ + QStringLiteral(".corrupt");
+  // Kept beside it before anything is written over it.
+  if (!whole && !copyWholeFile(path_, aside, why)) {
+    return fail(file + " is damaged and cannot be copied to " + aside.toStdString() + ": " + why.toStdString() +
+                    "; it is left as it is",
+                why);
+  }
+  if (!change(requests) && whole) {
+    fileRecovered(path_);
+    return true;
+  }
+  if (!writeWholeFile(path_, queueText(requests), why)) {
+    return fail("cannot write " + file + ": " + why.toStdString() + "; the change is kept for the next try", why);
+  }
+  fileRecovered(path_);
   if (!whole) {
-    // Kept beside it before anything is written over it.
-    const QString aside = path_ + QStringLiteral(".corrupt");
-    QFile::remove(aside);
-    if (!QFile::copy(path_, aside)) {
-      std::cerr << "Reminders: " << path_.toStdString() << " is damaged and cannot be copied to " << aside.toStdString()
-                << "; it is left as it is\n";
-      return false;
-    }
-    std::cerr << "Reminders: " << path_.toStdString() << " was damaged; " << requests.size()
+    std::cerr << "Reminders: " << file << " was damaged; " << requests.size()
               << " reminders could be read and the file has been replaced (a copy is kept as " << aside.toStdString()
               << ")\n";
   }
-  if (!change(requests) && whole) return true;
-  if (!save(path_, requests)) {
-    std::cerr << "Reminders: cannot write " << path_.toStdString() << '\n';
-    return false;
-  }
-  queueWritten(path_, requests);
   return true;
 }
 

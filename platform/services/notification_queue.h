@@ -1,8 +1,9 @@
 #pragma once
 // The pending reminders on disk: one JSON file in the user's data folder,
-// shared by the program and the reminder companion. Every change is a
-// read-modify-write under a lock file, and every write replaces the file
-// atomically, so neither side sees half a file or loses the other's change.
+// shared by the program and the reminder companion. Every change is a read,
+// merge and write under a lock (held for that alone, a few milliseconds), and
+// every write replaces the file whole or not at all, so neither side sees
+// half a file or loses the other's change.
 
 #include <QString>
 #include <chrono>
@@ -25,17 +26,15 @@ class NotificationQueue {
 
   // Runs `change` on the pending requests under the lock and writes the result
   // back when it returns true. An entry that is not a whole request is dropped
-  // alone; a file holding any such damage is copied aside as "<file>.corrupt",
-  // reported on standard error and replaced by the requests that could be
-  // read. False when the lock, the read or the write failed; nothing is
-  // written then.
-  bool update(const std::function<bool(std::vector<NotificationRequest>&)>& change) const;
+  // alone; a file not read cleanly is copied aside as "<file>.corrupt" and
+  // replaced by the requests that could be read, with a line on standard
+  // error. False when the lock, the read or the write failed: nothing is
+  // written, standard error says once which file and why (only a lock held
+  // by another program counts as locked), and `whyNot` gets the reason.
+  bool update(const std::function<bool(std::vector<NotificationRequest>&)>& change, QString* whyNot = nullptr) const;
 
   // The pending requests, read under the lock.
   std::vector<NotificationRequest> read() const;
-
-  // Age after which a lock file nobody holds is taken over.
-  static constexpr int staleLockMs = 250;
 
  private:
   QString path_;

@@ -2,6 +2,8 @@
 
 #include <unicode/calendar.h>
 
+#include <algorithm>
+
 #include "platform/foundation/device.h"
 
 namespace tidewatch::platform {
@@ -25,6 +27,14 @@ CalendarTrigger CalendarTrigger::from(Date instant) {
 
 std::optional<Date> CalendarTrigger::nextTriggerDate() const {
   return Date::from(year, month, day, hour, minute, second);
+}
+
+std::optional<Date> earliestTrigger(const std::vector<NotificationRequest>& requests) {
+  std::optional<Date> next;
+  for (const auto& r : requests) {
+    if (const auto fires = r.trigger.nextTriggerDate()) next = std::min(next.value_or(*fires), *fires);
+  }
+  return next;
 }
 
 }  // namespace tidewatch::platform

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/date.h"
 
@@ -43,6 +44,9 @@ struct NotificationRequest {
 
   bool operator==(const NotificationRequest&) const = default;
 };
+
+// The earliest instant at which one of `requests` fires; nothing when none can.
+std::optional<Date> earliestTrigger(const std::vector<NotificationRequest>& requests);
 
 // How a reminder that falls due while the program runs is shown.
 using PresentationOptions = unsigned;

@@ -6,19 +6,18 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDateTime>
-#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iostream>
 
-#include "platform/services/notification_queue.h"
+#include "platform/services/file_writer.h"
+#include "platform/services/install_layout.h"
 
 namespace tidewatch::platform {
 
@@ -42,13 +41,18 @@ QString commandWord(const QString& path) {
   return QLatin1Char('"') + word + QLatin1Char('"');
 }
 
-bool writeFile(const QString& path, const QString& text) {
+// False, told once on standard error, when the unit cannot be written.
+bool writeUnit(const QString& path, const QString& text) {
   QFile current(path);
   if (current.open(QIODevice::ReadOnly) && current.readAll() == text.toUtf8()) return true;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(text.toUtf8());
-  return file.commit();
+  QString why;
+  if (writeWholeFile(path, text.toUtf8(), why)) {
+    fileRecovered(path);
+    return true;
+  }
+  tellFileTrouble(path, "Reminders: cannot write " + path.toStdString() + ": " + why.toStdString() +
+                            "; the timer is set on the next try");
+  return false;
 }
 
 bool managerMissing(const QDBusMessage& reply) {
@@ -58,15 +62,8 @@ bool managerMissing(const QDBusMessage& reply) {
          name == QLatin1String("org.freedesktop.DBus.Error.Disconnected");
 }
 
-QString defaultCompanion() {
-  const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/tidewatch-reminders");
-#ifdef TIDEWATCH_BUILD_COMPANION
-  // Run from the build folder, the program and the companion sit apart.
-  if (!QFileInfo::exists(beside) && QFileInfo::exists(QStringLiteral(TIDEWATCH_BUILD_COMPANION))) {
-    return QStringLiteral(TIDEWATCH_BUILD_COMPANION);
-  }
-#endif
-  return beside;
+QString userUnitFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/systemd/user");
 }
 
 }  // namespace
@@ -90,18 +87,13 @@ ReminderTimer::ReminderTimer(QString unitFolder, QString companion, QDBusConnect
 
 ReminderTimer& ReminderTimer::current() {
   // Never destroyed: the queue may be written while the program exits.
-  static ReminderTimer* timer = new ReminderTimer(
-      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/systemd/user"),
-      defaultCompanion(), QDBusConnection::sessionBus());
+  static ReminderTimer* timer =
+      new ReminderTimer(userUnitFolder(), InstallLayout::running().companion, QDBusConnection::sessionBus());
   return *timer;
 }
 
 std::optional<Date> ReminderTimer::nextTrigger(const std::vector<NotificationRequest>& requests) {
-  std::optional<Date> next;
-  for (const auto& r : requests) {
-    if (const auto fires = r.trigger.nextTriggerDate()) next = std::min(next.value_or(*fires), *fires);
-  }
-  return next;
+  return earliestTrigger(requests);
 }
 
 QString ReminderTimer::timerText(Date next) const {
@@ -163,7 +155,8 @@ void ReminderTimer::run() {
     steps.push_back(Step::call(QStringLiteral("Reload")));
     steps.push_back(Step::call(QStringLiteral("RestartUnit"), {timer, QStringLiteral("replace")}));
   } else {
-    if (!applied_ && !QFileInfo::exists(unitFolder_ + QLatin1Char('/') + timer)) {
+    if (!applied_ && !QFileInfo::exists(unitFolder_ + QLatin1Char('/') + timer) &&
+        !QFileInfo::exists(unitFolder_ + QLatin1Char('/') + QLatin1String(serviceUnit))) {
       // Never armed: nothing to ask anyone.
       applied_ = target;
       run();
@@ -246,11 +239,7 @@ void ReminderTimer::tellNoManager(const char* why) {
 bool ReminderTimer::writeUnits(Date next) {
   const QString timer = unitFolder_ + QLatin1Char('/') + QLatin1String(timerUnit);
   const QString service = unitFolder_ + QLatin1Char('/') + QLatin1String(serviceUnit);
-  if (QDir().mkpath(unitFolder_) && writeFile(service, serviceText()) && writeFile(timer, timerText(next))) {
-    return true;
-  }
-  std::cerr << "Reminders: cannot write the timer units in " << unitFolder_.toStdString() << '\n';
-  return false;
+  return writeUnit(service, serviceText()) && writeUnit(timer, timerText(next));
 }
 
 void ReminderTimer::removeUnits() {
@@ -261,16 +250,19 @@ void ReminderTimer::removeUnits() {
   }
 }
 
-void queueWritten(const QString& queuePath, const std::vector<NotificationRequest>& requests) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app || queuePath != NotificationQueue::defaultPath()) return;
-  const std::optional<Date> next = ReminderTimer::nextTrigger(requests);
-  if (QThread::currentThread() == app->thread()) {
-    ReminderTimer::current().arm(next);
-  } else {
-    QMetaObject::invokeMethod(
-        app, [next] { ReminderTimer::current().arm(next); }, Qt::QueuedConnection);
-  }
+bool ReminderTimer::waitUntilSettled(std::chrono::milliseconds limit) {
+  if (!busy_) return true;
+  QEventLoop loop;
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+  connect(this, &ReminderTimer::settled, &loop, &QEventLoop::quit);
+  deadline.start(limit);
+  loop.exec();
+  if (!busy_) return true;
+  std::cerr << "Reminders: the systemd user manager did not answer within " << limit.count()
+            << " ms; the timer may not match the pending reminders until Tidewatch runs again\n";
+  return false;
 }
 
 }  // namespace tidewatch::platform

@@ -12,6 +12,7 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -31,14 +32,20 @@ class ReminderTimer : public QObject {
   // is asked.
   ReminderTimer(QString unitFolder, QString companion, QDBusConnection bus, QObject* parent = nullptr);
 
-  // The user's timer: $XDG_CONFIG_HOME/systemd/user, the companion beside the
-  // running program, the session bus. Made on first use (main thread).
+  // The user's timer: $XDG_CONFIG_HOME/systemd/user, the running program's
+  // companion (InstallLayout), the session bus. Made on first use (main thread).
   static ReminderTimer& current();
 
   // Arms the timer for `next`, or with nothing disarms it. Returns at once:
   // the work starts from the event loop, where the last of several calls
-  // wins, and settled() follows when the user manager has answered.
+  // wins, and settled() follows when the user manager has answered. Units
+  // that cannot be written are told once on standard error and written at
+  // the next call.
   void arm(std::optional<Date> next);
+  // Runs the event loop until the last arm() has settled, at most `limit`:
+  // before the program ends. False, with one line on standard error, when it
+  // gives up.
+  bool waitUntilSettled(std::chrono::milliseconds limit);
   // The earliest trigger among `requests`, or nothing.
   static std::optional<Date> nextTrigger(const std::vector<NotificationRequest>& requests);
 
@@ -71,10 +78,5 @@ class ReminderTimer : public QObject {
   std::optional<std::optional<Date>> wanted_;
   std::optional<std::optional<Date>> applied_;
 };
-
-// Re-arms the user's timer after the queue at `queuePath` was written, when
-// that is the user's own queue (NotificationQueue::defaultPath()) and an
-// application object exists. From any thread.
-void queueWritten(const QString& queuePath, const std::vector<NotificationRequest>& requests);
 
 }  // namespace tidewatch::platform

@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 #include "app/mask_flip.h"
 #include "app/moon_art.h"
@@ -15,6 +18,8 @@
 #include "lunar/phase_codes.h"
 #include "settings/preference_codes.h"
 #include "tests/report/report_fixture.h"
+#include "tests/report/sky_cases.h"
+#include "tests/report/swe_reference.h"
 
 namespace tidewatch {
 namespace {
@@ -86,16 +91,17 @@ TEST(MoonPicture, LitPartFollowsTheFractionMirrorAndTilt) {
     const char* want;
   };
   const LitCase cases[] = {
-      {"half lit, not mirrored: left", 50, 0, 0, true, "RB--"},
-      {"half lit, mirrored: right", 50, 180, 0, true, "BR--"},
-      {"tilted 90 clockwise: left half goes up", 50, 0, 90, true, "--RB"},
-      {"mirrored then tilted: right half goes down", 50, 180, 90, true, "--BR"},
-      {"mirrored, tilted back: right half goes up", 50, 180, -90, true, "--RB"},
+      {"half lit, not mirrored: left", 50, 0, 0, false, "RB--"},
+      {"half lit, mirrored: right", 50, 180, 0, false, "BR--"},
       {"no tilt while the angle is not depicted", 50, 0, 90, false, "RB--"},
+      {"depicted: the lit side faces up", 50, 0, 0, true, "--RB"},
+      {"depicted: faces right, the mirror left aside", 50, 0, 90, true, "BR--"},
+      {"depicted: faces left, the mirror left aside", 50, 180, -90, true, "RB--"},
+      {"depicted: faces down", 50, 180, 180, true, "--BR"},
       {"nothing lit", 0, 0, 0, true, "BBBB"},
       {"all lit", 100, 180, 33, true, "RRRR"},
-      {"waxing crescent on the right", 25, 180, 0, true, "BR--"},
-      {"waning gibbous on the left, bulging right", 75, 0, 0, true, "RBRR"},
+      {"waxing crescent on the right", 25, 180, 0, false, "BR--"},
+      {"waning gibbous on the left, bulging right", 75, 0, 0, false, "RBRR"},
   };
   for (const LitCase& c : cases) {
     PictureFixture f;
@@ -106,6 +112,94 @@ TEST(MoonPicture, LitPartFollowsTheFractionMirrorAndTilt) {
     f.render();
     const std::string seen = litSides(f.block(), 256);
     EXPECT_TRUE(matches(seen, c.want)) << c.what << ": saw " << seen;
+  }
+}
+
+// Where the lit part of a picture with the stand-in art lies: degrees
+// clockwise from up of the centroid of its red pixels about the centre.
+double litDirection(const QImage& image) {
+  const QPointF centre(image.width() / 2.0, image.height() / 2.0);
+  QPointF sum;
+  double count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qAlpha(p) < 250 || qRed(p) < 128) continue;
+      sum += QPointF(x + 0.5, y + 0.5) - centre;
+      ++count;
+    }
+  }
+  if (count == 0) return std::nan("");
+  return std::atan2(sum.x(), -sum.y()) / testing::kDegree;  // y grows downwards
+}
+
+// The real report at a place and instant, on a device pinned there, and the
+// mirror rule run as the main screen runs it.
+struct ReportAt {
+  ReportAt(const char* zone, double latitude, double longitude, double at, bool depictAngle = true) {
+    pin.zone(zone).locale("en_US").now(at);
+    testing::Screen& s = screen.emplace();
+    s.settings.setSpecificCoords(true);
+    s.settings.setCoordsLat(latitude);
+    s.settings.setCoordsLon(longitude);
+    s.settings.setDepictAngle(depictAngle);
+    s.view.theDate = Date(at);
+    testing::consoleLines([&] {
+      s.view.getLocation();
+      s.view.updateInfo();
+    });
+    const MoonReport& r = s.view.report;
+    view.degrees = maskFlipDegrees(r.moonType, r.percentLit, getNextDayLitValue(s.view.theDate), s.global.Latitude());
+  }
+  const MoonReport& report() const { return screen->view.report; }
+  ScreenState state() const { return {screen->view, view}; }
+
+  platform::DevicePin pin;
+  std::optional<testing::Screen> screen;  // made once the device is pinned
+  ViewState view;
+};
+
+// The picture of that report drawn by the section with the stand-in art.
+QImage pictureOf(const testing::SkyCase& c, bool depictAngle) {
+  const ReportAt at(c.zone, c.latitude, c.longitude, c.at, depictAngle);
+  MoonPictureSection section;
+  section.setArt(solidDisc(Qt::blue), solidDisc(Qt::red));
+  section.render(at.state());
+  section.resize(360, section.sizeHint().height());
+  section.layout()->activate();
+  QWidget* disc = section.findChild<QWidget*>("moonPicture");
+  QImage image(disc->size(), QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  disc->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
+
+// With the angle depicted the lit part points where the bright limb points
+// in the sky for someone facing the moon, zenith up.
+TEST(MoonPicture, DepictedAngleFacesTheSkysBrightLimb) {
+  for (const testing::SkyCase& c : testing::kSkyCases) {
+    ASSERT_GT(testing::sweMoonAltitude(c.at, c.latitude, c.longitude), 0) << c.name;
+    const double want = testing::sweBrightLimbOnScreen(c.at, c.latitude, c.longitude);
+    const double seen = litDirection(pictureOf(c, true));
+    EXPECT_NEAR(testing::angleBetween(seen, want), 0, 10) << c.name << ": lit towards " << seen << ", sky " << want;
+  }
+}
+
+// Without the angle the lit part stays where the mirror rule puts it: waxing
+// on the right in the north and on the left in the south, waning the other way.
+TEST(MoonPicture, WithoutTheAngleTheMirrorRuleStays) {
+  const std::pair<const char*, double> cases[] = {
+      {"Sydney, evening waxing crescent", -90},     {"London, evening waxing crescent", 90},
+      {"London, morning waning crescent", -90},     {"Sydney, morning waning crescent", 90},
+      {"Sydney, morning waning gibbous", 90},       {"Singapore, evening waxing gibbous", 90},
+      {"Quito, morning waning gibbous", 90},        {"Tromsø, evening waxing gibbous", 90},
+      {"Buenos Aires, evening first quarter", -90},
+  };
+  for (const auto& [name, want] : cases) {
+    const auto* c = std::find_if(std::begin(testing::kSkyCases), std::end(testing::kSkyCases),
+                                 [&](const testing::SkyCase& s) { return std::string_view(s.name) == name; });
+    ASSERT_NE(c, std::end(testing::kSkyCases)) << name;
+    EXPECT_NEAR(testing::angleBetween(litDirection(pictureOf(*c, false)), want), 0, 1) << name;
   }
 }
 
@@ -147,6 +241,7 @@ TEST(MoonPicture, TintMultipliesBothPicturesAndLeavesTheCornersClear) {
   for (const TintCase& c : cases) {
     PictureFixture f;
     f.screen.view.report.percentLit = 50;
+    f.screen.view.report.moonAngle = -90;  // lit on the left
     f.screen.view.report.moonColor = c.moonColor;
     f.render();
     const QImage image = f.block();
@@ -186,8 +281,11 @@ TEST(MoonPicture, RiseAndSetRowsShowOnlyWithALocation) {
   };
   for (const auto& [name, want] : texts) EXPECT_EQ(label(name)->text(), want) << name;
   // Leading texts at the left edge, trailing ones at the right.
-  EXPECT_LT(label("moonRise")->geometry().right(), f.section.width() / 2);
-  EXPECT_GT(label("moonSet")->geometry().left(), f.section.width() / 2);
+  const auto inSection = [&](const char* name) {
+    return QRect(label(name)->mapTo(&f.section, QPoint(0, 0)), label(name)->size());
+  };
+  EXPECT_LT(inSection("moonRise").right(), f.section.width() / 2);
+  EXPECT_GT(inSection("moonSet").left(), f.section.width() / 2);
   EXPECT_TRUE(label("riseHeading")->font().bold());
   EXPECT_FALSE(label("moonRise")->font().bold());
 }
@@ -224,38 +322,27 @@ TEST(MoonPicture, GrabOfTheRealPictureInLondon) {
       {"moon_picture_2024-01-14_crescent.png", testing::utc(2024, 1, 14, 18), isWaxingCrescent},
   };
   for (const GrabCase& c : cases) {
-    platform::DevicePin pin;
-    pin.zone("Europe/London").locale("en_US").now(c.when);
-    testing::Screen screen;
-    screen.settings.setSpecificCoords(true);
-    screen.settings.setCoordsLat(LondonLat);
-    screen.settings.setCoordsLon(LondonLon);
-    screen.view.theDate = Date(c.when);
-    testing::consoleLines([&] {
-      screen.view.getLocation();
-      screen.view.updateInfo();
-    });
-    const MoonReport& r = screen.view.report;
+    const ReportAt at("Europe/London", LondonLat, LondonLon, c.when);
+    const MoonReport& r = at.report();
     ASSERT_EQ(r.moonType, c.moonType) << c.file;
-    ViewState view;
-    view.degrees =
-        maskFlipDegrees(r.moonType, r.percentLit, getNextDayLitValue(screen.view.theDate), screen.global.Latitude());
     MoonPictureSection section;
-    section.render(ScreenState{screen.view, view});
+    section.render(at.state());
     section.resize(390, section.sizeHint().height());
     section.layout()->activate();
     const QImage grab = section.grab().toImage();
     EXPECT_TRUE(grab.save(QCoreApplication::applicationDirPath() + "/" + c.file)) << c.file;
 
+    // Probes towards the bright limb and away from it, 0.8 of the radius out.
     QWidget* disc = section.findChild<QWidget*>("moonPicture");
-    const QPoint centre = disc->geometry().center();
-    const double quarter = r.imgSize / 4;
-    const double left = qGray(grab.pixel(centre + QPoint(-quarter * 1.6, 0)));
-    const double right = qGray(grab.pixel(centre + QPoint(quarter * 1.6, 0)));
+    const QPointF centre = QRectF(disc->geometry()).center();
+    const double reach = r.imgSize * 0.4, turn = r.moonAngle * testing::kDegree;
+    const QPointF towards(reach * std::sin(turn), -reach * std::cos(turn));
+    const double lit = qGray(grab.pixel((centre + towards).toPoint()));
+    const double away = qGray(grab.pixel((centre - towards).toPoint()));
     if (c.moonType == isWaxingCrescent) {
-      EXPECT_GT(right, left + 40) << c.file;
+      EXPECT_GT(lit, away + 40) << c.file;
     } else {
-      EXPECT_GT(std::min(left, right), 100) << c.file;
+      EXPECT_GT(std::min(lit, away), 100) << c.file;
     }
   }
   // The art itself, large.

@@ -26,24 +26,36 @@ namespace {
 
 using SectionsGrabTest = SectionTest;
 
-TEST_F(SectionsGrabTest, LondonOnTheWolfMoonFillsEverySection) {
-  registerMoonPhaseSymbols();
-  screen.location.status = platform::AuthorizationStatus::authorizedWhenInUse;
-  screen.location.fix = platform::Location{51.5072, -0.1276, Date(utc(2024, 1, 25, 21))};
+// Chooses the place and builds the report, as the appear handler does.
+void placeAndReport(Screen& screen) {
   consoleLines([&] {
     screen.view.getLocation();
     screen.view.updateInfo();
   });
+}
 
-  // The real main screen, on a report that only records calls, so what shows is the report above.
-  RecordingReport report(screen.view);
-  MainScreen window(screen.view, report);
-  window.resize(430, 900);
-  window.show();
-  // Each level of the column settles its layout in a turn of the event loop.
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  window.render();
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+// The real main screen, on a report that only records calls so that what
+// shows is the report already built, shown at a phone's width. Each level of
+// the column settles its layout in a turn of the event loop.
+struct ShownScreen {
+  explicit ShownScreen(Screen& screen) : report(screen.view), window(screen.view, report) {
+    window.resize(430, 900);
+    window.show();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    window.render();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+  RecordingReport report;
+  MainScreen window;
+};
+
+TEST_F(SectionsGrabTest, LondonOnTheWolfMoonFillsEverySection) {
+  registerMoonPhaseSymbols();
+  screen.location.status = platform::AuthorizationStatus::authorizedWhenInUse;
+  screen.location.fix = platform::Location{51.5072, -0.1276, Date(utc(2024, 1, 25, 21))};
+  placeAndReport(screen);
+  ShownScreen shown(screen);
+  MainScreen& window = shown.window;
   const std::vector<Section*>& all = window.sections();
   ASSERT_EQ(all.size(), 7u);
   // The column's report sections, after the moon picture.
@@ -87,6 +99,53 @@ TEST_F(SectionsGrabTest, LondonOnTheWolfMoonFillsEverySection) {
   EXPECT_TRUE(shows(info, "zodiacDetails"));
   const QString unfolded = QCoreApplication::applicationDirPath() + "/main_screen_london_2024-01-25_unfolded_pad.png";
   EXPECT_TRUE(column->grab().save(unfolded)) << unfolded.toStdString();
+}
+
+// Away from London: an evening crescent in the south, and the Times cards of
+// a polar-night and a midnight-sun day, whose sunrise and sunset belong to
+// other days.
+TEST(SectionsGrab, SydneyCrescentAndTromsoPolarNight) {
+  struct GrabCase {
+    const char* file;
+    const char* zone;
+    double latitude, longitude, at;
+    const char* hemisphere;
+    const char* sunTimes;  // a piece of the Times card's sun row
+  };
+  const GrabCase cases[] = {
+      {"main_screen_sydney_2024-01-14.png", "Australia/Sydney", -33.87, 151.21, utc(2024, 1, 14, 9),
+       "southern hemisphere.", "Sunrise: 05:58:"},
+      {"main_screen_tromso_2024-12-20.png", "Europe/Oslo", 69.65, 18.96, utc(2024, 12, 20, 11), "northern hemisphere.",
+       "Sunrise: Wed 15 Jan 2025, 11:2"},
+      // Midnight sun, and the full moon below the horizon for days: every
+      // time above the moon carries its date.
+      {"main_screen_tromso_2024-06-20.png", "Europe/Oslo", 69.65, 18.96, utc(2024, 6, 20, 11), "northern hemisphere.",
+       "Sunset: Fri 26 Jul 2024, "},
+  };
+  registerMoonPhaseSymbols();
+  for (const GrabCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    platform::DevicePin pin;
+    pin.zone(c.zone).locale("en_GB").now(c.at);
+    monthEvents().clear();
+    Screen screen;
+    screen.settings.setSpecificCoords(true);
+    screen.settings.setCoordsLat(c.latitude);
+    screen.settings.setCoordsLon(c.longitude);
+    screen.view.theDate = Date(c.at);
+    placeAndReport(screen);
+    ShownScreen shown(screen);
+    const std::vector<Section*>& sections = shown.window.sections();
+    EXPECT_NE(textOf(*sections[4], "moonPosition").find(c.hemisphere), std::string::npos);
+    EXPECT_NE(textOf(*sections[3], "sunTimes").find(c.sunTimes), std::string::npos) << textOf(*sections[3], "sunTimes");
+
+    const QString folder = QCoreApplication::applicationDirPath() + "/";
+    const QString column = folder + c.file;
+    EXPECT_TRUE(shown.window.column()->widget()->grab().save(column)) << column.toStdString();
+    const QString times = folder + QString(c.file).replace("main_screen", "times_card");
+    EXPECT_TRUE(static_cast<CardSection*>(sections[3])->card()->grab().save(times)) << times.toStdString();
+  }
+  monthEvents().clear();
 }
 
 }  // namespace

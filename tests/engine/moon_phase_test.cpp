@@ -68,7 +68,7 @@ TEST_F(MoonPhaseTest, TargetInDegreesAndTheResultsZone) {
 }
 
 TEST_F(MoonPhaseTest, ATargetIsTakenModuloATurn) {
-  // 1e12 = 2777777777 turns + 280 degrees.
+  // 1e12 = 2777777777 turns + 280 degrees; so is every power of ten from 1e3 on.
   struct Case {
     double angle, sameAs;
   };
@@ -77,6 +77,8 @@ TEST_F(MoonPhaseTest, ATargetIsTakenModuloATurn) {
     return MoonPhase::compute().phase(angle).on(utc(2024, 1, 1)).execute().dateTime.timeIntervalSince1970;
   };
   for (const auto& c : cases) EXPECT_NEAR(search(c.angle), search(c.sameAs), 60) << c.angle;
+  // Whole turns of a huge target are dropped exactly: the very same search.
+  for (const double huge : {1e14, 1e16, 1e18}) EXPECT_EQ(search(huge), search(280)) << huge;
 }
 
 TEST_F(MoonPhaseTest, SearchesThatCanNeverSucceedEndWithAnError) {
@@ -92,7 +94,6 @@ TEST_F(MoonPhaseTest, SearchesThatCanNeverSucceedEndWithAnError) {
       {"infinite target", inf, utcSeconds(2024, 1, 1)},
       {"minus infinite target", -inf, utcSeconds(2024, 1, 1)},
       {"target that is no number", std::nan(""), utcSeconds(2024, 1, 1)},
-      {"target whose turns swamp both longitudes", 1e300, utcSeconds(2024, 1, 1)},
       {"instant -1e19 s", 180, -1e19},
       {"instant 1e22 s", 180, 1e22},
       {"instant 1e300 s", 180, 1e300},

@@ -6,65 +6,68 @@
 
 #include "engine/date_time.h"
 #include "lunar/calendar_day.h"
+#include "lunar/date_texts.h"
 #include "lunar/month_events.h"
 #include "platform/foundation/formatters.h"
 #include "report_fixture.h"
+#include "swe_reference.h"
 
 namespace tidewatch::testing {
 namespace {
 
-std::vector<std::string> fullMoonDays(const std::vector<monthEventsStruct>& events) {
-  std::vector<std::string> days;
-  for (const auto& e : events) {
-    if (e.description == "Full Moon")
-      days.push_back(platform::formatDate(e.date.timeIntervalSince1970(), "yyyy-MM-dd"));
+struct MonthPairCase {
+  const char* name;
+  const char* zone;
+  int year, month, day;  // the chosen day, at noon local time
+};
+
+// Each phase's description and symbol, by its number of eighths past the new moon.
+const std::pair<const char*, const char*> kPhaseRows[] = {
+    {"New Moon", "moonphase.new.moon"},           {"Waxing crescent", "moonphase.waxing.crescent"},
+    {"First Quarter", "moonphase.first.quarter"}, {"Waxing Gibbous", "moonphase.waxing.gibbous"},
+    {"Full Moon", "moonphase.full.moon"},         {"Waning Gibbous", "moonphase.waning.gibbous"},
+    {"Last Quarter", "moonphase.last.quarter"},   {"Waning Crescent", "moonphase.waning.crescent"},
+};
+
+TEST(UpdateInfo, EveryPhaseOfTheMonthAndTheNextOnce) {
+  const MonthPairCase cases[] = {
+      // New moons on 1 and 30 December: the second one was missing.
+      {"December/January", "Europe/London", 2024, 12, 10},
+      {"two new moons, far east", "Australia/Sydney", 2024, 12, 31},
+      // A waning crescent on 1 and 30 August.
+      {"August/September", "UTC", 2024, 8, 15},
+      // Full moons on 1 August and, in New York, on the evening of 30 August.
+      {"two full moons", "America/New_York", 2023, 8, 1},
+      {"February/March, leap year", "Asia/Tokyo", 2024, 2, 29},
+      // No full moon in February; two in March.
+      {"February/March, common year", "UTC", 2018, 2, 1},
+      {"January/February across the date line", "Pacific/Kiritimati", 2018, 1, 31},
+  };
+  for (const MonthPairCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::DevicePin pin;
+    pin.zone(c.zone).locale("en_US").now(utc(c.year, c.month, c.day));
+    Screen screen;
+    screen.view.theDate = dateFrom(c.day, c.month, c.year, 12, 0, 0);
+    consoleLines([&] { screen.view.updateInfo(); });
+
+    // Local midnight of the first day of the month, and of the month after the next.
+    const double from = dateFrom(1, c.month, c.year, 0, 0, 0).timeIntervalSince1970();
+    const double to = dateFrom(1, c.month + 2, c.year, 0, 0, 0).timeIntervalSince1970();
+    const std::vector<PhaseInstant> want = swePhaseInstants(from, to);
+    const auto& events = monthEvents();
+    ASSERT_EQ(events.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      const std::string when = dateStr(Date(want[i].seconds)) + " " + timeStr(Date(want[i].seconds));
+      EXPECT_EQ(events[i].description, kPhaseRows[want[i].phase].first) << when;
+      EXPECT_EQ(events[i].image, kPhaseRows[want[i].phase].second) << when;
+      // The engine's series against the library: a few minutes.
+      EXPECT_NEAR(events[i].date.timeIntervalSince1970(), want[i].seconds, 600) << when;
+      EXPECT_GE(events[i].date.timeIntervalSince1970(), from) << when;
+      EXPECT_LT(events[i].date.timeIntervalSince1970(), to) << when;
+    }
+    EXPECT_EQ(screen.view.report.strMonthEvents, "");
   }
-  return days;
-}
-
-TEST(GetMonthEvents, AMonthWithTwoFullMoonsListsBoth) {
-  platform::DevicePin pin;
-  pin.zone("UTC").locale("en_US").now(utc(2023, 8, 15));
-  Screen screen;
-  monthEvents().clear();
-  screen.view.getMonthEvents(Skyreckon::DateTime(2023, 8, 1, 0, 0, 0));
-
-  ASSERT_EQ(monthEvents().size(), 9u);
-  EXPECT_EQ(fullMoonDays(monthEvents()), (std::vector<std::string>{"2023-08-01", "2023-08-31"}));
-  // Rows in search order, the second full moon right after the first.
-  const std::vector<std::string> order = {"New Moon",       "Waxing crescent", "First Quarter",
-                                          "Waxing Gibbous", "Full Moon",       "Full Moon",
-                                          "Waning Gibbous", "Last Quarter",    "Waning Crescent"};
-  for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(monthEvents()[i].description, order[i]) << i;
-  EXPECT_EQ(monthEvents()[4].image, "moonphase.full.moon");
-  EXPECT_EQ(monthEvents()[5].image, "moonphase.full.moon");
-  for (const auto& e : monthEvents()) EXPECT_GE(e.date.timeIntervalSince1970(), utc(2023, 8, 1));
-}
-
-TEST(GetMonthEvents, FebruaryWithoutAFullMoonFindsMarchsTwo) {
-  platform::DevicePin pin;
-  pin.zone("UTC").locale("en_US").now(utc(2018, 2, 15));
-  Screen screen;
-  monthEvents().clear();
-  screen.view.getMonthEvents(Skyreckon::DateTime(2018, 2, 1, 0, 0, 0));
-  EXPECT_EQ(fullMoonDays(monthEvents()), (std::vector<std::string>{"2018-03-02", "2018-03-31"}));
-}
-
-TEST(UpdateInfo, DecemberListsDecemberAndJanuaryInOrder) {
-  platform::DevicePin pin;
-  pin.zone("UTC").locale("en_US").now(utc(2023, 12, 10, 12));
-  Screen screen;
-  screen.view.theDate = Date(utc(2023, 12, 10, 12));
-  consoleLines([&] { screen.view.updateInfo(); });
-
-  const auto& events = monthEvents();
-  ASSERT_GE(events.size(), 16u);
-  EXPECT_TRUE(
-      std::is_sorted(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.date < b.date; }));
-  EXPECT_GE(events.front().date.timeIntervalSince1970(), utc(2023, 12, 1));
-  EXPECT_EQ(fullMoonDays(events).front(), "2023-12-27");
-  EXPECT_EQ(getYearOf(events.back().date), 2024);
-  EXPECT_EQ(screen.view.report.strMonthEvents, "");
 }
 
 TEST(EventsTitle, NamesTheMonthAndTheNext) {

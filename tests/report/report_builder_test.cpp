@@ -20,29 +20,14 @@
 #include "report/moon_queries.h"
 #include "report_fixture.h"
 #include "settings/preference_codes.h"
+#include "sky_cases.h"
+#include "swe_reference.h"
 
 namespace tidewatch::testing {
 namespace {
 
 // London on the evening of the full moon of 2024-01-25 (17:54 UTC).
 const double fullMoonEvening = utc(2024, 1, 25, 22);
-
-// References from Swiss Ephemeris, not from the engine: the moon's apparent
-// right ascension and declination, and both bodies as equatorial vectors.
-constexpr double degree = std::numbers::pi / 180;
-
-// The parallactic angle at a place: atan2(sin H, tan(lat) cos(dec) - sin(dec) cos(H)).
-double sweParallacticAngle(double seconds, double latitude, double longitude) {
-  const double jd = julianDayUT(Date(seconds));
-  double moon[6];
-  char error[AS_MAXCH];
-  EXPECT_GE(swe_calc_ut(jd, SE_MOON, SEFLG_EQUATORIAL, moon, error), 0) << error;
-  const double hourAngle = (swe_sidtime(jd) * 15 + longitude - moon[0]) * degree;
-  const double dec = moon[1] * degree;
-  return std::atan2(std::sin(hourAngle),
-                    std::tan(latitude * degree) * std::cos(dec) - std::sin(dec) * std::cos(hourAngle)) /
-         degree;
-}
 
 // The tilt of the lit side: the declination of the normal of the plane
 // through the Earth, the moon and the sun.
@@ -53,7 +38,7 @@ double sweLitSideTilt(double seconds) {
   EXPECT_GE(swe_calc_ut(jd, SE_MOON, SEFLG_EQUATORIAL | SEFLG_XYZ, m, error), 0) << error;
   EXPECT_GE(swe_calc_ut(jd, SE_SUN, SEFLG_EQUATORIAL | SEFLG_XYZ, s, error), 0) << error;
   const double n[3] = {m[1] * s[2] - m[2] * s[1], m[2] * s[0] - m[0] * s[2], m[0] * s[1] - m[1] * s[0]};
-  return std::atan2(n[2], std::hypot(n[0], n[1])) / degree;
+  return std::atan2(n[2], std::hypot(n[0], n[1])) / kDegree;
 }
 
 void placeInLondon(Screen& screen) {
@@ -132,8 +117,8 @@ TEST(UpdateInfo, LondonOnTheFullMoonEvening) {
   EXPECT_FALSE(r.moonSuper);
   EXPECT_FALSE(r.moonMicro);
   EXPECT_EQ(r.strPercentLit, "The moon is 99.8% lit");
-  // The drawn moon turns by the parallactic angle once the position is known.
-  EXPECT_NEAR(r.moonAngle, sweParallacticAngle(fullMoonEvening, LondonLat, LondonLon), 0.05);
+  // Near the full moon the lit side still faces the sun, low in the north below the horizon.
+  EXPECT_NEAR(angleBetween(r.moonAngle, sweBrightLimbOnScreen(fullMoonEvening, LondonLat, LondonLon)), 0, 2);
   EXPECT_EQ(r.imgMoon, "full_moon");
   EXPECT_EQ(r.strMoonTimes, "Moonrise: " + r.strMoonRise + "\nMoonset: " + r.strMoonSet);
   EXPECT_EQ(r.strMoonRisePosition, "49.58° NE");

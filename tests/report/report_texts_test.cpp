@@ -23,8 +23,11 @@ TEST(PositionSentence, DirectionAngleAndSide) {
       {121.58656, 50.0983, "The moon is in the South East, 121.59° clockwise from North and 50.1° above the horizon."},
       {45.0, 0.0, "The moon is in the North East, 45° clockwise from North and 0° below the horizon."},
       {300.5, 0.01, "The moon is in the North West, 300.5° clockwise from North and 0.01° above the horizon."},
-      // -12.345 is stored as -12.3449999...
-      {5.0, -12.345, "The moon is in the North, 5° clockwise from North and -12.34° below the horizon."},
+      // Below the horizon the sentence gives the size of the angle; -12.345 is stored as -12.3449999...
+      {5.0, -12.345, "The moon is in the North, 5° clockwise from North and 12.34° below the horizon."},
+      {45.0, -1.23, "The moon is in the North East, 45° clockwise from North and 1.23° below the horizon."},
+      {45.0, -0.0, "The moon is in the North East, 45° clockwise from North and 0° below the horizon."},
+      {45.0, -0.004, "The moon is in the North East, 45° clockwise from North and 0° below the horizon."},
   };
   for (const PositionCase& c : cases) EXPECT_EQ(positionSentence(c.azimuth, c.altitude), c.want) << c.altitude;
 }

@@ -6,8 +6,12 @@
 #include <QSignalSpy>
 #include <QTimeEdit>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "lunar/calendar_day.h"
 #include "tests/screens/sheet_fixture.h"
+#include "tests/support/accessible_probe.h"
 
 namespace tidewatch {
 namespace {
@@ -109,28 +113,97 @@ TEST_F(CalendarViewTest, TheMonthFollowsTheDeviceLocale) {
   }
 }
 
-TEST_F(CalendarViewTest, PickedTimesAcrossClockChangesFollowTheDeviceCalendar) {
-  struct Case {
-    const char* what;
-    QDate day;
-    QTime time;
+// The field edits a time of day whatever the day: on the London clock-change
+// days every time can be typed and stepped to and stays as typed; Done gives
+// what the device calendar makes of the day and time (a skipped time moves on
+// by the gap, a repeated one is taken the first time).
+TEST_F(CalendarViewTest, EveryTimeOfDayCanBeTypedAndSteppedOnClockChangeDays) {
+  struct Time {
+    int hour;
     Date want;
-    QTime shown;
+  };
+  struct Case {
+    const char* day;
+    QDate date;
+    Time times[3];  // 00:30, 01:30, 02:30
   };
   const Case cases[] = {
-      {"skipped 01:30 moves on to 02:30 BST", QDate(2024, 3, 31), QTime(1, 30), Date(1711848600.0), QTime(2, 30)},
-      {"repeated 01:30 takes the first, in BST", QDate(2024, 10, 27), QTime(1, 30), Date(1729989000.0), QTime(1, 30)},
-      {"an ordinary day", QDate(2024, 3, 30), QTime(10, 20), Date(1711794000.0), QTime(10, 20)},
+      {"spring: 01:30 does not exist, 02:30 BST is the same instant",
+       QDate(2024, 3, 31),
+       {{0, Date(1711845000.0)}, {1, Date(1711848600.0)}, {2, Date(1711848600.0)}}},
+      {"autumn: 01:30 comes twice, the first is in BST",
+       QDate(2024, 10, 27),
+       {{0, Date(1729985400.0)}, {1, Date(1729989000.0)}, {2, Date(1729996200.0)}}},
+      {"an ordinary day",
+       QDate(2024, 3, 30),
+       {{0, Date(1711758600.0)}, {1, Date(1711762200.0)}, {2, Date(1711765800.0)}}},
   };
   for (const auto& c : cases) {
     CalendarView& view = open();
+    auto* field = named<QTimeEdit>(view, "time");
+    named<QCalendarWidget>(view, "calendar")->setSelectedDate(c.date);
+    const auto shows = [&](const Time& t, const std::string& how) {
+      EXPECT_EQ(field->time().toString(), QTime(t.hour, 30).toString()) << c.day << ", " << how;
+      EXPECT_EQ(view.workingDate(), t.want) << c.day << ", " << how;
+      // The instant of the device calendar for that day and time.
+      EXPECT_EQ(view.workingDate(), dateFrom(c.date.day(), c.date.month(), c.date.year(), t.hour, 30, 0))
+          << c.day << ", " << how;
+    };
+    // Typed: the hour, then the minutes, with nothing lost in between.
+    for (const Time& t : c.times) {
+      named<QWidget>(view, "sheetDone")->setFocus();
+      QTest::keyClick(testing::focused(), Qt::Key_Tab);
+      QTest::keyClick(testing::focused(), Qt::Key_Tab);
+      ASSERT_EQ(testing::focused(), field) << c.day;
+      QTest::keyClicks(field, QStringLiteral("%1").arg(t.hour, 2, 10, QLatin1Char('0')) + "30");
+      shows(t, "typed");
+    }
+    // Stepped down the hours from 03:30, then up again from 00:30.
+    field->setTime(QTime(3, 30));
+    field->setCurrentSection(QDateTimeEdit::HourSection);
+    for (int i = 2; i >= 0; --i) {
+      QTest::keyClick(field, Qt::Key_Down);
+      shows(c.times[i], "stepped down");
+    }
+    for (int i = 1; i <= 2; ++i) {
+      QTest::keyClick(field, Qt::Key_Up);
+      shows(c.times[i], "stepped up");
+    }
     QSignalSpy done(&view, &CalendarView::dateAccepted);
-    pick(c.day, c.time);
-    EXPECT_EQ(named<QTimeEdit>(view, "time")->time(), c.shown) << c.what;
     click(buttonTexted(view, "Done"));
-    ASSERT_EQ(done.count(), 1) << c.what;
-    EXPECT_EQ(accepted(done), c.want) << c.what;
+    ASSERT_EQ(done.count(), 1) << c.day;
+    EXPECT_EQ(accepted(done), c.times[2].want) << c.day;
   }
+}
+
+// Tab goes Done, the month grid, the time, Today, Cancel and back to Done;
+// the grid's keys move the day and the month.
+TEST_F(CalendarViewTest, TheKeyboardReachesEveryControlOnceAndMovesTheDay) {
+  CalendarView& view = open();
+  const std::vector<QWidget*> walk = testing::tabWalk(named<QWidget>(view, "sheetDone"));
+  EXPECT_EQ(testing::namesOf(walk), QStringList({"Done", "Date", "Time", "Today", "Cancel"}));
+
+  auto* calendar = named<QCalendarWidget>(view, "calendar");
+  ASSERT_EQ(calendar->selectedDate(), QDate(2024, 1, 10));
+  QWidget* grid = walk[1];
+  grid->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(grid, Qt::Key_Right);
+  EXPECT_EQ(calendar->selectedDate(), QDate(2024, 1, 11));
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(calendar->selectedDate(), QDate(2024, 1, 18));
+  QTest::keyClick(grid, Qt::Key_PageDown);
+  EXPECT_EQ(calendar->selectedDate(), QDate(2024, 2, 18));
+
+  QSignalSpy done(&view, &CalendarView::dateAccepted);
+  QWidget* today = walk[3];
+  today->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(today, Qt::Key_Space);
+  EXPECT_EQ(calendar->selectedDate(), QDate(2024, 6, 15));
+  QWidget* doneButton = walk[0];
+  doneButton->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(doneButton, Qt::Key_Space);
+  ASSERT_EQ(done.count(), 1);
+  EXPECT_EQ(accepted(done), Date(testing::kPinnedNow));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QPushButton>
@@ -18,6 +19,7 @@ namespace tidewatch {
 namespace {
 
 using testing::buttonTexted;
+using testing::click;
 using testing::named;
 
 int distance(QRgb a, QRgb b) {
@@ -108,6 +110,52 @@ TEST_F(FormLookTest, AccentTextReadsInBothThemes) {
       const double b = luminance(back) + 0.05;
       EXPECT_GE(std::max(a, b) / std::min(a, b), 4.5)
           << text << (scheme == platform::ColorScheme::dark ? " dark" : " light");
+    }
+  }
+}
+
+// A control reached with Tab is ringed in the link colour, which stands well
+// apart from the card in either theme; before any Tab a click shows no ring.
+TEST_F(FormLookTest, TheKeyboardFocusRingShowsInBothThemesAndNotAfterAClick) {
+  for (const auto& [theme, name] : {std::pair{1, "light"}, std::pair{2, "dark"}}) {
+    settings().setTheme(theme);
+    Utilities().overrideDisplayMode();
+    PreferencesView& view = open();
+    const QColor ring = view.palette().color(QPalette::Link);
+    QWidget* card = named<QWidget>(view, "Refresh")->parentWidget();
+    EXPECT_GT(distance(ring.rgb(), card->palette().color(QPalette::Base).rgb()), 150) << name;
+    // Pixels of the ring's colour in the sheet around `control`.
+    const auto ringInk = [&](QWidget* control) {
+      const QRect around = QRect(control->mapTo(&view, QPoint(0, 0)), control->size()).adjusted(-6, -6, 6, 6);
+      const QImage image = view.grab(around).toImage();
+      int ink = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) ink += distance(image.pixel(x, y), ring.rgb()) < 60;
+      }
+      return ink;
+    };
+    QWidget* controls[] = {named<SwitchRow>(view, "Refresh")->toggle(), named<CheckmarkRow>(view, "System"),
+                           buttonTexted(view, " km "), buttonTexted(view, "Help")};
+    // The ring's ink with the focus on `control`, less that without it.
+    const auto ringOf = [&](QWidget* control) {
+      const int focused = ringInk(control);
+      control->clearFocus();
+      return focused - ringInk(control);
+    };
+    for (QWidget* control : controls) {
+      control->setFocus(Qt::MouseFocusReason);
+      EXPECT_LE(ringOf(control), 4) << name << ' ' << control->objectName().toStdString();
+    }
+    for (QWidget* control : controls) {
+      // Tab from the control before it.
+      QWidget* previous = control->previousInFocusChain();
+      while (!(previous->focusPolicy() & Qt::TabFocus) || !previous->isVisible()) {
+        previous = previous->previousInFocusChain();
+      }
+      previous->setFocus();
+      QTest::keyClick(previous, Qt::Key_Tab);
+      ASSERT_EQ(QApplication::focusWidget(), control) << name;
+      EXPECT_GT(ringOf(control), 40) << name << ' ' << control->objectName().toStdString();
     }
   }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
@@ -12,12 +14,14 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <functional>
+#include <vector>
 
 #include "lunar/calendar_day.h"
 #include "screens/form_rows.h"
 #include "screens/form_section.h"
 #include "settings/theme.h"
 #include "tests/screens/sheet_fixture.h"
+#include "tests/support/accessible_probe.h"
 
 namespace tidewatch {
 namespace {
@@ -481,6 +485,114 @@ TEST_F(PreferencesViewTest, HelpOpensThePageAndTheSheetStays) {
   EXPECT_EQ(catcher.urls.front(), QUrl(global_.websiteHelp()));
   EXPECT_TRUE(view.isVisible());
   EXPECT_EQ(refresh.count(), 0);
+}
+
+// Tab visits every control once, top to bottom, and wraps to "Done"; Space,
+// Return and the arrow keys work the controls as a click does.
+TEST_F(PreferencesViewTest, TheKeyboardReachesEveryControlOnceAndWorksIt) {
+  settings().setWantNotifications(true);
+  settings().setSpecificCoords(true);
+  PreferencesView& view = open();
+  const std::vector<QWidget*> walk = testing::tabWalk(named<QWidget>(view, "sheetDone"));
+  EXPECT_EQ(testing::namesOf(walk), QStringList({"Done",
+                                                 "Miles",
+                                                 "MPH",
+                                                 "Specific coordinates",
+                                                 "Latitude",
+                                                 "Longitude",
+                                                 "Refresh",
+                                                 "Days either side",
+                                                 "Change app icon during period",
+                                                 "Erie glow",
+                                                 "Blood drip",
+                                                 "Allow notifications",
+                                                 "Full moon",
+                                                 "New moon",
+                                                 "Full & New moons",
+                                                 "Time of day",
+                                                 "Entire Period",
+                                                 "Notify days before",
+                                                 "Full moon sound",
+                                                 "New moon sound",
+                                                 "Region/belief",
+                                                 "Full moon colours",
+                                                 "Depict distance",
+                                                 "Depict angle",
+                                                 "System",
+                                                 "Dark",
+                                                 "Light",
+                                                 "Sidereal zodiac",
+                                                 "Help"}));
+  // A key pressed on the control that has the focus.
+  const auto press = [&walk](const QString& name, Qt::Key key) {
+    for (QWidget* control : walk) {
+      if (testing::heard(control).name != name) continue;
+      control->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(testing::focused(), key);
+      return;
+    }
+    ADD_FAILURE() << "no control " << name.toStdString();
+  };
+  press("Refresh", Qt::Key_Space);
+  EXPECT_TRUE(settings().refreshWhenComeToForeground());
+  press("Dark", Qt::Key_Space);
+  EXPECT_EQ(settings().theme(), 2);
+  press("New moon", Qt::Key_Return);
+  EXPECT_EQ(settings().notifyType(), notifyOfNewMoon);
+  // The arrows move the choice along the segments, and the focus with it:
+  // the segment now on is the one Tab reaches.
+  press("Miles", Qt::Key_Right);
+  EXPECT_EQ(settings().distance(), distanceKm);
+  EXPECT_EQ(testing::heard(testing::focused()).name, "km");
+  EXPECT_EQ(testing::namesOf(testing::tabWalk(named<QWidget>(view, "sheetDone"))).mid(0, 3),
+            QStringList({"Done", "km", "MPH"}));
+  named<SegmentedRow>(view, "Distance")->segment(distanceKm)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(testing::focused(), Qt::Key_Left);
+  EXPECT_EQ(settings().distance(), distanceMiles);
+  press("Days either side", Qt::Key_Down);
+  EXPECT_EQ(settings().daysEitherSide(), 3);
+  QSignalSpy closed(&view, &PreferencesView::refreshRequested);
+  QTest::keyClick(testing::focused(), Qt::Key_Escape);
+  EXPECT_FALSE(view.isVisible());
+  EXPECT_EQ(closed.count(), 1);
+}
+
+// What a screen reader does to a control stores what a click stores.
+TEST_F(PreferencesViewTest, AScreenReadersActionsStoreAsClicksDo) {
+  settings().setWantNotifications(true);
+  PreferencesView& view = open();
+  const auto act = [](QWidget* control, const QString& action) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->actionInterface(), nullptr);
+    ASSERT_TRUE(face->actionInterface()->actionNames().contains(action)) << action.toStdString();
+    face->actionInterface()->doAction(action);
+  };
+  act(named<SwitchRow>(view, "Sidereal zodiac")->toggle(), QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(settings().showSiderealZodiac());
+  act(named<CheckmarkRow>(view, "Full moon"), QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(settings().notifyType(), notifyOfFullMoon);
+  act(buttonTexted(view, " Days Before "), QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(settings().notifyWhen(), notifyWhen_DaysBefore);
+  QComboBox* sounds = named<MenuPickerRow>(view, "New moon sound")->menu();
+  act(sounds, QAccessibleActionInterface::showMenuAction());
+  EXPECT_TRUE(sounds->view()->isVisible());
+  EXPECT_TRUE(testing::heard(sounds).state.expanded);
+  sounds->hidePopup();
+}
+
+// "Full & New moons" keeps its "&": read whole, and no Alt shortcut made of it.
+TEST_F(PreferencesViewTest, FullAndNewMoonsKeepsItsAmpersand) {
+  settings().setWantNotifications(true);
+  PreferencesView& view = open();
+  auto* row = named<CheckmarkRow>(view, "Full & New moons");
+  EXPECT_EQ(testing::heard(row).name, "Full & New moons");
+  EXPECT_TRUE(row->shortcut().isEmpty());
+  click(named<CheckmarkRow>(view, "Full moon"));
+  QTest::keyClick(&view, Qt::Key_Space, Qt::AltModifier);
+  EXPECT_EQ(settings().notifyType(), notifyOfFullMoon);
+  // The row's text as drawn.
+  EXPECT_EQ(row->findChild<QLabel*>("formLabel")->text(), "Full & New moons");
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 #include "store_fixture.h"
 
@@ -142,7 +144,9 @@ TEST(DefaultsStore, WritesLaterKeepTheirOrderAndReportFailures) {
   blocked.synchronizeSoon();
   DefaultsStore::flushAll();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Preferences: cannot write " + temp.path().toStdString() + ".d/prefs.ini\n");
+            "Preferences: cannot write " + temp.path().toStdString() +
+                ".d/prefs.ini: " + std::error_code(EISDIR, std::system_category()).message() +
+                "; the preferences are kept and written at the next try\n");
 }
 
 // A file as QSettings wrote it, the form earlier versions of the store left

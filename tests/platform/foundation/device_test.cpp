@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/foundation/date.h"
 #include "platform/foundation/formatters.h"
 
@@ -69,6 +71,9 @@ TEST(DateFrom, FormsValidFieldsInTheDeviceZoneAndRejectsTheRest) {
   EXPECT_FALSE(Date::from(2023, 13, 1, 0, 0, 0));
   EXPECT_FALSE(Date::from(2023, 2, 29, 0, 0, 0));
   EXPECT_FALSE(Date::from(2023, 4, 1, 24, 0, 0));
+  // The extremes of int, where a month made 0-based would overflow.
+  EXPECT_FALSE(Date::from(2023, std::numeric_limits<int>::min(), 1, 0, 0, 0));
+  EXPECT_FALSE(Date::from(2023, std::numeric_limits<int>::max(), 1, 0, 0, 0));
 }
 
 struct DecimalCase {

@@ -6,10 +6,14 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "notification_server_fixture.h"
 #include "platform/foundation/device.h"
@@ -214,7 +218,7 @@ TEST_F(NotificationCentreTest, ChangesNeverWaitOnTheDiskAndShareOneWrite) {
   centre.removeAllPendingNotificationRequests();
   std::vector<std::string> wanted;
   for (int i = 0; i < 14; ++i) {
-    wanted.push_back("r" + std::to_string(i));
+    wanted.push_back(std::string("r").append(std::to_string(i)));
     centre.add(reminder(wanted.back(), t0 + 3600 * (i + 1)), [&](const auto& e) { answers.push_back(e); });
   }
   EXPECT_TRUE(answers.empty());
@@ -282,6 +286,42 @@ TEST_F(NotificationCentreTest, TheDelegateDecidesHowADueReminderIsShown) {
   }
 }
 
+// The delegate is asked on the writing thread. Taking it away waits for an
+// answer under way, so the old delegate may go as soon as the call returns.
+TEST_F(NotificationCentreTest, TakingTheDelegateAwayWaitsForItsAnswer) {
+  struct Slow : NotificationCentreDelegate {
+    QSemaphore asked;
+    QSemaphore answer;
+    PresentationOptions userNotificationCenterWillPresent(NotificationCentre&, const NotificationRequest&) override {
+      asked.release();
+      answer.acquire();
+      return presentationBanner;
+    }
+  };
+  FakeNotificationServer server;
+  NotificationCentre centre(queuePath());
+  auto delegate = std::make_unique<Slow>();
+  centre.setDelegate(delegate.get());
+  centre.add(reminder("due", t0 + 60));
+  centre.waitForWrites();
+  pin.now(t0 + 60);
+  centre.start();
+  ASSERT_TRUE(delegate->asked.tryAcquire(1, 10000));
+  std::atomic<bool> cleared = false;
+  std::thread clearing([&] {
+    centre.setDelegate(nullptr);
+    cleared = true;
+  });
+  QThread::msleep(50);
+  EXPECT_FALSE(cleared) << "taken away while it was answering";
+  delegate->answer.release();
+  clearing.join();
+  delegate.reset();
+  settle(centre);
+  EXPECT_EQ(server.received().size(), 1u);
+  EXPECT_EQ(centre.delegate(), nullptr);
+}
+
 TEST_F(NotificationCentreTest, ADamagedQueueIsReportedAndReplaced) {
   const NotificationRequest kept = reminder("kept", t0 + 60);
   const struct {
@@ -325,20 +365,25 @@ TEST_F(NotificationCentreTest, TheCompanionDeliversWhatFellDueAndTheProgramDoesN
   // No sound capability: the companion plays the sound itself before it exits.
   FakeNotificationServer server({"body"});
   // The companion reads the real clock, so its reminder is long past and the
-  // other one far ahead.
-  NotificationQueue(queuePath()).update([](std::vector<NotificationRequest>& requests) {
+  // other one far ahead. It works on the user's queue, here in the test's folder.
+  const QString queue = dir.filePath("data/tidewatch/pending-reminders.json");
+  NotificationQueue(queue).update([](std::vector<NotificationRequest>& requests) {
     requests = {reminder("missed", 1577836800), reminder("future", 4102444800)};  // 2020, 2100
     return true;
   });
   QProcess companion;
-  companion.start(QStringLiteral(TIDEWATCH_COMPANION), {QStringLiteral("--queue"), queuePath()});
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_DATA_HOME", dir.filePath("data"));
+  env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+  companion.setProcessEnvironment(env);
+  companion.start(QStringLiteral(TIDEWATCH_COMPANION), {});
   ASSERT_TRUE(companion.waitForFinished(60000));
   EXPECT_EQ(companion.exitCode(), 0) << companion.readAllStandardError().toStdString();
   ASSERT_EQ(server.received().size(), 1u);
   EXPECT_EQ(server.received()[0].summary, "Full moon in 1 day");
 
   pin.now(1577836800 + 60);
-  NotificationCentre centre(queuePath());
+  NotificationCentre centre(queue);
   centre.start();
   settle(centre);
   EXPECT_EQ(server.received().size(), 1u);

@@ -31,6 +31,18 @@ class NotificationQueueTest : public ::testing::Test {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(contents);
   }
+  // The queue of "a" and "b" as the queue itself writes it.
+  QByteArray written() const {
+    QTemporaryDir scratch;
+    const QString other = scratch.filePath("reminders.json");
+    NotificationQueue(other).update([](std::vector<NotificationRequest>& requests) {
+      requests = {{"a", {"t", "s", "b", ""}, {2024, 1, 25, 8, 0, 0}},
+                  {"b", {"t", "s", "b", ""}, {2024, 1, 25, 8, 5, 0}}};
+      return true;
+    });
+    QFile file(other);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
   QByteArray aside() const {
     QFile file(path() + ".corrupt");
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
@@ -128,6 +140,44 @@ TEST_F(NotificationQueueTest, AnUnreadableFileIsCopiedAsideBeforeItIsReplaced) {
   });
   EXPECT_EQ(aside(), file);
   EXPECT_EQ(readQuietly(), std::vector<std::string>{"new"});
+}
+
+// Every file not read cleanly is set aside before it is replaced, also when
+// every request in it could be read.
+TEST_F(NotificationQueueTest, AFileNotReadCleanlyIsAlwaysCopiedAside) {
+  const QByteArray a = entry("a", "0");
+  const QByteArray b = entry("b", "5");
+  const QByteArray whole = R"({"requests": [)" + a + ",\n" + b + "]}\n";
+  struct Case {
+    const char* proves;
+    QByteArray file;
+  };
+  const Case cases[] = {
+      {"a whole document, then stray bytes", whole + "xyz"},
+      {"a whole document twice", whole + whole},
+      {"a whole document twice, as the queue lays it out", written() + written()},
+      {"a trailing comma in the list", R"({"requests": [)" + a + ",\n" + b + ",]}\n"},
+      {"a trailing comma after the list", R"({"requests": [)" + a + ",\n" + b + "],}\n"},
+      {"no comma between two entries", R"({"requests": [)" + a + "\n" + b + "]}\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.proves);
+    QFile::remove(path() + ".corrupt");
+    write(c.file);
+    std::string said;
+    EXPECT_EQ(readQuietly(&said), (std::vector<std::string>{"a", "b"}));
+    EXPECT_NE(said.find("damaged"), std::string::npos) << said;
+    EXPECT_EQ(aside(), c.file);
+    EXPECT_EQ(readQuietly(&said), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(said, "");
+  }
+  // A clean file is left alone.
+  QFile::remove(path() + ".corrupt");
+  write(whole);
+  std::string said;
+  EXPECT_EQ(readQuietly(&said), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(aside(), "(none)");
 }
 
 TEST_F(NotificationQueueTest, ALockWhoseOwnerIsGoneIsTakenOver) {

@@ -5,11 +5,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "notification_server_fixture.h"
@@ -121,14 +125,20 @@ INSTANTIATE_TEST_SUITE_P(
         ArmCase{"NeverArmedAsksNothing", {Fields()}, {}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// As the report refreshes its reminders: clear the queue, then add each one.
-TEST(ReminderTimer, AClearAndRefillArmsOnceForTheLastState) {
+// The user's timer on a stand-in user manager, at noon on 1 June 2024 in London.
+class TimerTest : public ::testing::Test {
+ protected:
+  TimerTest() { pin.zone("Europe/London").locale("en_US").now(london(2024, 6, 1, 12, 0).timeIntervalSince1970()); }
+
   DevicePin pin;
-  pin.zone("Europe/London").locale("en_US").now(london(2024, 6, 1, 12, 0).timeIntervalSince1970());
   QTemporaryDir dir;
   const QString units = dir.filePath(QStringLiteral("systemd/user"));
-  FakeSystemdManager manager(units);
-  ReminderTimer timer(units, QStringLiteral("/usr/bin/tidewatch-reminders"), QDBusConnection::sessionBus());
+  FakeSystemdManager manager{units};
+  ReminderTimer timer{units, QStringLiteral("/usr/bin/tidewatch-reminders"), QDBusConnection::sessionBus()};
+};
+
+// As the report refreshes its reminders: clear the queue, then add each one.
+TEST_F(TimerTest, AClearAndRefillArmsOnceForTheLastState) {
   timer.arm(london(2024, 7, 1, 21, 30));
   settle(timer);
   timer.arm(std::nullopt);
@@ -170,40 +180,125 @@ TEST(ReminderTimer, WithoutAUserManagerSaysSoOnceAndWritesNothing) {
   EXPECT_FALSE(QDir(units).exists());
 }
 
-// The program's own centre on the user's queue: adding a reminder arms the
-// user's timer, and removing them all (reminders switched off) disarms it.
-TEST(ReminderTimer, TheUsersQueueArmsAndDisarmsTheUsersTimer) {
-  DevicePin pin;
-  pin.zone("Europe/London").locale("en_US").now(london(2024, 6, 1, 12, 0).timeIntervalSince1970());
-  // The user's folders for the rest of this program: the timer keeps its folder.
-  static QTemporaryDir home;
-  const QByteArray data = qgetenv("XDG_DATA_HOME");
-  const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-  qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-  qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-  const QString units = home.filePath(QStringLiteral("config/systemd/user"));
-  FakeSystemdManager manager(units);
-  NotificationCentre centre;
-  NotificationRequest request;
-  request.identifier = "full";
-  request.trigger = {2024, 7, 1, 21, 30, 0};
-  centre.add(request);
-  // The centre writes on a worker; the arming then comes back through the event loop.
+// Linked as the program links them, the centre's writes arm the timer. The
+// program ends right after a reminder change, with no turn of the event loop
+// between: what it does before it ends (write, then wait for the timer) leaves
+// the unit naming the next reminder, and, reminders switched off, no unit.
+TEST_F(TimerTest, AChangeRightBeforeTheProgramEndsStillReachesTheTimer) {
+  NotificationCentre centre(dir.filePath(QStringLiteral("reminders.json")));
+  QObject::connect(&centre, &NotificationCentre::queueWritten, &timer, &ReminderTimer::arm);
+  NotificationRequest later;
+  later.identifier = "later";
+  later.trigger = {2024, 7, 2, 21, 30, 0};
+  NotificationRequest next = later;
+  next.identifier = "next";
+  next.trigger = {2024, 7, 1, 21, 30, 0};
+  centre.add(later);
+  centre.add(next);
+
   centre.waitForWrites();
-  QCoreApplication::processEvents();
-  settle(ReminderTimer::current());
+  ASSERT_TRUE(timer.waitUntilSettled(std::chrono::seconds(10)));
   EXPECT_EQ(manager.calls(), QStringList({enable, reload, restart}));
-  EXPECT_TRUE(manager.startedTimerText().contains(QStringLiteral("\nOnCalendar=2024-07-01 20:30:00 UTC\n")));
+  EXPECT_TRUE(readFile(units + QLatin1Char('/') + timerFile)
+                  .contains(QStringLiteral("\nOnCalendar=2024-07-01 20:30:00 UTC\n")));
+  EXPECT_EQ(manager.startedTimerText(), readFile(units + QLatin1Char('/') + timerFile));
 
   centre.removeAllPendingNotificationRequests();
   centre.waitForWrites();
-  QCoreApplication::processEvents();
-  settle(ReminderTimer::current());
-  qputenv("XDG_DATA_HOME", data);
-  qputenv("XDG_CONFIG_HOME", config);
+  ASSERT_TRUE(timer.waitUntilSettled(std::chrono::seconds(10)));
   EXPECT_EQ(manager.calls(), QStringList({enable, reload, restart, stop, disable, reload}));
   EXPECT_FALSE(QFile::exists(units + QLatin1Char('/') + timerFile));
 }
+
+// A user manager that never answers: the end of the program waits only so long, and says so.
+TEST_F(TimerTest, TheWaitBeforeTheEndIsBounded) {
+  manager.hold();
+  timer.arm(london(2024, 7, 1, 21, 30));
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(timer.waitUntilSettled(std::chrono::milliseconds(200)));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("did not answer"), std::string::npos) << said;
+  manager.release();
+  settle(timer);
+}
+
+struct LeftUnitCase {
+  const char* name;
+  const char* companion;  // what the service left behind runs; %1: an existing folder
+  bool pending;           // whether the queue holds a reminder
+  QStringList calls;
+  bool unitsKept;
+};
+
+void PrintTo(const LeftUnitCase& c, std::ostream* os) { *os << c.name; }
+
+class LeftUnits : public ::testing::TestWithParam<LeftUnitCase> {};
+
+// The program starts with units that an earlier install left: its first
+// delivery pass arms the timer, which writes the service again naming this
+// program's own companion, whether the one named is gone or another install's,
+// or takes it away with its timer when nothing is pending.
+TEST_P(LeftUnits, AreWrittenForThisProgramOrRemoved) {
+  const LeftUnitCase& c = GetParam();
+  DevicePin pin;
+  pin.zone("Europe/London").locale("en_US").now(london(2024, 6, 1, 12, 0).timeIntervalSince1970());
+  QTemporaryDir dir;
+  const QString units = dir.filePath(QStringLiteral("units"));
+  // Another install's companion, alive.
+  QDir().mkpath(dir.filePath(QStringLiteral("moon 100%")));
+  QFile otherCompanion(dir.filePath(QStringLiteral("moon 100%/tidewatch-reminders")));
+  ASSERT_TRUE(otherCompanion.open(QIODevice::WriteOnly));
+  otherCompanion.write("#!/bin/sh\n");
+  otherCompanion.close();
+  otherCompanion.setPermissions(otherCompanion.permissions() | QFileDevice::ExeOwner);
+  const QString left = QString::fromLatin1(c.companion).replace(QStringLiteral("%1"), dir.path());
+  NotificationCentre centre(dir.filePath(QStringLiteral("reminders.json")));
+  if (c.pending) centre.add({"full", {}, {2024, 7, 1, 21, 30, 0}});
+  centre.waitForWrites();
+  QCoreApplication::processEvents();
+  ReminderTimer earlier(units, left, QDBusConnection::sessionBus());
+  QDir().mkpath(units);
+  QFile service(units + QLatin1Char('/') + serviceFile);
+  ASSERT_TRUE(service.open(QIODevice::WriteOnly));
+  service.write(earlier.serviceText().toUtf8());
+  service.close();
+  QFile timerUnit(units + QLatin1Char('/') + timerFile);
+  ASSERT_TRUE(timerUnit.open(QIODevice::WriteOnly));
+  timerUnit.write(earlier.timerText(london(2024, 6, 20, 8, 0)).toUtf8());
+  timerUnit.close();
+  FakeSystemdManager manager(units);
+
+  // As the program starts: a timer that has armed nothing yet, linked as the app links it.
+  ReminderTimer timer(units, QStringLiteral(TIDEWATCH_COMPANION), QDBusConnection::sessionBus());
+  QObject::connect(&centre, &NotificationCentre::queueWritten, &timer, &ReminderTimer::arm);
+  centre.start();
+  centre.waitForWrites();
+  QCoreApplication::processEvents();
+  settle(timer);
+
+  EXPECT_EQ(manager.calls(), c.calls);
+  const QString text = readFile(units + QLatin1Char('/') + serviceFile);
+  if (!c.unitsKept) {
+    EXPECT_FALSE(QFile::exists(units + QLatin1Char('/') + timerFile));
+    EXPECT_EQ(text, QString());
+  } else {
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExecStart=\"%1\"\n").arg(QStringLiteral(TIDEWATCH_COMPANION))))
+        << text.toStdString();
+    EXPECT_TRUE(manager.startedTimerText().contains(QStringLiteral("\nOnCalendar=2024-07-01 20:30:00 UTC\n")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeftUnits,
+    ::testing::Values(
+        LeftUnitCase{
+            "GoneWithAReminderPending", "/opt/moved away/tidewatch-reminders", true, {enable, reload, restart}, true},
+        LeftUnitCase{
+            "GoneWithNothingPending", "/opt/moved away/tidewatch-reminders", false, {stop, disable, reload}, false},
+        LeftUnitCase{
+            "AnotherInstallsCompanion", "%1/moon 100%/tidewatch-reminders", true, {enable, reload, restart}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The companion, run as the timer runs it: with the user's own folders.
 class CompanionRun {
@@ -214,9 +309,8 @@ class CompanionRun {
     env_.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
   }
   QString units() const { return dir_.filePath(QStringLiteral("config/systemd/user")); }
-  NotificationQueue queue() const {
-    return NotificationQueue(dir_.filePath(QStringLiteral("data/tidewatch/pending-reminders.json")));
-  }
+  QString queuePath() const { return dir_.filePath(QStringLiteral("data/tidewatch/pending-reminders.json")); }
+  NotificationQueue queue() const { return NotificationQueue(queuePath()); }
 
   // Queues reminders at these instants (whole minutes), replacing the queue.
   void queueAt(const std::vector<std::pair<std::string, qint64>>& reminders) const {
@@ -247,15 +341,20 @@ class CompanionRun {
   QProcessEnvironment env_ = QProcessEnvironment::systemEnvironment();
 };
 
-// The companion starts at the timer's real time, so this test's instants follow
-// the real clock; only whole minutes from now matter.
-TEST(ReminderTimer, CompanionReArmsAfterDeliveringAndDisarmsWhenNothingIsLeft) {
+// The companion starts at the timer's real time, so these tests' instants
+// follow the real clock; only whole minutes from now matter.
+class CompanionTest : public ::testing::Test {
+ protected:
+  CompanionTest() { pin.zone("UTC").locale("en_US"); }
+
   DevicePin pin;
-  pin.zone("UTC").locale("en_US");
   CompanionRun companion;
   FakeNotificationServer server;
-  FakeSystemdManager manager(companion.units());
+  FakeSystemdManager manager{companion.units()};
   const qint64 minute = QDateTime::currentSecsSinceEpoch() / 60 * 60;
+};
+
+TEST_F(CompanionTest, ReArmsAfterDeliveringAndDisarmsWhenNothingIsLeft) {
   const qint64 tomorrow = minute + 24 * 3600;
   companion.queueAt({{"due", minute - 60}, {"tomorrow", tomorrow}});
 
@@ -275,6 +374,33 @@ TEST(ReminderTimer, CompanionReArmsAfterDeliveringAndDisarmsWhenNothingIsLeft) {
   EXPECT_EQ(manager.calls(), QStringList({enable, reload, restart, stop, disable, reload}));
   EXPECT_FALSE(QFile::exists(companion.units() + QLatin1Char('/') + timerFile));
   EXPECT_TRUE(companion.queue().read().empty());
+}
+
+// While another program holds the queue longer than the companion waits, the
+// companion delivers nothing and drops nothing: it arms the timer a minute on,
+// and then delivers.
+TEST_F(CompanionTest, KeptFromTheQueueItComesBackAMinuteLater) {
+  companion.queueAt({{"due", minute - 60}});
+  auto held = std::make_unique<QLockFile>(companion.queuePath() + QStringLiteral(".lock"));
+  ASSERT_TRUE(held->tryLock(0));
+  const qint64 before = QDateTime::currentSecsSinceEpoch();
+  companion.run();
+  const qint64 after = QDateTime::currentSecsSinceEpoch();
+  EXPECT_TRUE(server.received().empty());
+  EXPECT_EQ(manager.calls(), QStringList({enable, reload, restart}));
+  const QString text = manager.startedTimerText();
+  const qsizetype at = text.indexOf(QStringLiteral("OnCalendar="));
+  ASSERT_GE(at, 0) << text.toStdString();
+  const QDateTime armed = QDateTime::fromString(text.mid(at + 11, 19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  const qint64 armedAt = QDateTime(armed.date(), armed.time(), Qt::UTC).toSecsSinceEpoch();
+  EXPECT_GE(armedAt, before + 60) << text.toStdString();
+  EXPECT_LE(armedAt, after + 61) << text.toStdString();
+
+  held.reset();
+  companion.run();
+  ASSERT_EQ(server.received().size(), 1u);
+  EXPECT_EQ(server.received()[0].summary, "due");
+  EXPECT_EQ(manager.calls(), QStringList({enable, reload, restart, stop, disable, reload}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QObject>
+#include <QSemaphore>
 #include <QUuid>
 #include <stdexcept>
 
@@ -29,6 +30,9 @@ class SystemdManagerObject : public QObject {
 
  public slots:
   bool EnableUnitFiles(const QStringList& files, bool /*runtime*/, bool /*force*/) {
+    // A held manager answers once it is released.
+    gate_.acquire();
+    gate_.release();
     record(QStringLiteral("EnableUnitFiles ") + files.join(QLatin1Char(',')));
     return true;
   }
@@ -48,6 +52,9 @@ class SystemdManagerObject : public QObject {
     record(QStringLiteral("StopUnit ") + name);
     return QDBusObjectPath(QStringLiteral("/org/freedesktop/systemd1/job/2"));
   }
+
+ public:
+  QSemaphore gate_{1};
 
  private:
   void record(const QString& call) {
@@ -87,6 +94,8 @@ FakeSystemdManager::~FakeSystemdManager() {
 }
 
 QStringList FakeSystemdManager::calls() const { return object_->calls(); }
+void FakeSystemdManager::hold() { object_->gate_.acquire(); }
+void FakeSystemdManager::release() { object_->gate_.release(); }
 QString FakeSystemdManager::startedTimerText() const { return object_->startedTimerText(); }
 
 }  // namespace tidewatch::testing

@@ -22,6 +22,9 @@ class FakeSystemdManager {
   QStringList calls() const;
   // The timer unit's text when it was last (re)started.
   QString startedTimerText() const;
+  // While held, the manager answers no call to enable a unit until release().
+  void hold();
+  void release();
 
  private:
   QString connectionName_;

@@ -1,0 +1,174 @@
+#include "platform/services/file_writer.h"
+
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <system_error>
+
+namespace tidewatch::platform {
+namespace {
+
+QString systemText(int error) {
+  return QString::fromStdString(std::error_code(error, std::system_category()).message());
+}
+
+struct Fault {
+  QString folder;
+  qint64 bytes;
+  QString reason;
+};
+
+std::mutex faultMutex;
+std::optional<Fault> activeFault;
+
+// How many bytes a write into `path` may take before the test's fault stops it.
+std::optional<Fault> faultFor(const QString& path) {
+  const std::lock_guard hold(faultMutex);
+  if (!activeFault) return std::nullopt;
+  const QString folder = activeFault->folder;
+  if (path != folder && !path.startsWith(folder + QLatin1Char('/'))) return std::nullopt;
+  return activeFault;
+}
+
+bool makeFolder(const QString& path, QString& why) {
+  std::error_code error;
+  std::filesystem::create_directories(QFile::encodeName(QFileInfo(path).absolutePath()).toStdString(), error);
+  if (!error) return true;
+  why = QString::fromStdString(error.message());
+  return false;
+}
+
+// QSaveFile keeps no reason when it cannot start the temporary file, so the
+// same question is put to the system directly.
+QString whyNotStarted(const QString& path, const QSaveFile& file) {
+  if (QFileInfo(path).isDir()) return systemText(EISDIR);
+  QByteArray probe = QFile::encodeName(QFileInfo(path).absolutePath() + QStringLiteral("/.tidewatch-XXXXXX"));
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return systemText(errno);
+  ::close(fd);
+  ::unlink(probe.constData());
+  return file.errorString();
+}
+
+// Writes what `produce` hands over through a QSaveFile, every step checked.
+// `produce` appends the next piece to its argument and answers false when
+// it cannot read its source (with `why` set); an empty piece ends the file.
+bool writeChecked(const QString& path, const std::function<bool(QByteArray&)>& produce, QString& why) {
+  if (!makeFolder(path, why)) return false;
+  QSaveFile file(path);
+  // Unbuffered: each write reaches the system at once and comes back with its
+  // own error, instead of in a flush that keeps no reason.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    why = whyNotStarted(path, file);
+    return false;
+  }
+  const std::optional<Fault> fault = faultFor(path);
+  qint64 total = 0;
+  const auto fail = [&](QString reason) {
+    why = std::move(reason);
+    file.cancelWriting();
+    file.commit();  // removes the temporary file; the old one stays
+    return false;
+  };
+  for (;;) {
+    QByteArray piece;
+    if (!produce(piece)) return fail(why);
+    if (piece.isEmpty()) break;
+    qint64 at = 0;
+    while (at < piece.size()) {
+      qint64 size = piece.size() - at;
+      if (fault && total + size > fault->bytes) size = fault->bytes - total;
+      // A full disk takes part of a write and refuses the rest.
+      const qint64 written = size > 0 ? file.write(piece.constData() + at, size) : 0;
+      if (written <= 0) return fail(fault && total >= fault->bytes ? fault->reason : file.errorString());
+      at += written;
+      total += written;
+    }
+  }
+  if (!file.flush()) return fail(file.errorString());
+  if (::fdatasync(file.handle()) != 0 && errno != EINVAL) return fail(systemText(errno));
+  if (!file.commit()) {
+    why = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+struct Trouble {
+  std::mutex mutex;
+  std::map<QString, std::string> told;
+};
+
+Trouble& trouble() {
+  static Trouble* t = new Trouble;  // never destroyed: told from any thread until the end
+  return *t;
+}
+
+}  // namespace
+
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString& why) {
+  bool given = false;
+  return writeChecked(
+      path,
+      [&](QByteArray& piece) {
+        if (!given) piece = bytes;
+        given = true;
+        return true;
+      },
+      why);
+}
+
+bool copyWholeFile(const QString& source, const QString& target, QString& why) {
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) {
+    why = in.errorString();
+    return false;
+  }
+  constexpr qint64 pieceBytes = 1 << 16;
+  return writeChecked(
+      target,
+      [&](QByteArray& piece) {
+        piece = in.read(pieceBytes);
+        if (in.error() == QFileDevice::NoError) return true;
+        why = in.errorString();
+        return false;
+      },
+      why);
+}
+
+void tellFileTrouble(const QString& path, const std::string& line) {
+  Trouble& t = trouble();
+  const std::lock_guard hold(t.mutex);
+  auto [it, fresh] = t.told.try_emplace(path, line);
+  if (!fresh && it->second == line) return;
+  it->second = line;
+  std::cerr << line << '\n';
+}
+
+void fileRecovered(const QString& path) {
+  Trouble& t = trouble();
+  const std::lock_guard hold(t.mutex);
+  t.told.erase(path);
+}
+
+FileWriteFault::FileWriteFault(const QString& folder, qint64 bytes, QString reason) {
+  const std::lock_guard hold(faultMutex);
+  activeFault = Fault{QFileInfo(folder).absoluteFilePath(), bytes, std::move(reason)};
+}
+
+FileWriteFault::~FileWriteFault() {
+  const std::lock_guard hold(faultMutex);
+  activeFault.reset();
+}
+
+}  // namespace tidewatch::platform

@@ -1,0 +1,40 @@
+#pragma once
+// The one way the program writes a file (preferences, reminder queue, timer
+// units, the copies of damaged files): the new content goes to a temporary
+// file beside the old one, and only a complete one replaces it. Each write,
+// the flush and the sync are checked before QSaveFile::commit(), which in
+// Qt 6.4 renames a short file over the old one after a buffered write failed
+// (a full disk). On any failure the temporary file is dropped and the old
+// file stays byte for byte.
+
+#include <QByteArray>
+#include <QString>
+#include <string>
+
+namespace tidewatch::platform {
+
+// Makes `bytes` the whole content of `path`, creating its folder when missing.
+// False when it could not; `why` then holds the system's reason ("No space
+// left on device").
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString& why);
+
+// Makes `target` a copy of `source`, read a piece at a time; as above.
+bool copyWholeFile(const QString& source, const QString& target, QString& why);
+
+// One line on standard error per spell of trouble with a file: `line` is
+// written unless it is the line last written for `path`. fileRecovered()
+// ends the spell, so the next trouble is told again. Any thread.
+void tellFileTrouble(const QString& path, const std::string& line);
+void fileRecovered(const QString& path);
+
+// For tests: while one lives, every write into `folder` (or below it) stops
+// after `bytes` bytes with `reason`, as a full disk stops it.
+class FileWriteFault {
+ public:
+  FileWriteFault(const QString& folder, qint64 bytes, QString reason = QStringLiteral("No space left on device"));
+  ~FileWriteFault();
+  FileWriteFault(const FileWriteFault&) = delete;
+  FileWriteFault& operator=(const FileWriteFault&) = delete;
+};
+
+}  // namespace tidewatch::platform

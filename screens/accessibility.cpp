@@ -1,0 +1,352 @@
+#include "screens/accessibility.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeySequence>
+#include <QPainter>
+#include <QPointer>
+#include <QWidget>
+#include <utility>
+
+#include "screens/form_rows.h"
+
+namespace tidewatch {
+namespace {
+
+// The role of a widget read as one thing (readAsOne).
+constexpr char kReadAsOne[] = "tidewatchReadAsOne";
+
+QString keyName(Qt::Key key) { return QKeySequence(key).toString(QKeySequence::NativeText); }
+
+// An interface whose widget's children make up its name and are not read apart.
+class WholeInterface : public QAccessibleWidget {
+ public:
+  using QAccessibleWidget::QAccessibleWidget;
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
+
+// Read as one thing whose main actions do what a click does.
+class ClickableInterface : public WholeInterface {
+ public:
+  ClickableInterface(QWidget* widget, QAccessible::Role role, QStringList actions, QStringList keys)
+      : WholeInterface(widget, role), actions_(std::move(actions)), keys_(std::move(keys)) {}
+
+  QStringList actionNames() const override {
+    return (widget()->isEnabled() ? actions_ : QStringList()) + WholeInterface::actionNames();
+  }
+  void doAction(const QString& name) override {
+    if (!actions_.contains(name)) {
+      WholeInterface::doAction(name);
+    } else if (widget()->isEnabled()) {
+      click();
+    }
+  }
+  QStringList keyBindingsForAction(const QString& name) const override {
+    return actions_.contains(name) ? keys_ : WholeInterface::keyBindingsForAction(name);
+  }
+
+ protected:
+  virtual void click() = 0;
+
+ private:
+  QStringList actions_;
+  QStringList keys_;
+};
+
+// A whole-row choice of a group: a radio button, checked while it carries the
+// checkmark. Pressed or toggled it is chosen, as by a click; a chosen row
+// stays chosen.
+class ChoiceInterface : public ClickableInterface {
+ public:
+  explicit ChoiceInterface(CheckmarkRow* row)
+      : ClickableInterface(row, QAccessible::RadioButton, {pressAction(), toggleAction()}, {keyName(Qt::Key_Space)}) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = ClickableInterface::state();
+    state.checkable = true;
+    state.checked = row()->isMarked();
+    return state;
+  }
+
+ protected:
+  void click() override { row()->click(); }
+
+ private:
+  CheckmarkRow* row() const { return static_cast<CheckmarkRow*>(widget()); }
+};
+
+// A drop-down named by its label with its choice as its value. Qt's own names
+// a drop-down by its choice on Unix, so two pickers showing the same entry
+// could not be told apart.
+class MenuInterface : public ClickableInterface {
+ public:
+  explicit MenuInterface(QComboBox* menu)
+      : ClickableInterface(menu, QAccessible::ComboBox, {showMenuAction(), pressAction()}, {keyName(Qt::Key_Space)}) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return menu()->currentText();
+    return ClickableInterface::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = ClickableInterface::state();
+    state.expandable = true;
+    state.hasPopup = true;
+    state.expanded = menu()->view()->isVisible();
+    state.collapsed = !state.expanded;
+    return state;
+  }
+  // The list of entries, as Qt's own drop-down offers it.
+  int childCount() const override { return 1; }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 ? QAccessible::queryAccessibleInterface(menu()->view()) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child != nullptr && child->object() == menu()->view() ? 0 : -1;
+  }
+
+ protected:
+  void click() override {
+    if (menu()->view()->isVisible()) {
+      menu()->hidePopup();
+    } else {
+      menu()->showPopup();
+    }
+  }
+
+ private:
+  QComboBox* menu() const { return static_cast<QComboBox*>(widget()); }
+};
+
+// The segments of a segmented row: a group named by the row's label whose
+// value is the segment that is on. The segments are its radio buttons.
+class SegmentsInterface : public QAccessibleWidget {
+ public:
+  explicit SegmentsInterface(QWidget* track) : QAccessibleWidget(track, QAccessible::Grouping) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Value) return QAccessibleWidget::text(t);
+    for (const QAbstractButton* segment : widget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+      if (segment->isChecked()) return segment->accessibleName();
+    }
+    return {};
+  }
+};
+
+// A fold: a button, expanded or collapsed, that a press folds or unfolds.
+class FoldInterface : public ClickableInterface {
+ public:
+  FoldInterface(QWidget* widget, Fold* fold)
+      : ClickableInterface(widget, QAccessible::Button, {pressAction(), toggleAction()},
+                           {keyName(Qt::Key_Space), keyName(Qt::Key_Return)}),
+        fold_(fold) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = ClickableInterface::state();
+    state.expandable = true;
+    state.expanded = fold_->isExpanded();
+    state.collapsed = !state.expanded;
+    return state;
+  }
+
+ protected:
+  void click() override { fold_->toggleFold(); }
+
+ private:
+  Fold* fold_;
+};
+
+// The ring of ringOnFocus, drawn by a transparent widget.
+class RingOverlay : public QWidget {
+ public:
+  RingOverlay(QWidget& host, const QWidget& control, qreal radius)
+      : QWidget(&host), control_(control), radius_(radius) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    paintFocusRing(painter, control_, rect(), radius_);
+  }
+
+ private:
+  const QWidget& control_;
+  qreal radius_;
+};
+
+// Watches a control for ringOnFocus. While the control has focus from the
+// keyboard the ring lies over it in the highest ancestor that scrolls with it
+// (the content of a scroll area, else the window), above everything there,
+// and follows every move of the control and of the ancestors between.
+class FocusRing : public QObject {
+ public:
+  FocusRing(QWidget& control, QWidget& around, int margin, qreal radius)
+      : QObject(&control), control_(control), around_(around), margin_(margin), radius_(radius) {
+    control.installEventFilter(this);
+  }
+  ~FocusRing() override { delete overlay_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+      case QEvent::Show:
+      case QEvent::Hide:
+        if (watched == &control_) follow();
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+        if (overlay_ != nullptr && overlay_->isVisible()) place();
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  static bool scrolls(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    return parent != nullptr && qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) != nullptr;
+  }
+
+  void follow() {
+    for (QWidget* watched : std::as_const(watched_)) {
+      if (watched != nullptr && watched != &control_) watched->removeEventFilter(this);
+    }
+    watched_.clear();
+    if (!showsFocusRing(control_) || !control_.isVisible()) {
+      if (overlay_ != nullptr) overlay_->hide();
+      return;
+    }
+    QWidget* host = around_.parentWidget();
+    watched_.append(&around_);
+    while (host != nullptr && !host->isWindow() && !scrolls(host)) {
+      watched_.append(host);
+      host = host->parentWidget();
+    }
+    if (host == nullptr) return;
+    for (QWidget* watched : std::as_const(watched_)) {
+      if (watched != &control_) watched->installEventFilter(this);
+    }
+    if (overlay_ == nullptr) {
+      overlay_ = new RingOverlay(*host, control_, radius_);
+    } else if (overlay_->parentWidget() != host) {
+      overlay_->setParent(host);
+    }
+    place();
+    overlay_->show();
+    overlay_->raise();
+  }
+
+  void place() {
+    const QRect shape(around_.mapTo(overlay_->parentWidget(), QPoint(0, 0)), around_.size());
+    overlay_->setGeometry(shape.adjusted(-margin_, -margin_, margin_, margin_));
+  }
+
+  QWidget& control_;
+  QWidget& around_;
+  int margin_;
+  qreal radius_;
+  QPointer<RingOverlay> overlay_;
+  QList<QPointer<QWidget>> watched_;
+};
+
+QAccessibleInterface* interfaceFor(const QString&, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (widget == nullptr) return nullptr;
+  if (auto* row = qobject_cast<CheckmarkRow*>(widget)) return new ChoiceInterface(row);
+  if (auto* menu = qobject_cast<QComboBox*>(widget); menu != nullptr && !menu->isEditable()) {
+    return new MenuInterface(menu);
+  }
+  if (auto* row = qobject_cast<SegmentedRow*>(widget->parentWidget()); row != nullptr && row->track() == widget) {
+    return new SegmentsInterface(widget);
+  }
+  if (auto* fold = dynamic_cast<Fold*>(widget)) return new FoldInterface(widget, fold);
+  const QVariant role = widget->property(kReadAsOne);
+  if (role.isValid()) return new WholeInterface(widget, static_cast<QAccessible::Role>(role.toInt()));
+  return nullptr;
+}
+
+}  // namespace
+
+void installAccessibleInterfaces() {
+  static const bool installed = [] {
+    QAccessible::installFactory(interfaceFor);
+    return true;
+  }();
+  (void)installed;
+}
+
+void readAsOne(QWidget& widget, QAccessible::Role role) {
+  installAccessibleInterfaces();
+  widget.setProperty(kReadAsOne, static_cast<int>(role));
+  // An interface made before this, while a screen reader listened, was Qt's own.
+  if (QAccessible::isActive()) {
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget)) {
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+  }
+}
+
+void describeControls(QWidget& widget, const QString& text) {
+  QList<QWidget*> all = widget.findChildren<QWidget*>();
+  all.prepend(&widget);
+  for (QWidget* control : all) {
+    if (!control->accessibleName().isEmpty()) control->setAccessibleDescription(text);
+  }
+}
+
+QString literalText(const QString& text) { return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+void notifyCheckedChanged(QWidget& widget) {
+  QAccessible::State changed;
+  changed.checked = true;
+  QAccessibleStateChangeEvent event(&widget, changed);
+  QAccessible::updateAccessibility(&event);
+}
+
+void notifyExpandedChanged(QWidget& widget) {
+  QAccessible::State changed;
+  changed.expanded = true;
+  changed.collapsed = true;
+  QAccessibleStateChangeEvent event(&widget, changed);
+  QAccessible::updateAccessibility(&event);
+}
+
+void ringOnFocus(QWidget& control, int margin, qreal radius, QWidget* around) {
+  new FocusRing(control, around != nullptr ? *around : control, margin, radius);
+}
+
+void keepFocusInView(QScrollArea& area) {
+  QObject::connect(qApp, &QApplication::focusChanged, &area, [&area](QWidget*, QWidget* now) {
+    if (now != nullptr && area.widget() != nullptr && area.widget()->isAncestorOf(now)) area.ensureWidgetVisible(now);
+  });
+}
+
+bool showsFocusRing(const QWidget& widget) {
+  return widget.hasFocus() && widget.window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void paintFocusRing(QPainter& painter, const QWidget& widget, const QRectF& rect, qreal radius) {
+  constexpr qreal kWidth = 2;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(widget.palette().color(QPalette::Link), kWidth));
+  painter.drawRoundedRect(rect.adjusted(kWidth / 2, kWidth / 2, -kWidth / 2, -kWidth / 2), radius, radius);
+  painter.restore();
+}
+
+}  // namespace tidewatch

@@ -1,0 +1,93 @@
+#pragma once
+// What a screen reader and a keyboard user are told about our controls where
+// Qt's own account is wrong or missing, and the focus ring they see.
+
+#include <QAccessible>
+#include <QPainter>
+#include <QRectF>
+#include <QScrollArea>
+#include <QString>
+#include <QStyleOption>
+#include <QStylePainter>
+#include <QToolButton>
+#include <QWidget>
+#include <type_traits>
+
+namespace tidewatch {
+
+// A widget that folds content in and out. A screen reader meets it as a
+// button that is expanded or collapsed and can be pressed.
+class Fold {
+ public:
+  virtual bool isExpanded() const = 0;
+  // What a click does: folds or unfolds.
+  virtual void toggleFold() = 0;
+
+ protected:
+  ~Fold() = default;
+};
+
+// Makes our accessible interfaces known to Qt. Idempotent; every widget that
+// relies on them calls it before anything asks for its interface.
+void installAccessibleInterfaces();
+
+// `widget` is read as one thing of `role`: its accessible name is all a screen
+// reader hears, and its children are parts of that name, not read apart.
+void readAsOne(QWidget& widget, QAccessible::Role role);
+
+// Gives each named control in `widget` (itself included) `text` as its
+// accessible description.
+void describeControls(QWidget& widget, const QString& text);
+
+// A text shown on a button as it is, "&" included: Qt takes a single "&" in a
+// button's text for a shortcut marker.
+QString literalText(const QString& text);
+
+// Sends the accessibility event of a changed checked or expanded state.
+void notifyCheckedChanged(QWidget& widget);
+void notifyExpandedChanged(QWidget& widget);
+
+// True while `widget` has focus that came from the keyboard: a ring shows
+// then and not after a click, as the style's own focus frames do.
+bool showsFocusRing(const QWidget& widget);
+
+// Strokes a focus ring just inside `rect`, in the palette's link colour, which
+// reads on the cards of either theme.
+void paintFocusRing(QPainter& painter, const QWidget& widget, const QRectF& rect, qreal radius);
+
+// Shows a focus ring around `control` while it has focus from the keyboard,
+// `margin` pixels outside it (a negative margin draws inside). A transparent
+// widget draws the ring over the control's surroundings, so controls whose
+// text or fill runs to their edges need no room of their own. With `around`,
+// the ring goes around that widget instead (a control inside it has focus).
+void ringOnFocus(QWidget& control, int margin, qreal radius, QWidget* around = nullptr);
+
+// Scrolls `area` to each control inside it that gets the focus, however it
+// came there (Tab from outside the area included), so the focus never hides.
+void keepFocusInView(QScrollArea& area);
+
+// A button drawn without the style's own focus frame, so a ring of ours
+// (ringOnFocus) stands alone.
+template <typename Button>
+class PlainFocusButton : public Button {
+ public:
+  using Button::Button;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    if constexpr (std::is_base_of_v<QToolButton, Button>) {
+      QStyleOptionToolButton option;
+      this->initStyleOption(&option);
+      option.state &= ~QStyle::State_HasFocus;
+      painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    } else {
+      QStyleOptionButton option;
+      this->initStyleOption(&option);
+      option.state &= ~QStyle::State_HasFocus;
+      painter.drawControl(QStyle::CE_PushButton, option);
+    }
+  }
+};
+
+}  // namespace tidewatch

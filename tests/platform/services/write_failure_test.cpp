@@ -1,0 +1,285 @@
+// Files the program cannot write: a disk that fills up part-way through a
+// write (the writer's fault seam, and a small tmpfs that really fills up where
+// the test may mount one, as root), a file where a folder should be, a
+// read-only folder. Each store keeps its old file byte for byte, says once
+// which file and why, keeps the change, and writes it once it can.
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/foundation/device.h"
+#include "platform/services/defaults_store.h"
+#include "platform/services/file_writer.h"
+#include "platform/services/notification_centre.h"
+#include "platform/services/reminder_timer.h"
+#include "systemd_manager_fixture.h"
+
+namespace tidewatch::platform {
+namespace {
+
+using testing::FakeSystemdManager;
+
+constexpr double t0 = 1706140800;  // 2024-01-25 00:00 UTC
+constexpr qint64 page = 4096;
+
+std::string reason(int error) { return std::error_code(error, std::system_category()).message(); }
+
+QByteArray contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+// Every file in the folder but the filler: no temporary file may be left.
+QStringList files(const QString& folder) {
+  QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+  names.removeAll(QStringLiteral("filler"));
+  return names;
+}
+
+NotificationRequest reminder(const std::string& id, double fires) {
+  return {id,
+          {"Full moon in 1 day", "Due on Thu 25 Jan 2024", "Lock up the wolves.", ""},
+          CalendarTrigger::from(Date(fires))};
+}
+
+std::vector<std::string> identifiers(const std::vector<NotificationRequest>& requests) {
+  std::vector<std::string> out;
+  for (const auto& r : requests) out.push_back(r.identifier);
+  return out;
+}
+
+// A folder of its own, on a small tmpfs when `tmpfs`; mounted read-only when `readOnly`.
+class Disk {
+ public:
+  explicit Disk(bool tmpfs, bool readOnly = false) : folder_(dir_.filePath(QStringLiteral("disk"))) {
+    QDir().mkpath(folder_);
+    if (!tmpfs) return;
+    const unsigned long flags = MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+    if (::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", flags, "size=256k,mode=0700") != 0) {
+      refused_ = reason(errno);
+    } else {
+      mounted_ = true;
+    }
+  }
+  ~Disk() {
+    release();
+    if (mounted_) ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+  }
+  Disk(const Disk&) = delete;
+  Disk& operator=(const Disk&) = delete;
+
+  // Why no tmpfs could be mounted; empty when one was, or none was asked for.
+  const std::string& refused() const { return refused_; }
+  const QString& folder() const { return folder_; }
+  QString file(const char* name) const { return folder_ + QLatin1Char('/') + QLatin1String(name); }
+
+  // From now on, a write stops after `room` bytes: the seam's limit per file,
+  // or the tmpfs filled but for `room` bytes in whole pages.
+  void fill(qint64 room) {
+    if (!mounted_) {
+      fault_ = std::make_unique<FileWriteFault>(folder_, room);
+      return;
+    }
+    const int fd = ::open(QFile::encodeName(file("filler")).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0) << reason(errno);
+    const std::vector<char> block(page, 'f');
+    off_t size = 0;
+    while (::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size())) size += page;
+    ASSERT_EQ(::ftruncate(fd, size - room / page * page), 0) << reason(errno);
+    ::close(fd);
+  }
+  void release() {
+    fault_.reset();
+    QFile::remove(file("filler"));
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QString folder_;
+  bool mounted_ = false;
+  std::string refused_;
+  std::unique_ptr<FileWriteFault> fault_;
+};
+
+enum class Way { seam, tmpfs };
+
+class DiskFillsUp : public ::testing::TestWithParam<Way> {
+ protected:
+  DiskFillsUp() : disk(GetParam() == Way::tmpfs) { pin.zone("UTC").locale("en_US").now(t0); }
+  void SetUp() override {
+    if (!disk.refused().empty()) GTEST_SKIP() << "no tmpfs may be mounted here (" << disk.refused() << "); run as root";
+  }
+
+  DevicePin pin;
+  Disk disk;
+};
+
+TEST_P(DiskFillsUp, ThePreferencesKeepTheirOldFileAndLandOnceThereIsRoom) {
+  const QString path = disk.file("prefs.ini");
+  {
+    DefaultsStore store(path);
+    store.setInteger(QStringLiteral("theme"), 1);
+    ASSERT_TRUE(store.synchronize());
+  }
+  const QByteArray old = contents(path);
+  DefaultsStore store(path);
+  // More than the room left: the write breaks off part-way.
+  for (int i = 0; i < 600; ++i) store.setInteger(QStringLiteral("key%1").arg(i), i);
+  store.setInteger(QStringLiteral("theme"), 2);
+  disk.fill(page);
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.synchronize());
+  store.synchronizeSoon();
+  DefaultsStore::flushAll();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "Preferences: cannot write " + path.toStdString() + ": " + reason(ENOSPC) +
+                      "; the preferences are kept and written at the next try\n");
+  EXPECT_EQ(contents(path), old);
+  EXPECT_EQ(files(disk.folder()), QStringList{QStringLiteral("prefs.ini")});
+
+  disk.release();
+  DefaultsStore::flushAll();
+  DefaultsStore reopened(path);
+  EXPECT_EQ(reopened.integerForKey(QStringLiteral("theme")), 2);
+  EXPECT_EQ(reopened.integerForKey(QStringLiteral("key599")), 599);
+}
+
+TEST_P(DiskFillsUp, TheReminderQueueKeepsItsOldFileAndTheChangeLandsOnceThereIsRoom) {
+  const QString path = disk.file("reminders.json");
+  NotificationCentre centre(path);
+  centre.add(reminder("first", t0 + 60));
+  centre.waitForWrites();
+  const QByteArray old = contents(path);
+  disk.fill(page);
+
+  std::vector<std::optional<std::string>> answers;
+  std::vector<std::string> wanted{"first"};
+  for (int i = 0; i < 40; ++i) {
+    wanted.push_back("r" + std::to_string(i));
+    centre.add(reminder(wanted.back(), t0 + 3600 * (i + 1)), [&](const auto& e) { answers.push_back(e); });
+  }
+  ::testing::internal::CaptureStderr();
+  centre.waitForWrites();
+  EXPECT_FALSE(centre.deliverDue().has_value()) << "a pass that cannot write the queue";
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "Reminders: cannot write " + path.toStdString() + ": " + reason(ENOSPC) +
+                      "; the change is kept for the next try\n");
+  ASSERT_EQ(answers.size(), 40u);
+  ASSERT_TRUE(answers[0].has_value());
+  EXPECT_NE(answers[0]->find(reason(ENOSPC)), std::string::npos) << *answers[0];
+  EXPECT_EQ(contents(path), old);
+  EXPECT_EQ(files(disk.folder()), QStringList{QStringLiteral("reminders.json")});
+
+  disk.release();
+  centre.waitForWrites();
+  EXPECT_EQ(identifiers(NotificationQueue(path).read()), wanted);
+}
+
+TEST_P(DiskFillsUp, TheTimerKeepsItsOldUnitAndIsSetOnceThereIsRoom) {
+  const QString units = disk.folder();
+  const QString timerUnit = units + QLatin1Char('/') + QLatin1String(ReminderTimer::timerUnit);
+  FakeSystemdManager manager(units);
+  ReminderTimer timer(units, QStringLiteral("/usr/bin/tidewatch-reminders"), QDBusConnection::sessionBus());
+  const auto arm = [&timer](double seconds) {
+    timer.arm(Date(seconds));
+    ASSERT_TRUE(timer.waitUntilSettled(std::chrono::seconds(10)));
+  };
+  arm(t0 + 86400);
+  const QByteArray old = contents(timerUnit);
+  disk.fill(100);
+
+  ::testing::internal::CaptureStderr();
+  arm(t0 + 2 * 86400);
+  arm(t0 + 3 * 86400);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "Reminders: cannot write " + timerUnit.toStdString() + ": " + reason(ENOSPC) +
+                      "; the timer is set on the next try\n");
+  EXPECT_EQ(contents(timerUnit), old);
+  EXPECT_EQ(manager.calls().size(), 3) << manager.calls().join(QLatin1Char(',')).toStdString();
+
+  disk.release();
+  arm(t0 + 3 * 86400);
+  EXPECT_TRUE(contents(timerUnit).contains("OnCalendar=2024-01-28 00:00:00 UTC")) << contents(timerUnit).toStdString();
+  EXPECT_EQ(manager.startedTimerText().toUtf8(), contents(timerUnit));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DiskFillsUp, ::testing::Values(Way::seam, Way::tmpfs),
+                         [](const auto& info) { return info.param == Way::seam ? "Seam" : "Tmpfs"; });
+
+// What the line says is the cause: only a lock another program holds counts as locked.
+TEST(WriteFailures, EachLineNamesTheFileAndTheRealReason) {
+  DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(t0);
+  struct Case {
+    const char* name;
+    std::function<QString(Disk&)> place;  // where the stores' files go, made unusable
+    int error;
+    bool readOnly = false;  // a tmpfs mounted read-only: root itself cannot write there
+  };
+  const Case cases[] = {
+      {"a file where the folder should be",
+       [](Disk& d) {
+         QFile blocker(d.file("data"));
+         blocker.open(QIODevice::WriteOnly);
+         return d.file("data") + QStringLiteral("/file");
+       },
+       ENOTDIR},
+      {"a read-only folder", [](Disk& d) { return d.file("file"); }, EROFS, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Disk disk(c.readOnly, c.readOnly);
+    if (!disk.refused().empty()) {
+      std::cout << "[ SKIPPED  ] " << c.name << ": no tmpfs may be mounted here (" << disk.refused() << ")\n";
+      continue;
+    }
+    const QString path = c.place(disk);
+    ::testing::internal::CaptureStderr();
+    DefaultsStore store(path + QStringLiteral(".ini"));
+    store.setInteger(QStringLiteral("theme"), 1);
+    EXPECT_FALSE(store.synchronize());
+    EXPECT_FALSE(NotificationQueue(path + QStringLiteral(".json")).update([](auto&) { return true; }));
+    const QStringList lines = QString::fromStdString(::testing::internal::GetCapturedStderr()).split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << lines.join(u'|').toStdString();  // two lines and the end
+    for (int i = 0; i < 2; ++i) {
+      const QString& line = lines[i];
+      EXPECT_TRUE(line.contains(path + QLatin1String(i == 0 ? ".ini" : ".json"))) << line.toStdString();
+      EXPECT_TRUE(line.contains(QString::fromStdString(reason(c.error)))) << line.toStdString();
+      EXPECT_FALSE(line.contains(QStringLiteral("locked"))) << line.toStdString();
+    }
+  }
+  // And a lock that is held is said to be.
+  QTemporaryDir dir;
+  const QString queue = dir.filePath(QStringLiteral("reminders.json"));
+  QLockFile held(queue + QStringLiteral(".lock"));
+  ASSERT_TRUE(held.tryLock(0));
+  QString why;
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(NotificationQueue(queue, std::chrono::milliseconds(50)).update([](auto&) { return true; }, &why));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "Reminders: " + queue.toStdString() + " is locked by another program\n");
+  EXPECT_EQ(why, QStringLiteral("locked by another program"));
+}
+
+}  // namespace
+}  // namespace tidewatch::platform
