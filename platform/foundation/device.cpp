@@ -120,6 +120,17 @@ std::unique_ptr<icu::Calendar> buildCalendar() {
   return cal;
 }
 
+// This thread's calendar kept in `held`, made again when the device changed.
+template <typename Make>
+icu::Calendar& forDevice(std::unique_ptr<icu::Calendar>& held, std::uint64_t& builtFor, Make make) {
+  const auto gen = generation();
+  if (!held || builtFor != gen) {
+    held = make();
+    builtFor = gen;
+  }
+  return *held;
+}
+
 }  // namespace
 
 std::unique_ptr<icu::Calendar> newCalendar(const icu::TimeZone* tz) {
@@ -127,12 +138,7 @@ std::unique_ptr<icu::Calendar> newCalendar(const icu::TimeZone* tz) {
   // the same zone and locale does not.
   thread_local std::unique_ptr<icu::Calendar> prototype;
   thread_local std::uint64_t builtFor = 0;
-  const auto gen = generation();
-  if (!prototype || builtFor != gen) {
-    prototype = buildCalendar();
-    builtFor = gen;
-  }
-  std::unique_ptr<icu::Calendar> cal(prototype->clone());
+  std::unique_ptr<icu::Calendar> cal(forDevice(prototype, builtFor, buildCalendar).clone());
   if (!cal) throw std::runtime_error("ICU calendar: no copy");
   if (tz != nullptr) cal->setTimeZone(*tz);
   cal->clear();
@@ -142,12 +148,7 @@ std::unique_ptr<icu::Calendar> newCalendar(const icu::TimeZone* tz) {
 icu::Calendar& calendar() {
   thread_local std::unique_ptr<icu::Calendar> cached;
   thread_local std::uint64_t builtFor = 0;
-  const auto gen = generation();
-  if (!cached || builtFor != gen) {
-    cached = newCalendar();
-    builtFor = gen;
-  }
-  return *cached;
+  return forDevice(cached, builtFor, [] { return newCalendar(); });
 }
 
 std::unique_ptr<icu::TimeZone> zoneNamed(std::string_view id) {
