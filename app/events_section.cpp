@@ -15,15 +15,16 @@ namespace {
 // A short line that keeps to one line while the row has room for it and wraps
 // only when it has not. A plain wrapping label asks for a fraction of its
 // width and so wraps even where the whole line would fit.
-class ShortLine : public QLabel {
+class ShortLine : public TextLabel {
  public:
-  ShortLine(QWidget* parent, TextStyle style) : QLabel(parent) {
+  ShortLine(QWidget* parent, TextStyle style) : TextLabel(parent) {
     setFont(textFont(style));
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
   }
 
-  QSize sizeHint() const override {
+ protected:
+  QSize measurePreferred() const override {
     const QMargins margins = contentsMargins();
     // One spare pixel, so rounding never pushes the last word onto a line of its own.
     const int width = fontMetrics().boundingRect(QRect(0, 0, 100000, 1000), Qt::AlignLeft, text()).width() +

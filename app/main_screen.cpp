@@ -1,6 +1,7 @@
 #include "app/main_screen.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QShowEvent>
@@ -21,6 +22,36 @@
 
 namespace tidewatch {
 
+namespace {
+
+// The scrolled content of the column. Its preferred size is the size it has:
+// asked for another, its layout would lay every text out again at a width it
+// never gets, whenever the scroll area checks its size.
+class ColumnContent : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize sizeHint() const override {
+    if (!isVisible() || layout() == nullptr || !layout()->hasHeightForWidth()) return QWidget::sizeHint();
+    return {width(), layout()->totalHeightForWidth(width())};
+  }
+};
+
+}  // namespace
+
+// Renders asked for while it is held wait for the end of the outermost one.
+class MainScreen::Handling {
+ public:
+  explicit Handling(MainScreen& screen) : screen_(screen) { ++screen_.handling_; }
+  ~Handling() {
+    if (--screen_.handling_ == 0 && screen_.renderWanted_) screen_.render();
+  }
+  Handling(const Handling&) = delete;
+  Handling& operator=(const Handling&) = delete;
+
+ private:
+  MainScreen& screen_;
+};
+
 MainScreen::MainScreen(ContentView& content, ReportCalls& report, QWidget* parent, const SectionMaker& sectionMaker)
     : QWidget(parent), content_(content), report_(report) {
   setObjectName("MainScreen");
@@ -38,15 +69,19 @@ MainScreen::MainScreen(ContentView& content, ReportCalls& report, QWidget* paren
     render();
   });
   onRotate(this, [this](Qt::ScreenOrientation orientation) { rotated(orientation); });
+  traceColumnPaints(column_->widget(), [this] { return rendered_; });
   render();
 }
 
 void MainScreen::buildLayout(const SectionMaker& sectionMaker) {
   column_ = new PullToRefreshArea(this);
-  auto* stack = new QWidget(column_);
+  auto* stack = new ColumnContent(column_);
   stack->setObjectName("columnContent");
   auto* layout = new QVBoxLayout(stack);
   layout->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
+  // Placed while still empty: the scroll area measures what it is given at once,
+  // and the sections' texts are measured when the window is laid out.
+  column_->setWidget(stack);
   sections_ = sectionMaker(stack);
   for (Section* section : sections_) layout->addWidget(section);
   // Stretches the column to the window's width and leaves room below the last section.
@@ -56,7 +91,6 @@ void MainScreen::buildLayout(const SectionMaker& sectionMaker) {
   closing->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   layout->addWidget(closing);
   layout->addStretch(1);
-  column_->setWidget(stack);
   keepFocusInView(*column_);
 
   toolbar_ = new BottomToolbar(this);
@@ -78,8 +112,19 @@ void MainScreen::connectToolbar() {
 }
 
 void MainScreen::render() {
+  if (handling_ > 0) {
+    renderWanted_ = true;
+    return;
+  }
+  renderWanted_ = false;
   const ScreenState state{content_, view_, UIDevice::isIPad()};
   for (Section* section : sections_) section->render(state);
+  // The new texts laid out now, before anything is painted: laid out later,
+  // the column would be painted as it was and then again. Not while a
+  // recompute is on its way: it renders before any paint, and only its texts
+  // need laying out.
+  if (isVisible() && !recomputePending_) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  rendered_ = built_;
 }
 
 void MainScreen::showEvent(QShowEvent* event) {
@@ -103,6 +148,7 @@ void MainScreen::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainScreen::appear() {
+  const Handling handling(*this);
   invertRefreshInfo();
   updateInfo();
   report_.requestWhenInUseAuthorization();
@@ -119,6 +165,7 @@ void MainScreen::appear() {
 }
 
 void MainScreen::permissionAnswered(bool granted, const std::optional<std::string>& error) {
+  const Handling handling(*this);
   if (granted) {
     content_.notificationsAllowed = true;
     report_.setupNotifications();
@@ -136,6 +183,7 @@ void MainScreen::invertRefreshInfo() {
 }
 
 void MainScreen::recompute() {
+  const Handling handling(*this);
   recomputePending_ = false;
   report_.setupNotifications();
   updateInfo();
@@ -143,6 +191,7 @@ void MainScreen::recompute() {
 }
 
 void MainScreen::refreshAction() {
+  const Handling handling(*this);
   report_.setupNotifications();
   report_.getLocation();
   updateInfo();
@@ -156,17 +205,20 @@ void MainScreen::locationFixArrived() {
 
 void MainScreen::secondForeground() {
   if (!content_.userSettings.refreshWhenComeToForeground()) return;
+  const Handling handling(*this);
   invertRefreshInfo();
   updateInfo();
   render();
 }
 
 void MainScreen::rotated(Qt::ScreenOrientation orientation) {
+  const Handling handling(*this);
   view_.orientation = orientation;
   render();
 }
 
 void MainScreen::toggle(ViewFlag flag) {
+  const Handling handling(*this);
   switch (flag) {
     case ViewFlag::dgZodiac:
       view_.dgZodiac = !view_.dgZodiac;
@@ -178,20 +230,21 @@ void MainScreen::toggle(ViewFlag flag) {
   render();
 }
 
-// One calendar day, wall-clock time kept.
+// One calendar day, wall-clock time kept. The recompute the inversion asks
+// for renders the new day with its report; a render now would show the new
+// date over the old report.
 void MainScreen::stepDays(int days) {
   content_.theDate = movedByDays(content_.theDate, days);
   invertRefreshInfo();
-  render();
 }
 
 void MainScreen::goToNow() {
   content_.theDate = Date::now();
   invertRefreshInfo();
-  render();
 }
 
 void MainScreen::presentCalendar() {
+  const Handling handling(*this);
   view_.showingCalendar = !view_.showingCalendar;
   if (!view_.showingCalendar || calendar_) return;
   calendar_ = new CalendarView(content_.theDate, this);
@@ -203,6 +256,7 @@ void MainScreen::presentCalendar() {
 }
 
 void MainScreen::presentPreferences() {
+  const Handling handling(*this);
   view_.showPreferences = !view_.showPreferences;
   if (!view_.showPreferences || preferences_) return;
   preferences_ = new PreferencesView(content_.userSettings, content_.global, this);
@@ -216,6 +270,7 @@ void MainScreen::presentSheet(QDialog* sheet, bool ViewState::*shownFlag) {
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->setWindowModality(Qt::WindowModal);
   connect(sheet, &QDialog::finished, this, [this, shownFlag] {
+    const Handling handling(*this);
     view_.*shownFlag = false;
     render();
   });
@@ -225,6 +280,7 @@ void MainScreen::presentSheet(QDialog* sheet, bool ViewState::*shownFlag) {
 }
 
 void MainScreen::updateInfo() {
+  built_ = {built_.number + 1, content_.haveLocation};
   report_.updateInfo();
   flipMask();
 }

@@ -2,7 +2,9 @@
 // The main screen: the report sections in one scrolling column over the
 // bottom toolbar, and the handlers that decide when the report is rebuilt.
 // All state lives in the ContentView and the ViewState; after every handler
-// one render() re-applies every section from them.
+// one render() re-applies every section from them, once, with what the
+// handler left: renders asked for while it runs (a new place, a preference
+// written back) wait for its end.
 
 #include <QPointer>
 #include <QWidget>
@@ -15,6 +17,7 @@
 #include "app/screen_state.h"
 #include "app/section.h"
 #include "app/sections.h"
+#include "app/startup_trace.h"
 #include "screens/calendar_view.h"
 #include "screens/preferences_view.h"
 
@@ -44,7 +47,7 @@ class MainScreen : public QWidget {
   BottomToolbar* toolbar() const { return toolbar_; }
   PullToRefreshArea* column() const { return column_; }
 
-  // Re-applies every section from the state.
+  // Re-applies every section from the state; while a handler runs, once at its end.
   void render();
 
   // Pull-to-refresh and the "Refresh" command: reminders, place, report.
@@ -89,6 +92,9 @@ class MainScreen : public QWidget {
   void updateInfo();
   void flipMask();
 
+  // Held while a handler runs.
+  class Handling;
+
   ContentView& content_;
   ReportCalls& report_;
   ViewState view_;
@@ -99,6 +105,11 @@ class MainScreen : public QWidget {
   QPointer<PreferencesView> preferences_;
   bool appeared_ = false;
   bool recomputePending_ = false;
+  int handling_ = 0;
+  bool renderWanted_ = false;
+  // Reports built so far and what the sections show, for the start-up trace.
+  ShownReport built_;
+  ShownReport rendered_;
 };
 
 }  // namespace tidewatch

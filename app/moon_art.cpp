@@ -1,14 +1,24 @@
 #include "app/moon_art.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QRadialGradient>
+#include <QStandardPaths>
+#include <QThreadPool>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <set>
 #include <utility>
+
+#include "platform/services/file_writer.h"
 
 namespace tidewatch {
 
@@ -245,29 +255,146 @@ std::map<std::pair<MoonArt, int>, QImage>& cache() {
   return drawn;
 }
 
+// Sizes being drawn on a worker thread.
+std::set<int>& underway() {
+  static std::set<int> sizes;
+  return sizes;
+}
+
+bool offThread = false;
+
+// Pictures drawn off the thread are kept in the user's cache folder, so a
+// later start reads the full moon (a quarter of a megabyte for the block at a
+// pixel ratio of 1) instead of drawing it for tens of milliseconds. A file
+// holds one picture of one side in device pixels (the block's side times the
+// pixel ratio: the drawing depends on nothing else) and the version of the
+// art, which a change to the drawing above must raise. A file that is short,
+// of another version or side, or fails its checksum is drawn over.
+constexpr quint32 kArtVersion = 1;
+constexpr char kArtMagic[8] = {'T', 'W', 'M', 'O', 'O', 'N', 'A', 'R'};
+
+QString cachedArtPath(int pixels) {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+         QStringLiteral("/tidewatch/moon-art-%1px-v%2.bin").arg(pixels).arg(kArtVersion);
+}
+
+struct ArtHeader {
+  char magic[8];
+  quint32 version;
+  quint32 pixels;
+  quint32 checksum;
+};
+
+quint32 checksumOf(const QByteArray& pixels) { return qChecksum(pixels, Qt::ChecksumIso3309); }
+
+std::optional<QImage> readCachedArt(int pixels) {
+  QFile file(cachedArtPath(pixels));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const qsizetype bytes = qsizetype(pixels) * pixels * 4;
+  const QByteArray all = file.read(qint64(sizeof(ArtHeader)) + bytes + 1);
+  if (all.size() != qsizetype(sizeof(ArtHeader)) + bytes) return std::nullopt;
+  ArtHeader header;
+  std::memcpy(&header, all.constData(), sizeof header);
+  const QByteArray data = all.mid(sizeof header);
+  if (std::memcmp(header.magic, kArtMagic, sizeof kArtMagic) != 0 || header.version != kArtVersion ||
+      header.pixels != quint32(pixels) || header.checksum != checksumOf(data)) {
+    return std::nullopt;
+  }
+  QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < pixels; ++y)
+    std::memcpy(image.scanLine(y), data.constData() + qsizetype(y) * pixels * 4, pixels * 4);
+  return image;
+}
+
+void writeCachedArt(int pixels, const QImage& full) {
+  QByteArray data;
+  data.reserve(qsizetype(pixels) * pixels * 4);
+  for (int y = 0; y < pixels; ++y) data.append(reinterpret_cast<const char*>(full.constScanLine(y)), pixels * 4);
+  ArtHeader header{};
+  std::memcpy(header.magic, kArtMagic, sizeof kArtMagic);
+  header.version = kArtVersion;
+  header.pixels = quint32(pixels);
+  header.checksum = checksumOf(data);
+  QString why;
+  // Without the copy the art is drawn again at the next start; nothing else is lost.
+  platform::writeWholeFile(cachedArtPath(pixels),
+                           QByteArray(reinterpret_cast<const char*>(&header), sizeof header) + data, why);
+}
+
+// The full moon from the cache, else drawn and kept there.
+QImage fullMoonFromCache(int pixels) {
+  if (std::optional<QImage> cached = readCachedArt(pixels)) return *cached;
+  QImage full = paintFullMoon(pixels);
+  writeCachedArt(pixels, full);
+  return full;
+}
+
+void keep(int pixels, const QImage& full, const QImage& dark) {
+  auto& drawn = cache();
+  // A few sizes at most are on screen at once; a window moved between
+  // screens or a shrinking picture should not pile images up.
+  if (drawn.size() >= 8) drawn.clear();
+  drawn[{MoonArt::fullMoon, pixels}] = full;
+  if (!dark.isNull()) drawn[{MoonArt::newMoon, pixels}] = dark;
+}
+
 }  // namespace
 
 QImage moonArt(MoonArt art, int pixels) {
   pixels = std::max(pixels, 1);
   auto& drawn = cache();
   if (auto found = drawn.find({art, pixels}); found != drawn.end()) return found->second;
-  // A few sizes at most are on screen at once; a window moved between
-  // screens or a shrinking picture should not pile images up.
-  if (drawn.size() >= 8) drawn.clear();
   QImage full;
   if (auto found = drawn.find({MoonArt::fullMoon, pixels}); found != drawn.end()) {
     full = found->second;
   } else {
     full = paintFullMoon(pixels);
-    drawn[{MoonArt::fullMoon, pixels}] = full;
+    keep(pixels, full, QImage());
   }
   if (art == MoonArt::fullMoon) return full;
   QImage dark = darkenToNewMoon(full);
-  drawn[{MoonArt::newMoon, pixels}] = dark;
+  keep(pixels, full, dark);
   return dark;
 }
 
 void clearMoonArtCache() { cache().clear(); }
+
+void setMoonArtOffThread(bool on) { offThread = on; }
+bool moonArtOffThread() { return offThread; }
+
+MoonArtDrawn& moonArtDrawn() {
+  // Lives as long as the application, which waits for the worker threads
+  // before it lets go of its children.
+  static QPointer<MoonArtDrawn> notifier;
+  if (!notifier) notifier = new MoonArtDrawn(QCoreApplication::instance());
+  return *notifier;
+}
+
+void drawMoonArtSoon(int pixels) {
+  pixels = std::max(pixels, 1);
+  if (cache().count({MoonArt::newMoon, pixels}) != 0 || !underway().insert(pixels).second) return;
+  MoonArtDrawn* notifier = &moonArtDrawn();
+  QThreadPool::globalInstance()->start([pixels, notifier] {
+    const QImage full = fullMoonFromCache(pixels);
+    const QImage dark = darkenToNewMoon(full);
+    QMetaObject::invokeMethod(
+        notifier,
+        [pixels, full, dark, notifier] {
+          underway().erase(pixels);
+          keep(pixels, full, dark);
+          emit notifier->drawn(pixels);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+std::optional<QImage> moonArtIfDrawn(MoonArt art, int pixels) {
+  pixels = std::max(pixels, 1);
+  if (const auto found = cache().find({art, pixels}); found != cache().end()) return found->second;
+  if (!offThread) return moonArt(art, pixels);
+  drawMoonArtSoon(pixels);
+  return std::nullopt;
+}
 
 QColor tintColor(const Color& color) {
   const auto unit = [](double v) { return static_cast<float>(v > 0 ? std::min(v, 1.0) : 0.0); };

@@ -10,6 +10,7 @@
 #include "app/moon_art.h"
 #include "app/moon_shape.h"
 #include "app/section_rows.h"
+#include "app/text_label.h"
 #include "screens/accessibility.h"
 #include "screens/text_style.h"
 
@@ -23,6 +24,7 @@ class MoonBlock : public QWidget {
   MoonBlock(MoonPicture& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
     setFixedHeight(MoonPictureSection::kBlockHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(&moonArtDrawn(), &MoonArtDrawn::drawn, this, qOverload<>(&QWidget::update));
   }
   QSize sizeHint() const override { return {MoonPictureSection::kBlockHeight, MoonPictureSection::kBlockHeight}; }
 
@@ -37,7 +39,7 @@ class MoonBlock : public QWidget {
 };
 
 QLabel* footnoteLabel(const QString& name, bool bold, QWidget* parent) {
-  auto* label = new QLabel(parent);
+  auto* label = new TextLabel(parent);
   label->setObjectName(name);
   QFont font = textFont(TextStyle::footnote);
   font.setBold(bold);
@@ -56,6 +58,10 @@ QString pairText(const QString& heading, const std::string& time, const std::str
 }
 
 }  // namespace
+
+int MoonPicture::artPixels(double side, qreal devicePixelRatio) {
+  return std::max(1, static_cast<int>(std::lround(side * devicePixelRatio)));
+}
 
 bool MoonPicture::setLook(const Look& look) {
   if (look == look_) return false;
@@ -86,17 +92,21 @@ QPainterPath MoonPicture::litMask(const QRectF& square) const {
   return turn.map(lit);
 }
 
-void MoonPicture::prepare(int pixels) {
+bool MoonPicture::prepare(int pixels) {
   const QRgb tint = look_.tint.rgb();
-  if (prepared_.pixels == pixels && prepared_.tint == tint && !prepared_.newMoon.isNull()) return;
-  const auto source = [pixels](const QImage& standIn, MoonArt art) {
-    if (standIn.isNull()) return moonArt(art, pixels);
+  if (prepared_.pixels == pixels && prepared_.tint == tint && !prepared_.newMoon.isNull()) return true;
+  const auto source = [pixels](const QImage& standIn, MoonArt art) -> std::optional<QImage> {
+    if (standIn.isNull()) return moonArtIfDrawn(art, pixels);
     return standIn.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   };
+  const std::optional<QImage> newMoon = source(standInNew_, MoonArt::newMoon);
+  const std::optional<QImage> fullMoon = source(standInFull_, MoonArt::fullMoon);
+  if (!newMoon || !fullMoon) return false;
   prepared_.pixels = pixels;
   prepared_.tint = tint;
-  prepared_.newMoon = multiplyColor(source(standInNew_, MoonArt::newMoon), look_.tint);
-  prepared_.fullMoon = multiplyColor(source(standInFull_, MoonArt::fullMoon), look_.tint);
+  prepared_.newMoon = multiplyColor(*newMoon, look_.tint);
+  prepared_.fullMoon = multiplyColor(*fullMoon, look_.tint);
+  return true;
 }
 
 void MoonPicture::paint(QPainter& painter, const QRectF& block, qreal devicePixelRatio) {
@@ -105,7 +115,8 @@ void MoonPicture::paint(QPainter& painter, const QRectF& block, qreal devicePixe
   // The art is drawn for the whole block and scaled down to the day's size:
   // the size changes with the distance every day, the art should not be redrawn.
   const double side = std::max<double>(look_.imgSize, MoonPictureSection::kBlockHeight);
-  prepare(std::max(1, static_cast<int>(std::lround(side * devicePixelRatio))));
+  // Until the art is drawn the block stays empty; it is painted again then.
+  if (!prepare(artPixels(side, devicePixelRatio))) return;
   const double scale = look_.imgSize / prepared_.pixels;
 
   painter.save();
@@ -137,7 +148,7 @@ MoonPictureSection::MoonPictureSection(QWidget* parent)
       moonRisePosition_(footnoteLabel("moonRisePosition", false, risePair_)),
       moonSetPosition_(footnoteLabel("moonSetPosition", false, setPair_)),
       disc_(new MoonBlock(picture_, this)),
-      phase_(new QLabel(this)) {
+      phase_(new TextLabel(this)) {
   setObjectName("moonPictureSection");
   buildLayout();
 }

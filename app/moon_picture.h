@@ -28,6 +28,9 @@ class MoonPicture {
     bool operator==(const Look&) const = default;
   };
 
+  // The side of the art in device pixels for a square of `side` logical pixels.
+  static int artPixels(double side, qreal devicePixelRatio);
+
   const Look& look() const { return look_; }
   // False when nothing changed.
   bool setLook(const Look& look);
@@ -40,12 +43,14 @@ class MoonPicture {
   // The lit part over `square`, mirrored and tilted.
   QPainterPath litMask(const QRectF& square) const;
 
-  // Paints into `block` for a device of the given pixel ratio. The tinted
-  // pictures are made once per size, tint and ratio and kept.
+  // Paints into `block` for a device of the given pixel ratio; nothing while
+  // the art is being drawn off the thread. The tinted pictures are made once
+  // per size, tint and ratio and kept.
   void paint(QPainter& painter, const QRectF& block, qreal devicePixelRatio);
 
  private:
-  void prepare(int pixels);
+  // False while the art is not drawn yet.
+  bool prepare(int pixels);
 
   Look look_;
   QImage standInNew_, standInFull_;

@@ -80,10 +80,9 @@ void Card::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(QRectF(rect()), 12, 12);
 }
 
-QLabel* makeLabel(QWidget* parent, TextStyle style, bool wrap) {
-  auto* label = new QLabel(parent);
+TextLabel* makeLabel(QWidget* parent, TextStyle style, bool wrap) {
+  auto* label = new TextLabel(parent);
   label->setFont(textFont(style));
-  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(wrap);
   return label;
 }

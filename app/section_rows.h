@@ -7,6 +7,7 @@
 #include <QString>
 #include <string>
 
+#include "app/text_label.h"
 #include "screens/accessibility.h"
 #include "screens/text_style.h"
 
@@ -85,7 +86,7 @@ class Card : public QFrame {
 };
 
 // A label in one of the named text styles; `wrap` for paragraphs.
-QLabel* makeLabel(QWidget* parent, TextStyle style, bool wrap = true);
+TextLabel* makeLabel(QWidget* parent, TextStyle style, bool wrap = true);
 
 // A header row: symbol, title in headline style, then empty space. Returns the title.
 QLabel* addHeaderRow(QBoxLayout* column, QWidget* parent, const QString& symbol, const QString& title);

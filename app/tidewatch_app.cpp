@@ -8,6 +8,7 @@
 
 #include "platform/services/alternate_icons.h"
 #include "platform/services/app_identity.h"
+#include "platform/services/start_gate.h"
 #include "settings/preference_codes.h"
 
 namespace tidewatch {
@@ -68,6 +69,11 @@ bool TidewatchApp::eventFilter(QObject* watched, QEvent* event) {
     launched_ = true;
     launchSetup();
   }
+  if (watched == window_.get() && event->type() == QEvent::Paint && !painted_) {
+    painted_ = true;
+    // Once this paint is on the screen, what the start held back may run.
+    QMetaObject::invokeMethod(this, &platform::startDone, Qt::QueuedConnection);
+  }
   return QObject::eventFilter(watched, event);
 }
 
@@ -90,7 +96,11 @@ void TidewatchApp::finishReminders() {
 
 void TidewatchApp::applyTheme() {
   utilities_.overrideDisplayMode();
-  parts_.content.colorScheme = utilities_.appliedScheme();
+  // The palette repaints the window itself; the report shows the scheme only
+  // in the warning colour.
+  const platform::ColorScheme scheme = utilities_.appliedScheme();
+  if (scheme == parts_.content.colorScheme) return;
+  parts_.content.colorScheme = scheme;
   window_->screen().render();
 }
 

@@ -67,6 +67,7 @@ class TidewatchApp : public QObject {
   Utilities utilities_;
   std::unique_ptr<MainWindow> window_;
   bool launched_ = false;
+  bool painted_ = false;
 };
 
 }  // namespace tidewatch

@@ -3,7 +3,11 @@
 #include <unicode/calendar.h>
 
 #include <cmath>
+#include <compare>
+#include <limits>
+#include <map>
 #include <optional>
+#include <utility>
 
 #include "lunar/random_source.h"
 #include "platform/foundation/device.h"
@@ -15,6 +19,34 @@ constexpr double kMsPerSecond = 1000.0;
 
 struct Fields {
   std::int64_t year, month, day, hour, minute, second;
+  auto operator<=>(const Fields&) const = default;
+};
+
+// The device calendar's answers depend on the instant and the device's zone
+// and locale alone, and a report and its reminders ask about the same days
+// again and again (and once more a day later). Each thread keeps a few
+// thousand answers, forgotten when the device changes.
+template <typename Key, typename Value>
+class Answers {
+ public:
+  // `known`: false for a key no order can hold (an instant that is not a number).
+  template <typename Work>
+  Value get(const Key& key, Work work, bool known = true) {
+    if (!known) return work();
+    const std::uint64_t device = platform::generation();
+    if (device != device_ || known_.size() >= 4096) {
+      known_.clear();
+      device_ = device;
+    }
+    if (const auto found = known_.find(key); found != known_.end()) return found->second;
+    const Value value = work();
+    known_.emplace(key, value);
+    return value;
+  }
+
+ private:
+  std::uint64_t device_ = 0;
+  std::map<Key, Value> known_;
 };
 
 // The device calendar set to `date`; nothing when ICU cannot hold the instant.
@@ -25,7 +57,7 @@ icu::Calendar* at(Date date) {
   return U_SUCCESS(status) ? &cal : nullptr;
 }
 
-std::int64_t field(Date date, UCalendarDateFields f) {
+std::int64_t computeField(Date date, UCalendarDateFields f) {
   icu::Calendar* cal = at(date);
   if (!cal) return 0;
   UErrorCode status = U_ZERO_ERROR;
@@ -34,7 +66,14 @@ std::int64_t field(Date date, UCalendarDateFields f) {
   return f == UCAL_MONTH ? v + 1 : v;  // ICU months are 0-based
 }
 
-Fields fieldsOf(Date date) {
+std::int64_t field(Date date, UCalendarDateFields f) {
+  thread_local Answers<std::pair<double, int>, std::int64_t> answers;
+  return answers.get(
+      {date.timeIntervalSince1970(), static_cast<int>(f)}, [&] { return computeField(date, f); },
+      !std::isnan(date.timeIntervalSince1970()));
+}
+
+Fields computeFields(Date date) {
   Fields f{};
   icu::Calendar* cal = at(date);
   if (!cal) return f;
@@ -49,9 +88,15 @@ Fields fieldsOf(Date date) {
   return f;
 }
 
+Fields fieldsOf(Date date) {
+  thread_local Answers<double, Fields> answers;
+  return answers.get(
+      date.timeIntervalSince1970(), [&] { return computeFields(date); }, !std::isnan(date.timeIntervalSince1970()));
+}
+
 // The device calendar's instant for the fields (lenient: out-of-range fields
 // roll over). `fallback` when ICU cannot form it, which in-range fields never hit.
-Date instantOf(const Fields& f, Date fallback) {
+Date computeInstant(const Fields& f, Date fallback) {
   icu::Calendar& cal = platform::calendar();
   cal.clear();
   cal.set(UCAL_EXTENDED_YEAR, static_cast<std::int32_t>(f.year));
@@ -64,6 +109,17 @@ Date instantOf(const Fields& f, Date fallback) {
   const UDate ms = cal.getTime(status);
   if (U_FAILURE(status)) return fallback;
   return Date(ms / kMsPerSecond);
+}
+
+Date instantOf(const Fields& f, Date fallback) {
+  thread_local Answers<Fields, std::optional<Date>> answers;
+  // A fallback is the caller's, not the fields' answer.
+  const std::optional<Date> instant = answers.get(f, [&]() -> std::optional<Date> {
+    const Date formed = computeInstant(f, Date(std::numeric_limits<double>::quiet_NaN()));
+    if (std::isnan(formed.timeIntervalSince1970())) return std::nullopt;
+    return formed;
+  });
+  return instant.value_or(fallback);
 }
 
 Date noonMovedBy(Date date, std::int64_t days) {
@@ -92,12 +148,18 @@ Date zeroTime(Date date) {
 }
 
 Date movedByDays(Date date, std::int64_t days) {
-  icu::Calendar* cal = at(date);
-  if (!cal) return date;
-  UErrorCode status = U_ZERO_ERROR;
-  cal->add(UCAL_DATE, static_cast<std::int32_t>(days), status);
-  const UDate ms = cal->getTime(status);
-  return U_SUCCESS(status) ? Date(ms / kMsPerSecond) : date;
+  thread_local Answers<std::pair<double, std::int64_t>, Date> answers;
+  return answers.get(
+      {date.timeIntervalSince1970(), days},
+      [&] {
+        icu::Calendar* cal = at(date);
+        if (!cal) return date;
+        UErrorCode status = U_ZERO_ERROR;
+        cal->add(UCAL_DATE, static_cast<std::int32_t>(days), status);
+        const UDate ms = cal->getTime(status);
+        return U_SUCCESS(status) ? Date(ms / kMsPerSecond) : date;
+      },
+      !std::isnan(date.timeIntervalSince1970()));
 }
 
 bool sameDate(Date a, Date b) {

@@ -1,6 +1,5 @@
 #include "lunar/month_events.h"
 
-#include <cstdio>
 #include <random>
 
 namespace tidewatch {
@@ -22,12 +21,13 @@ Uuid Uuid::random() {
 }
 
 std::string Uuid::toString() const {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string s;
-  char hex[3];
+  s.reserve(2 * bytes.size() + 4);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i == 4 || i == 6 || i == 8 || i == 10) s += '-';
-    std::snprintf(hex, sizeof hex, "%02X", bytes[i]);
-    s += hex;
+    s += kDigits[bytes[i] >> 4];
+    s += kDigits[bytes[i] & 0x0F];
   }
   return s;
 }

@@ -1,6 +1,8 @@
 #include "lunar/moon_cycle.h"
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "engine/device_zone.h"
 #include "engine/moon_phase.h"
@@ -14,8 +16,19 @@ namespace {
 
 using Skyreckon::Phase;
 
+// The same searches come again and again: a report and its reminders ask for
+// the same phases from the same instants, and every day of a month lists the
+// month's events from its first day. The answer depends on the phase and the
+// start instant alone; only exact starts are taken, since a search from
+// another start may land some seconds apart.
 Date engineSearch(const Phase& phase, const Skyreckon::DateTime& start) {
-  return Date(Skyreckon::MoonPhase::compute().phase(phase).on(start).execute().dateTime.timeIntervalSince1970);
+  thread_local std::map<std::pair<double, double>, Date> found;
+  const std::pair<double, double> key{phase.angle(), start.timeIntervalSince1970};
+  if (const auto hit = found.find(key); hit != found.end()) return hit->second;
+  const Date instant(Skyreckon::MoonPhase::compute().phase(phase).on(start).execute().dateTime.timeIntervalSince1970);
+  if (found.size() >= 1024) found.clear();
+  found.emplace(key, instant);
+  return instant;
 }
 
 PhaseSearch& activeSearch() {

@@ -89,11 +89,15 @@ for line in "Resources: $moved/share/tidewatch (found)" \
   "Reminder companion: $moved/libexec/tidewatch/tidewatch-reminders (found)"; do
   grep -F -q -x "tidewatch.install: $line" <<<"$found" || fail "The moved program did not say \"$line\":"$'\n'"$found"
 done
+# The device module lies in the system's library folder, whatever it is called.
+module="^tidewatch\.install: Device module: $moved/.*/libtidewatch-devices\.so \(found\)$"
+grep -q -E "$module" <<<"$found" || fail "The moved program did not find its device module:"$'\n'"$found"
 found=$(run_moved 10 "$moved/libexec/tidewatch/tidewatch-reminders")
 line="Resources: $moved/share/tidewatch (found)"
 grep -F -q -x "tidewatch.install: $line" <<<"$found" || fail "The moved companion did not say \"$line\":"$'\n'"$found"
+grep -q -E "$module" <<<"$found" || fail "The moved companion did not find the device module:"$'\n'"$found"
 mv "$moved" "$prefix"
 uninstall
 nothing_left "$prefix" "the moved install, moved back"
 
-echo "Installed twice and uninstalled, and after a failed install, nothing is left; no build path in the installed files; a moved install finds its companion and resources"
+echo "Installed twice and uninstalled, and after a failed install, nothing is left; no build path in the installed files; a moved install finds its companion, resources and device module"

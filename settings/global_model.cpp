@@ -18,6 +18,7 @@ GlobalModel& GlobalModel::shared() {
 
 #define TIDEWATCH_SETTER(type, name, setter, initial) \
   void GlobalModel::setter(type value) {              \
+    if (unchangedBy(name##_, value)) return;          \
     name##_ = std::move(value);                       \
     emit name##Changed(name##_);                      \
     emit changed();                                   \

@@ -29,7 +29,7 @@ class GlobalModel : public QObject {
   // The one instance, made on first use and kept until the program ends.
   static GlobalModel& shared();
 
-  // Every assignment notifies, even of the value already there; no range check.
+  // An assignment that changes the value notifies; no range check.
   TIDEWATCH_GLOBAL_MODEL(TIDEWATCH_PROPERTY_ACCESSORS)
 
  signals:

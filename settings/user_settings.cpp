@@ -146,12 +146,14 @@ void UserSettings::save() {
   store_->synchronizeSoon();
 }
 
-#define TIDEWATCH_SETTER(type, name, setter, initial) \
-  void UserSettings::setter(type value) {             \
-    name##_ = std::move(value);                       \
-    save();                                           \
-    emit name##Changed(name##_);                      \
-    emit changed();                                   \
+#define TIDEWATCH_SETTER(type, name, setter, initial)   \
+  void UserSettings::setter(type value) {               \
+    const bool unchanged = unchangedBy(name##_, value); \
+    name##_ = std::move(value);                         \
+    save();                                             \
+    if (unchanged) return;                              \
+    emit name##Changed(name##_);                        \
+    emit changed();                                     \
   }
 TIDEWATCH_USER_SETTINGS(TIDEWATCH_SETTER)
 #undef TIDEWATCH_SETTER

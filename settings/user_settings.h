@@ -1,7 +1,7 @@
 #pragma once
-// The user's preferences: one shared object whose every assignment notifies
-// and writes all of them to the defaults store at once, so the store always
-// mirrors the object. The integer preferences hold the codes of
+// The user's preferences: one shared object whose every assignment writes all
+// of them to the defaults store at once, so the store always mirrors the
+// object, and notifies when it changed a value. The integer preferences hold the codes of
 // preference_codes.h; out-of-range numbers are kept as they are and their
 // readers decide what they mean.
 
@@ -72,7 +72,7 @@ class UserSettings : public QObject {
   // Writes all 23 preferences to the store, in declaration order, and syncs it.
   void save();
 
-  // Each set stores the value, saves, then notifies: also when the value is unchanged.
+  // Each set stores the value and saves, then notifies when the value changed.
   TIDEWATCH_USER_SETTINGS(TIDEWATCH_PROPERTY_ACCESSORS)
 
  signals:

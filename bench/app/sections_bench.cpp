@@ -3,10 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QFont>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QScrollArea>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <memory>
@@ -15,7 +14,6 @@
 #include "app/distance_section.h"
 #include "app/events_section.h"
 #include "app/info_section.h"
-#include "app/moon_symbols.h"
 #include "app/moons_section.h"
 #include "app/position_section.h"
 #include "app/times_section.h"
@@ -25,20 +23,6 @@
 
 namespace tidewatch {
 namespace {
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "bench_app";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* made = new QApplication(argc, argv);
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    QApplication::setFont(QFont("DejaVu Sans"));
-    return made;
-  }();
-  return *app;
-}
 
 // A main screen on the fakes, its preferences in a scratch store.
 struct Screen {
@@ -98,8 +82,6 @@ void settle() {
 
 // `changing`: a new report each time; otherwise the same one again.
 void renderMainScreen(benchmark::State& state, bool changing) {
-  application();
-  registerMoonPhaseSymbols();
   platform::DevicePin pin;
   pin.zone("Europe/London").locale("en_US").now(1706220000);
   Screen screen;

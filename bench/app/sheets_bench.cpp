@@ -3,11 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLineEdit>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -20,13 +18,9 @@
 namespace tidewatch {
 namespace {
 
-// One offscreen application with a scratch preferences file for the whole program.
+// A scratch preferences file and a pinned device for the whole program.
 struct Environment {
   Environment() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_CONFIG_HOME", (folder.path() + "/config").toUtf8());
-    app = std::make_unique<QApplication>(argc, argv);
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
     pin.zone("Europe/London").locale("en_US").now(1718446800.0);
     UserSettings::setSharedStore(std::make_shared<platform::DefaultsStore>(storePath()));
     supportsAppIconChange = true;
@@ -39,10 +33,6 @@ struct Environment {
   }
 
   QTemporaryDir folder;
-  int argc = 1;
-  char name[12] = "bench_app";
-  char* argv[2] = {name, nullptr};
-  std::unique_ptr<QApplication> app;
   platform::DevicePin pin;
 };
 

@@ -1,14 +1,13 @@
 // The window's figures: start-up to the first painted report on the real
-// services, and the refresh path of the next-day button (new day, reminders
-// rebuilt in the real notification centre, report rebuilt, sections rendered,
-// window painted), with its parts measured apart to show what dominates.
+// services, in this process; and the day step of the next-day button on the
+// real notification centre, against its floor (a changed report rendered and
+// painted with nothing computed), with its computing parts apart.
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QFont>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGeoPositionInfoSource>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <iostream>
@@ -18,9 +17,12 @@
 #include "app/bottom_toolbar.h"
 #include "app/desktop_services.h"
 #include "app/main_window.h"
-#include "app/moon_symbols.h"
+#include "app/moon_art.h"
+#include "app/moon_picture.h"
 #include "app/report_calls.h"
 #include "app/tidewatch_app.h"
+#include "lunar/calendar_day.h"
+#include "lunar/month_events.h"
 #include "platform/foundation/device.h"
 #include "settings/preference_codes.h"
 
@@ -29,26 +31,6 @@ namespace {
 using namespace tidewatch;
 
 constexpr double kJan20 = 1705744800;  // 2024-01-20 10:00 UTC, five days before a full moon
-
-// One offscreen application for the whole program, with its config and data
-// folders in a temporary place, set up as the program sets itself up.
-void application() {
-  static QTemporaryDir folders;
-  static std::unique_ptr<QApplication> app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_CONFIG_HOME", (folders.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (folders.path() + "/data").toUtf8());
-    static int argc = 1;
-    static char name[] = "bench_app";
-    static char* argv[] = {name, nullptr};
-    TidewatchApp::setApplicationIdentity();
-    auto made = std::make_unique<QApplication>(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
-    registerMoonPhaseSymbols();
-    return made;
-  }();
-}
 
 // The report's console lines would drown the figures.
 class MutedConsole {
@@ -62,16 +44,51 @@ class MutedConsole {
   std::streambuf* saved_;
 };
 
+// Runs what the event loop has until the window was painted and nothing more
+// is pending: the last paint of what the event asked for.
+class Painted : public QObject {
+ public:
+  explicit Painted(QWidget& window) : window_(window) { window_.installEventFilter(this); }
+  ~Painted() override { window_.removeEventFilter(this); }
+  void settle() {
+    painted_ = false;
+    for (int turns = 0; !painted_ && turns < 100; ++turns) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint) painted_ = true;
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+  bool painted_ = false;
+};
+
+// Counts the renders of the main screen: a section that shows nothing.
+class RenderCounter : public Section {
+ public:
+  using Section::Section;
+  void render(const ScreenState&) override { ++renders; }
+  long renders = 0;
+};
+
 void BM_StartupToFirstPaintedReport(benchmark::State& state) {
-  application();
   MutedConsole muted;
+  // As the program starts: the moon's art drawn beside the window.
+  setMoonArtOffThread(true);
   for (auto _ : state) {
+    state.PauseTiming();
+    clearMoonArtCache();
+    state.ResumeTiming();
+    drawMoonArtSoon(MoonPicture::artPixels(MoonPictureSection::kBlockHeight, 1));
     auto services = std::make_unique<DesktopServices>();
     auto app = std::make_unique<TidewatchApp>(services->parts());
     app->show();
-    // The recompute the appearance asked for, then a paint of what it built.
-    QCoreApplication::processEvents();
-    app->window().repaint();
+    // The recompute the appearance asked for, then the paint of what it built.
+    Painted(app->window()).settle();
     state.PauseTiming();
     app.reset();
     services.reset();
@@ -79,8 +96,17 @@ void BM_StartupToFirstPaintedReport(benchmark::State& state) {
     muted.clear();
     state.ResumeTiming();
   }
+  setMoonArtOffThread(false);
 }
 BENCHMARK(BM_StartupToFirstPaintedReport)->Unit(benchmark::kMillisecond);
+
+// What a report leaves for the screen to show.
+struct Shown {
+  Date theDate;
+  MoonReport report;
+  bool mad = false;
+  std::vector<monthEventsStruct> events;
+};
 
 // A shown window in London on a pinned day, on the real notification centre
 // with a temporary queue, reminding on every day of a period.
@@ -101,19 +127,56 @@ class RefreshRig {
     content.theDate = Date(kJan20);
     content.getLocation();
     content.notificationsAllowed = true;
-    window_ = std::make_unique<MainWindow>(content, services_.parts().report);
+    window_ = std::make_unique<MainWindow>(content, services_.parts().report, nullptr, [this](QWidget* parent) {
+      std::vector<Section*> sections = makeSections(parent);
+      counter_ = new RenderCounter(parent);
+      sections.push_back(counter_);
+      return sections;
+    });
     window_->show();
-    QCoreApplication::processEvents();
+    painted_ = std::make_unique<Painted>(*window_);
+    painted_->settle();
     next_ = window_->screen().toolbar()->findChild<QToolButton*>("nextDay");
   }
 
-  void refreshPath() {
+  // The next-day button to the last paint. Not inlined, so a profiler
+  // (callgrind --toggle-collect) can count it alone.
+  [[gnu::noinline]] void dayStep() {
     next_->click();
-    QCoreApplication::processEvents();
-    window_->repaint();
+    painted_->settle();
   }
+  // The report of the day after the one shown, without showing it.
+  Shown nextDay() {
+    ContentView& c = content();
+    c.theDate = movedByDays(c.theDate, 1);
+    c.updateInfo();
+    return {c.theDate, c.report, c.mad, monthEvents()};
+  }
+  // A report made before, rendered and painted.
+  [[gnu::noinline]] void show(const Shown& shown) {
+    ContentView& c = content();
+    c.theDate = shown.theDate;
+    c.report = shown.report;
+    c.mad = shown.mad;
+    monthEvents() = shown.events;
+    window_->screen().render();
+    painted_->settle();
+  }
+
+  // The next day's reminders (0) or report (1) alone.
+  [[gnu::noinline]] void compute(std::int64_t part) {
+    ContentView& c = content();
+    c.theDate = movedByDays(c.theDate, 1);
+    if (part == 0) {
+      c.setupNotifications();
+    } else {
+      c.updateInfo();
+    }
+  }
+
   ContentView& content() { return services_.content(); }
   MainWindow& window() { return *window_; }
+  long renders() const { return counter_->renders; }
 
  private:
   platform::DevicePin pin_;
@@ -123,39 +186,51 @@ class RefreshRig {
   platform::NotificationCentre centre_;
   DesktopServices services_;
   std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<Painted> painted_;
+  RenderCounter* counter_ = nullptr;
   QToolButton* next_ = nullptr;
 };
 
-void BM_RefreshPathNextDay(benchmark::State& state) {
-  application();
+// The next-day button: a new day, reminders rebuilt, report rebuilt, sections
+// rendered, window laid out and painted.
+void BM_DayStep(benchmark::State& state) {
   MutedConsole muted;
   RefreshRig rig;
+  const long before = rig.renders();
   for (auto _ : state) {
-    rig.refreshPath();
+    rig.dayStep();
     muted.clear();
   }
+  state.counters["renders_per_step"] = double(rig.renders() - before) / double(state.iterations());
 }
-BENCHMARK(BM_RefreshPathNextDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayStep)->Unit(benchmark::kMillisecond);
 
-// The parts of the refresh path alone: 0 the reminders, 1 the report, 2 render and paint.
-void BM_RefreshPathPart(benchmark::State& state) {
-  application();
+// The floor under a day step: a changed report (two days in turn, each
+// computed once beforehand) rendered and painted, with nothing computed.
+void BM_DayStepFloor(benchmark::State& state) {
+  MutedConsole muted;
+  RefreshRig rig;
+  const Shown days[] = {rig.nextDay(), rig.nextDay()};
+  int day = 0;
+  for (auto _ : state) {
+    rig.show(days[day]);
+    day = 1 - day;
+  }
+}
+BENCHMARK(BM_DayStepFloor)->Unit(benchmark::kMillisecond);
+
+// The computing parts of a day step alone, a day on each time: 0 the
+// reminders, 1 the report.
+void BM_DayStepPart(benchmark::State& state) {
   MutedConsole muted;
   RefreshRig rig;
   const auto part = state.range(0);
   for (auto _ : state) {
-    if (part == 0) {
-      rig.content().setupNotifications();
-    } else if (part == 1) {
-      rig.content().updateInfo();
-    } else {
-      rig.window().screen().render();
-      rig.window().repaint();
-    }
+    rig.compute(part);
     QCoreApplication::processEvents();
     muted.clear();
   }
 }
-BENCHMARK(BM_RefreshPathPart)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayStepPart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -104,9 +104,11 @@ std::uint64_t generation() {
   return s.generation;
 }
 
-std::unique_ptr<icu::Calendar> newCalendar(const icu::TimeZone* tz) {
+namespace {
+
+std::unique_ptr<icu::Calendar> buildCalendar() {
   UErrorCode status = U_ZERO_ERROR;
-  auto cal = std::make_unique<icu::GregorianCalendar>(tz ? *tz : zone(), locale(), status);
+  auto cal = std::make_unique<icu::GregorianCalendar>(zone(), locale(), status);
   if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU calendar: ") + u_errorName(status));
   // Proleptic: ICU's default switches to the Julian calendar before 15
   // October 1582, while std::chrono and the engine's year and day of year
@@ -118,15 +120,35 @@ std::unique_ptr<icu::Calendar> newCalendar(const icu::TimeZone* tz) {
   return cal;
 }
 
+// This thread's calendar kept in `held`, made again when the device changed.
+template <typename Make>
+icu::Calendar& forDevice(std::unique_ptr<icu::Calendar>& held, std::uint64_t& builtFor, Make make) {
+  const auto gen = generation();
+  if (!held || builtFor != gen) {
+    held = make();
+    builtFor = gen;
+  }
+  return *held;
+}
+
+}  // namespace
+
+std::unique_ptr<icu::Calendar> newCalendar(const icu::TimeZone* tz) {
+  // Building a calendar reads the locale's week data; a copy of one built for
+  // the same zone and locale does not.
+  thread_local std::unique_ptr<icu::Calendar> prototype;
+  thread_local std::uint64_t builtFor = 0;
+  std::unique_ptr<icu::Calendar> cal(forDevice(prototype, builtFor, buildCalendar).clone());
+  if (!cal) throw std::runtime_error("ICU calendar: no copy");
+  if (tz != nullptr) cal->setTimeZone(*tz);
+  cal->clear();
+  return cal;
+}
+
 icu::Calendar& calendar() {
   thread_local std::unique_ptr<icu::Calendar> cached;
   thread_local std::uint64_t builtFor = 0;
-  const auto gen = generation();
-  if (!cached || builtFor != gen) {
-    cached = newCalendar();
-    builtFor = gen;
-  }
-  return *cached;
+  return forDevice(cached, builtFor, [] { return newCalendar(); });
 }
 
 std::unique_ptr<icu::TimeZone> zoneNamed(std::string_view id) {

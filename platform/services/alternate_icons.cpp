@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "platform/services/bundle.h"
+#include "platform/services/start_gate.h"
 
 namespace tidewatch::platform {
 namespace {
@@ -35,7 +36,10 @@ void AlternateIcons::setAlternateIconName(
   const std::optional<QString> file =
       Bundle::main().urlForResource(QStringLiteral("Icons/") + (name ? wanted : primaryIcon), QStringLiteral("svg"));
   if (!file) return finish("no icon named " + name.value_or(primaryIcon.toStdString()));
-  if (name != name_ || QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(QIcon(*file));
+  if (name != name_ || QGuiApplication::windowIcon().isNull()) {
+    // Drawing the icon for the window is not worth holding a start up for.
+    afterStart(QCoreApplication::instance(), [icon = *file] { QGuiApplication::setWindowIcon(QIcon(icon)); });
+  }
   name_ = name;
   finish(std::nullopt);
 }

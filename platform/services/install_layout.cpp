@@ -21,9 +21,11 @@ InstallLayout InstallLayout::of(const QString& executable) {
   const QFileInfo file(executable);
   const QString folder = file.absolutePath();
   if (file.fileName() == QLatin1String(TIDEWATCH_COMPANION_NAME)) {
-    return {beside(folder, TIDEWATCH_COMPANION_TO_BUNDLE), file.absoluteFilePath()};
+    return {beside(folder, TIDEWATCH_COMPANION_TO_BUNDLE), file.absoluteFilePath(),
+            beside(folder, TIDEWATCH_COMPANION_TO_DEVICES)};
   }
-  return {beside(folder, TIDEWATCH_BIN_TO_BUNDLE), beside(folder, TIDEWATCH_BIN_TO_COMPANION)};
+  return {beside(folder, TIDEWATCH_BIN_TO_BUNDLE), beside(folder, TIDEWATCH_BIN_TO_COMPANION),
+          beside(folder, TIDEWATCH_BIN_TO_DEVICES)};
 }
 
 const InstallLayout& InstallLayout::running() {
@@ -35,6 +37,8 @@ const InstallLayout& InstallLayout::running() {
                                  << (QFileInfo(found.bundle).isDir() ? "(found)" : "(missing)");
     qCDebug(lcInstall).noquote() << "Reminder companion:" << found.companion
                                  << (QFileInfo(found.companion).isExecutable() ? "(found)" : "(missing)");
+    qCDebug(lcInstall).noquote() << "Device module:" << found.devices
+                                 << (QFileInfo(found.devices).isFile() ? "(found)" : "(missing)");
     return found;
   }();
   return layout;

@@ -1,11 +1,6 @@
 #include "platform/services/location_manager.h"
 
-#include <QCompass>
-#include <QGeoPositionInfoSource>
-#include <QSensor>
-#include <QVariantMap>
-
-#include "platform/services/app_identity.h"
+#include <QMetaObject>
 
 namespace tidewatch::platform {
 
@@ -16,22 +11,15 @@ void LocationManagerDelegate::locationManagerDidUpdateHeading(LocationManager&, 
 
 namespace {
 
-std::unique_ptr<QGeoPositionInfoSource> geoclue() {
-  const QVariantMap parameters{{QStringLiteral("desktopId"), QString::fromLatin1(desktopId)}};
-  return std::unique_ptr<QGeoPositionInfoSource>(
-      QGeoPositionInfoSource::createSource(QStringLiteral("geoclue2"), parameters, nullptr));
-}
-
-std::string describe(QGeoPositionInfoSource::Error error) {
-  switch (error) {
-    case QGeoPositionInfoSource::AccessError:
+std::string describe(PositionFailure failure) {
+  switch (failure) {
+    case PositionFailure::access:
       return "Access to the location was denied.";
-    case QGeoPositionInfoSource::ClosedError:
+    case PositionFailure::closed:
       return "The location service closed the connection.";
-    case QGeoPositionInfoSource::UpdateTimeoutError:
+    case PositionFailure::timeout:
       return "No location could be found in time.";
-    case QGeoPositionInfoSource::UnknownSourceError:
-    case QGeoPositionInfoSource::NoError:
+    case PositionFailure::other:
       break;
   }
   return "The location service failed.";
@@ -39,19 +27,32 @@ std::string describe(QGeoPositionInfoSource::Error error) {
 
 }  // namespace
 
-LocationManager::LocationManager() : LocationManager(geoclue()) {}
+LocationManager::LocationManager() {
+  loadDeviceModuleInBackground(this, [this](bool) { attach(makeGeoClueBackend()); });
+}
 
-LocationManager::LocationManager(std::unique_ptr<QGeoPositionInfoSource> source) : source_(std::move(source)) {
+LocationManager::LocationManager(std::unique_ptr<PositionBackend> source, Known) { attach(std::move(source)); }
+
+void LocationManager::attach(std::unique_ptr<PositionBackend> source) {
+  sourceKnown_ = true;
+  source_ = std::move(source);
   if (!source_) {
-    status_ = AuthorizationStatus::restricted;
+    setStatus(AuthorizationStatus::restricted);
+    updatesRequested_ = 0;
+    for (; locationsRequested_ > 0; --locationsRequested_) fail("No location service is available.");
     return;
   }
-  connect(source_.get(), &QGeoPositionInfoSource::positionUpdated, this, &LocationManager::positionArrived);
-  connect(source_.get(), &QGeoPositionInfoSource::errorOccurred, this, [this](QGeoPositionInfoSource::Error error) {
+  source_->positionArrived = [this](double latitude, double longitude, double timestamp) {
+    positionArrived(latitude, longitude, timestamp);
+  };
+  source_->failed = [this](PositionFailure failure) {
     // A source that failed has stopped; the next start must reach it.
     updating_ = false;
-    sourceFailed(error);
-  });
+    sourceFailed(failure);
+  };
+  if (updatesWanted_) startUpdatingLocation();
+  for (; updatesRequested_ > 0; --updatesRequested_) source_->requestUpdate();
+  locationsRequested_ = 0;
 }
 
 LocationManager::~LocationManager() = default;
@@ -70,10 +71,19 @@ void LocationManager::setDelegate(LocationManagerDelegate* delegate) {
 std::optional<Location> LocationManager::location() const { return location_; }
 
 void LocationManager::requestWhenInUseAuthorization() {
-  if (source_ && status_ == AuthorizationStatus::notDetermined) source_->requestUpdate();
+  if (status_ != AuthorizationStatus::notDetermined) return;
+  if (!sourceKnown_) {
+    ++updatesRequested_;
+  } else if (source_) {
+    source_->requestUpdate();
+  }
 }
 
 void LocationManager::startUpdatingLocation() {
+  if (!sourceKnown_) {
+    updatesWanted_ = true;
+    return;
+  }
   // Every refresh asks again; a running source warns when started twice.
   if (!source_ || updating_) return;
   updating_ = true;
@@ -81,12 +91,21 @@ void LocationManager::startUpdatingLocation() {
 }
 
 void LocationManager::stopUpdatingLocation() {
+  if (!sourceKnown_) {
+    updatesWanted_ = false;
+    return;
+  }
   if (!source_) return;
   updating_ = false;
   source_->stopUpdates();
 }
 
 void LocationManager::requestLocation() {
+  if (!sourceKnown_) {
+    ++updatesRequested_;
+    ++locationsRequested_;
+    return;
+  }
   if (!source_) {
     // Reported later, like every other answer.
     QMetaObject::invokeMethod(
@@ -96,17 +115,15 @@ void LocationManager::requestLocation() {
   source_->requestUpdate();
 }
 
-bool LocationManager::headingAvailable() { return !QSensor::sensorsForType(QCompass::sensorType).isEmpty(); }
+bool LocationManager::headingAvailable() { return compassAvailable(); }
 
 void LocationManager::startUpdatingHeading() {
-  if (compass_ == nullptr) {
-    compass_ = new QCompass(this);
-    connect(compass_, &QCompass::readingChanged, this, [this] {
-      const QCompassReading* reading = compass_->reading();
-      if (reading != nullptr && delegate_ != nullptr) {
-        delegate_->locationManagerDidUpdateHeading(*this, Heading{reading->azimuth()});
-      }
-    });
+  if (!compass_) {
+    compass_ = makeCompassBackend();
+    if (!compass_) return;
+    compass_->readingChanged = [this](double azimuth) {
+      if (delegate_ != nullptr) delegate_->locationManagerDidUpdateHeading(*this, Heading{azimuth});
+    };
   }
   compass_->start();
 }
@@ -117,20 +134,16 @@ void LocationManager::setStatus(AuthorizationStatus status) {
   if (delegate_ != nullptr) delegate_->locationManagerDidChangeAuthorization(*this);
 }
 
-void LocationManager::positionArrived(const QGeoPositionInfo& info) {
-  if (!info.isValid()) return;
-  const QGeoCoordinate c = info.coordinate();
-  const Location fix{c.latitude(), c.longitude(), Date(info.timestamp().toMSecsSinceEpoch() / 1000.0)};
+void LocationManager::positionArrived(double latitude, double longitude, double timestamp) {
+  const Location fix{latitude, longitude, Date(timestamp)};
   location_ = fix;
   setStatus(AuthorizationStatus::authorizedWhenInUse);
   if (delegate_ != nullptr) delegate_->locationManagerDidUpdateLocations(*this, {fix});
 }
 
-void LocationManager::sourceFailed(int error) {
-  const auto e = static_cast<QGeoPositionInfoSource::Error>(error);
-  if (e == QGeoPositionInfoSource::NoError) return;
-  if (e == QGeoPositionInfoSource::AccessError) setStatus(AuthorizationStatus::denied);
-  fail(describe(e));
+void LocationManager::sourceFailed(PositionFailure failure) {
+  if (failure == PositionFailure::access) setStatus(AuthorizationStatus::denied);
+  fail(describe(failure));
 }
 
 void LocationManager::fail(const std::string& description) {

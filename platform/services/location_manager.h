@@ -15,9 +15,8 @@
 #include <vector>
 
 #include "platform/foundation/date.h"
+#include "platform/services/device_module.h"
 
-class QCompass;
-class QGeoPositionInfo;
 class QGeoPositionInfoSource;
 
 namespace tidewatch::platform {
@@ -57,9 +56,13 @@ class LocationManagerDelegate {
 class LocationManager : public QObject {
   Q_OBJECT
  public:
-  // On GeoClue, introduced by our desktop id.
+  // On GeoClue, introduced by our desktop id. Its library is loaded off the
+  // main thread; requests made meanwhile go to it once it is there, and until
+  // then the status is not determined.
   LocationManager();
-  // On this source (owned; nothing means no source exists), for tools and tests.
+  // On this source (owned; nothing means no source exists), for tools and
+  // tests: defined with Qt Positioning (tidewatch_positioning), which the
+  // program itself does not link.
   explicit LocationManager(std::unique_ptr<QGeoPositionInfoSource> source);
   ~LocationManager() override;
 
@@ -88,13 +91,23 @@ class LocationManager : public QObject {
   void setStatus(AuthorizationStatus status);
 
  private:
-  void positionArrived(const QGeoPositionInfo& info);
-  void sourceFailed(int error);
+  struct Known {};
+  // On a source known at once; nothing means no source exists.
+  LocationManager(std::unique_ptr<PositionBackend> source, Known);
+  // The source is known now: what was asked of it meanwhile is asked now.
+  void attach(std::unique_ptr<PositionBackend> source);
+  void positionArrived(double latitude, double longitude, double timestamp);
+  void sourceFailed(PositionFailure failure);
   void fail(const std::string& description);
 
-  std::unique_ptr<QGeoPositionInfoSource> source_;
-  bool updating_ = false;  // startUpdates was called and no error stopped it since
-  QCompass* compass_ = nullptr;
+  std::unique_ptr<PositionBackend> source_;
+  bool sourceKnown_ = false;
+  // Asked for while the source was not known yet.
+  bool updatesWanted_ = false;
+  int updatesRequested_ = 0;    // answers asked for
+  int locationsRequested_ = 0;  // of them, by requestLocation
+  bool updating_ = false;       // startUpdates was called and no error stopped it since
+  std::unique_ptr<HeadingBackend> compass_;
   LocationManagerDelegate* delegate_ = nullptr;
   AuthorizationStatus status_ = AuthorizationStatus::notDetermined;
   std::optional<Location> location_;

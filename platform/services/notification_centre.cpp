@@ -18,6 +18,7 @@
 #include "platform/services/app_identity.h"
 #include "platform/services/bundle.h"
 #include "platform/services/sound_player.h"
+#include "platform/services/start_gate.h"
 
 namespace tidewatch::platform {
 namespace {
@@ -398,7 +399,8 @@ std::optional<int> NotificationCentre::deliverPass() {
 
 void NotificationCentre::start() {
   started_ = true;
-  deliverDueInBackground();
+  // What fell due while the program was closed can wait for its window.
+  afterStart(this, [this] { deliverDueInBackground(); });
 }
 
 void NotificationCentre::armTimer(bool retrySoon, std::optional<Date> next) {

@@ -1,10 +1,6 @@
 #include "platform/services/sound_player.h"
 
-#include <QAudioDevice>
 #include <QFile>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
 
 namespace tidewatch::platform {
 namespace {
@@ -37,22 +33,14 @@ SoundPlayer::~SoundPlayer() = default;
 
 void SoundPlayer::play() {
   started_ = true;
-  // Without an output Qt would keep the effect "playing" forever, and a sound
-  // still loading when the program exits can hang Qt's sample cache: make no
-  // effect at all then.
-  if (QMediaDevices::audioOutputs().isEmpty()) {
-    finish();
-    return;
-  }
-  if (effect_ == nullptr) {
-    effect_ = new QSoundEffect(this);
-    connect(effect_, &QSoundEffect::playingChanged, this, [this] {
-      if (!effect_->isPlaying()) finish();
-    });
-    connect(effect_, &QSoundEffect::statusChanged, this, [this] {
-      if (effect_->status() == QSoundEffect::Error) finish();
-    });
-    effect_->setSource(QUrl::fromLocalFile(path_));
+  if (!effect_) {
+    effect_ = makeSoundBackend(path_);
+    // Without the audio libraries there is nothing to play it with.
+    if (!effect_) {
+      finish();
+      return;
+    }
+    effect_->finished = [this] { finish(); };
   }
   effect_->play();
 }
@@ -63,6 +51,6 @@ void SoundPlayer::finish() {
   emit finished();
 }
 
-bool SoundPlayer::isPlaying() const { return effect_ != nullptr && effect_->isPlaying(); }
+bool SoundPlayer::isPlaying() const { return effect_ && effect_->isPlaying(); }
 
 }  // namespace tidewatch::platform

@@ -1,13 +1,13 @@
 #pragma once
 // A short sound played from a WAVE file, the one format every Qt audio output
-// plays without a media backend.
+// plays without a media backend. The audio libraries are loaded on the first play.
 
 #include <QObject>
 #include <QString>
 #include <memory>
 #include <string>
 
-class QSoundEffect;
+#include "platform/services/device_module.h"
 
 namespace tidewatch::platform {
 
@@ -30,7 +30,7 @@ class SoundPlayer : public QObject {
  private:
   explicit SoundPlayer(QString path);
   QString path_;
-  QSoundEffect* effect_ = nullptr;  // made on the first play
+  std::unique_ptr<SoundBackend> effect_;  // made on the first play, from the device module
   bool started_ = false;
   bool finished_ = false;
   void finish();

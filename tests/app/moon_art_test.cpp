@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 #include <cmath>
 #include <limits>
+
+#include "app/moon_picture.h"
 
 namespace tidewatch {
 namespace {
@@ -40,6 +48,99 @@ TEST(MoonArt, DrawnTheSameEveryTimeAndKeptOncePerSize) {
   EXPECT_NE(again.cacheKey(), first.cacheKey());
   EXPECT_EQ(again, first);
   EXPECT_EQ(moonArt(MoonArt::newMoon, 200).size(), QSize(200, 200));
+}
+
+// Drawn off the main thread, the picture is not waited for: nothing at first,
+// then the same picture as drawn at once, announced when it is there; a
+// picture of the moon painted meanwhile leaves its block empty.
+// Points the user's cache folder at a scratch one while it lives.
+class ScratchCache {
+ public:
+  ScratchCache() : saved_(qgetenv("XDG_CACHE_HOME")) { qputenv("XDG_CACHE_HOME", folder_.path().toUtf8()); }
+  ~ScratchCache() { qputenv("XDG_CACHE_HOME", saved_); }
+  QString path() const { return folder_.path(); }
+
+ private:
+  QTemporaryDir folder_;
+  QByteArray saved_;
+};
+
+TEST(MoonArt, DrawnOffTheThreadIsAnnouncedAndTheSame) {
+  ScratchCache cacheFolder;
+  clearMoonArtCache();
+  setMoonArtOffThread(true);
+  QSignalSpy drawn(&moonArtDrawn(), &MoonArtDrawn::drawn);
+  // The picture asks for its art at the block's side.
+  const int pixels = MoonPicture::artPixels(MoonPictureSection::kBlockHeight, 1);
+  EXPECT_FALSE(moonArtIfDrawn(MoonArt::fullMoon, pixels));
+  MoonPicture picture;
+  picture.setLook({96, Qt::white, 60, 0, 0});
+  QImage frame(256, 256, QImage::Format_ARGB32_Premultiplied);
+  frame.fill(Qt::transparent);
+  {
+    QPainter painter(&frame);
+    picture.paint(painter, QRectF(0, 0, 256, 256), 1);
+  }
+  EXPECT_EQ(qAlpha(frame.pixel(128, 128)), 0) << "painted before the art was there";
+  ASSERT_TRUE(drawn.wait(10000));
+  EXPECT_EQ(drawn.at(0).at(0).toInt(), pixels);
+  const std::optional<QImage> full = moonArtIfDrawn(MoonArt::fullMoon, pixels);
+  const std::optional<QImage> dark = moonArtIfDrawn(MoonArt::newMoon, pixels);
+  setMoonArtOffThread(false);
+  ASSERT_TRUE(full && dark);
+  clearMoonArtCache();
+  EXPECT_EQ(*full, moonArt(MoonArt::fullMoon, pixels));
+  EXPECT_EQ(*dark, moonArt(MoonArt::newMoon, pixels));
+}
+
+// Drawn off the thread, the full moon is kept in the user's cache folder and
+// read from there the next time; a file damaged in any way is drawn over.
+TEST(MoonArt, KeptInTheCacheFolderAndADamagedCopyIsDrawnOver) {
+  ScratchCache home;
+  const int pixels = 40;
+  clearMoonArtCache();
+  const QImage drawn = moonArt(MoonArt::fullMoon, pixels);
+  const auto offThread = [&] {
+    clearMoonArtCache();
+    setMoonArtOffThread(true);
+    std::optional<QImage> full;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (full = moonArtIfDrawn(MoonArt::fullMoon, pixels)).has_value(); }, 10000));
+    setMoonArtOffThread(false);
+    return full.value_or(QImage());
+  };
+  EXPECT_EQ(offThread(), drawn);
+  const QStringList kept = QDir(home.path() + "/tidewatch").entryList(QDir::Files);
+  ASSERT_EQ(kept.size(), 1) << kept.join(", ").toStdString();
+  const QString file = home.path() + "/tidewatch/" + kept.front();
+  const QByteArray good = [&] {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_GT(good.size(), pixels * pixels * 4);
+
+  struct Damage {
+    const char* name;
+    QByteArray content;
+  };
+  QByteArray flipped = good;
+  flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x5a);
+  const Damage damages[] = {
+      {"as written", good},        {"cut short", good.left(good.size() - 7)},
+      {"a byte flipped", flipped}, {"other bytes", QByteArray(good.size(), 'x')},
+      {"empty", QByteArray()},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.name);
+    {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(d.content);
+    }
+    EXPECT_EQ(offThread(), drawn);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), good) << "drawn over";
+  }
 }
 
 TEST(MoonArt, DiscFillsTheSquareAndTheCornersStayClear) {

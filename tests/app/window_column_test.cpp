@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
+#include <optional>
 
 #include "app/bottom_toolbar.h"
 #include "app/pull_to_refresh.h"
@@ -97,6 +99,80 @@ TEST(MainScreenColumn, EverySectionRendersTheStateAfterEachHandler) {
   const int beforeLatitude = w.probes[1]->renders;
   w.screen.global.setLatitude(-33.9);
   EXPECT_EQ(w.probes[1]->renders, beforeLatitude + 1);
+}
+
+// The recorder, and a place that moves whenever one is chosen, as a device
+// fix would.
+class PlacingReport : public testing::RecordingReport {
+ public:
+  PlacingReport(const ContentView& content, GlobalModel& global) : RecordingReport(content), global_(global) {}
+  void getLocation() override {
+    RecordingReport::getLocation();
+    global_.setLatitude(global_.Latitude() + 1);
+  }
+
+ private:
+  GlobalModel& global_;
+};
+
+// Each render, with whether the report it showed was built for the date it showed.
+class ReportProbe : public Section {
+ public:
+  ReportProbe(QWidget* parent, const testing::RecordingReport& report) : Section(parent), report_(report) {}
+  void render(const ScreenState& state) override {
+    std::optional<Date> builtFor;
+    for (const auto& call : report_.calls) {
+      if (call.name == "updateInfo") builtFor = call.theDate;
+    }
+    renders.push_back(builtFor == state.content.theDate);
+  }
+  std::vector<bool> renders;  // one per render: its report was the date's own
+
+ private:
+  const testing::RecordingReport& report_;
+};
+
+TEST(MainScreenColumn, OneRenderPerEventAndNoneWithAStaleReport) {
+  struct Case {
+    const char* name;
+    std::function<void(MainWindow&)> event;
+    int renders;  // at once and on the next turn together
+  };
+  const auto click = [](const char* button) {
+    return [button](MainWindow& w) {
+      QTest::mouseClick(w.screen().toolbar()->findChild<QToolButton*>(button), Qt::LeftButton);
+    };
+  };
+  const Case cases[] = {
+      {"next day", click("nextDay"), 1},
+      {"previous day", click("previousDay"), 1},
+      {"today", click("today"), 1},
+      {"refresh button", click("refresh"), 1},
+      {"two day steps in one turn", [&](MainWindow& w) { click("nextDay")(w), click("nextDay")(w); }, 1},
+      {"Refresh command, the place moving", [](MainWindow& w) { w.refreshCommand()->trigger(); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::PinnedDevice device;
+    testing::Screen screen;
+    PlacingReport report(screen.view, screen.global);
+    ReportProbe* probe = nullptr;
+    MainWindow window(screen.view, report, nullptr, [&](QWidget* parent) {
+      probe = new ReportProbe(parent, report);
+      return std::vector<Section*>{probe};
+    });
+    window.show();
+    nextTurn();
+    // The appearance builds a report without the place, finds the place and
+    // renders once; its recompute renders once more.
+    ASSERT_EQ(probe->renders.size(), 3u);  // the first is the screen's own, before any report
+    probe->renders.clear();
+
+    c.event(window);
+    nextTurn();
+    EXPECT_EQ(static_cast<int>(probe->renders.size()), c.renders);
+    for (bool ownReport : probe->renders) EXPECT_TRUE(ownReport);
+  }
 }
 
 // However narrow the window is made, nothing in the column is cut off at its

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QIcon>
 #include <QPainter>
+#include <QPalette>
 
 namespace tidewatch {
 namespace {
@@ -17,6 +20,38 @@ TEST(Symbols, ResourceSymbolTakesTheTintAndKeepsTransparency) {
     inked = qAlpha(pixel) == 255 && qRed(pixel) == 200 && qGreen(pixel) == 0;
   }
   EXPECT_TRUE(inked);
+}
+
+// The icon draws a symbol only in the sizes asked for, and answers as an icon
+// holding it in four sizes for the normal and the disabled look: the same
+// sizes, the same pixels, in every mode and state, on screens of any density.
+TEST(Symbols, TheIconAnswersAsTheFourSizedIconWould) {
+  const QPalette palette = QApplication::palette();
+  QIcon full;
+  for (int side : {16, 24, 32, 48}) {
+    full.addPixmap(symbolPixmap("calendar", side, palette.color(QPalette::Active, QPalette::WindowText)),
+                   QIcon::Normal);
+    full.addPixmap(symbolPixmap("calendar", side, palette.color(QPalette::Disabled, QPalette::WindowText)),
+                   QIcon::Disabled);
+  }
+  const QIcon lazy = symbolIcon("calendar");
+  for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+    for (QIcon::State state : {QIcon::Off, QIcon::On}) {
+      EXPECT_EQ(lazy.availableSizes(mode, state), full.availableSizes(mode, state)) << mode << state;
+      for (int side : {8, 16, 20, 22, 24, 26, 32, 40, 48, 64}) {
+        for (qreal ratio : {1.0, 2.0}) {
+          SCOPED_TRACE(::testing::Message()
+                       << "mode " << mode << ", state " << state << ", " << side << " at " << ratio);
+          const QSize size(side, side);
+          EXPECT_EQ(lazy.actualSize(size, mode, state), full.actualSize(size, mode, state));
+          const QImage mine = lazy.pixmap(size, ratio, mode, state).toImage();
+          const QImage theirs = full.pixmap(size, ratio, mode, state).toImage();
+          EXPECT_EQ(mine.size(), theirs.size());
+          EXPECT_EQ(mine.convertToFormat(QImage::Format_ARGB32), theirs.convertToFormat(QImage::Format_ARGB32));
+        }
+      }
+    }
+  }
 }
 
 TEST(Symbols, UnknownNameIsTransparentAndPaintersWinOverResources) {

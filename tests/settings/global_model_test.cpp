@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QUrl>
+#include <cmath>
 
 namespace tidewatch {
 namespace {
@@ -32,18 +33,32 @@ TEST(GlobalModel, SharedIsOneInstanceSeenByEveryHolder) {
   first.setLatitude(before);
 }
 
-TEST(GlobalModel, EveryAssignmentNotifiesOnceWithTheNewValue) {
+TEST(GlobalModel, AChangeNotifiesOnceWithTheNewValueAndNoChangeNotifiesNobody) {
   GlobalModel model;
   QSignalSpy whole(&model, &GlobalModel::changed);
   QSignalSpy latitude(&model, &GlobalModel::LatitudeChanged);
-  model.setLatitude(0.0);  // unchanged still notifies
+  model.setLatitude(0.0);  // what is there already
+  EXPECT_EQ(whole.count(), 0);
   model.setLatitude(LondonLat);
-  EXPECT_EQ(whole.count(), 2);
-  ASSERT_EQ(latitude.count(), 2);
-  EXPECT_EQ(latitude.at(1).at(0).toDouble(), LondonLat);
+  model.setLatitude(LondonLat);
+  EXPECT_EQ(whole.count(), 1);
+  ASSERT_EQ(latitude.count(), 1);
+  EXPECT_EQ(latitude.at(0).at(0).toDouble(), LondonLat);
   EXPECT_TRUE(model.setProperty("Longitude", LondonLon));
   EXPECT_EQ(model.Longitude(), LondonLon);
-  EXPECT_EQ(whole.count(), 3);
+  EXPECT_EQ(whole.count(), 2);
+  // The sign of a zero is a change; one NaN after another is not.
+  const struct {
+    double value;
+    int notified;
+  } steps[] = {{0.0, 1}, {-0.0, 1}, {-0.0, 0}, {std::nan(""), 1}, {std::nan(""), 0}, {1.5, 1}};
+  for (const auto& step : steps) {
+    const int before = latitude.count();
+    model.setLatitude(step.value);
+    EXPECT_EQ(latitude.count() - before, step.notified) << step.value;
+  }
+  model.setWebsiteHelp(model.websiteHelp());
+  EXPECT_EQ(whole.count(), 2 + 4);
 }
 
 TEST(PreferenceCodes, FallbackPlaceAndIconFlag) {

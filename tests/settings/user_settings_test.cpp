@@ -250,7 +250,7 @@ TEST_F(UserSettingsTest, AnAbsurdlyLargeFileIsSetAsideAndTheProgramStartsOnDefau
   EXPECT_GT(QFileInfo(temp_.path() + ".corrupt").size(), 8 << 20);
 }
 
-TEST_F(UserSettingsTest, EveryAssignmentNotifiesOnceAndSavesEvenWhenUnchanged) {
+TEST_F(UserSettingsTest, EveryAssignmentSavesAndOnlyAChangeNotifies) {
   // A marked store holding one key: loading writes nothing, so the keys on disk come from the setter.
   temp_.write("[General]\nhavePrefs=1\ndaysEitherSide=2\n");
   UserSettings settings(temp_.open());
@@ -259,12 +259,16 @@ TEST_F(UserSettingsTest, EveryAssignmentNotifiesOnceAndSavesEvenWhenUnchanged) {
   settings.setDaysEitherSide(settings.daysEitherSide());
   const QByteArray disk = temp_.onDisk();
   for (const char* key : kKeys) EXPECT_TRUE(disk.contains(QByteArray("\n") + key + "=")) << key;
+  EXPECT_EQ(whole.count(), 0);
+  EXPECT_EQ(daysSpy.count(), 0);
   settings.setDaysEitherSide(settings.daysEitherSide() + 1);
-  EXPECT_EQ(whole.count(), 2);
-  ASSERT_EQ(daysSpy.count(), 2);
-  EXPECT_EQ(daysSpy.at(0).at(0).toLongLong(), 2);
-  EXPECT_EQ(daysSpy.at(1).at(0).toLongLong(), 3);
+  EXPECT_EQ(whole.count(), 1);
+  ASSERT_EQ(daysSpy.count(), 1);
+  EXPECT_EQ(daysSpy.at(0).at(0).toLongLong(), 3);
   EXPECT_TRUE(temp_.onDisk().contains("daysEitherSide=3"));
+  settings.setNotifyTimeOfDay(settings.notifyTimeOfDay());
+  settings.setCoordsLat(settings.coordsLat());
+  EXPECT_EQ(whole.count(), 1);
 }
 
 TEST_F(UserSettingsTest, ObserversSeeTheNewValueAlreadyStoredAndSaved) {
@@ -277,22 +281,36 @@ TEST_F(UserSettingsTest, ObserversSeeTheNewValueAlreadyStoredAndSaved) {
   EXPECT_EQ(seen, distanceKm);
 }
 
+// A value of the same kind that differs from `value`.
+QVariant another(const QVariant& value) {
+  switch (value.metaType().id()) {
+    case QMetaType::Bool:
+      return !value.toBool();
+    case QMetaType::LongLong:
+      return QVariant::fromValue<qint64>(value.toLongLong() + 1);
+    case QMetaType::Double:
+      return value.toDouble() + 1;
+    default:
+      return QVariant::fromValue(Date(value.value<Date>().timeIntervalSince1970() + 60));
+  }
+}
+
 TEST_F(UserSettingsTest, EveryPreferenceIsARealNotifyingProperty) {
   UserSettings settings(temp_.open());
   const QMetaObject* meta = settings.metaObject();
   ASSERT_EQ(meta->propertyCount() - meta->propertyOffset(), 23);
+  EXPECT_EQ(settings.property("notifyTimeOfDay").value<Date>(), kReminderUtc);
   for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
     const QMetaProperty p = meta->property(i);
     EXPECT_STREQ(p.name(), kKeys[i - meta->propertyOffset()]) << "declaration order";
     ASSERT_TRUE(p.hasNotifySignal()) << p.name();
     QSignalSpy spy(&settings, p.notifySignal());
     ASSERT_TRUE(spy.isValid()) << p.name();
-    EXPECT_TRUE(p.write(&settings, p.read(&settings))) << p.name();
+    EXPECT_TRUE(p.write(&settings, another(p.read(&settings)))) << p.name();
     EXPECT_EQ(spy.count(), 1) << p.name();
   }
   EXPECT_TRUE(settings.setProperty("moonNameFor", QVariant::fromValue<qint64>(MoonNameArea_Celtic)));
   EXPECT_EQ(settings.moonNameFor(), MoonNameArea_Celtic);
-  EXPECT_EQ(settings.property("notifyTimeOfDay").value<Date>(), kReminderUtc);
 }
 
 TEST_F(UserSettingsTest, SharedInstanceFollowsTheStoreItIsPointedAt) {

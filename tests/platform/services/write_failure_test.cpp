@@ -175,7 +175,9 @@ TEST_P(DiskFillsUp, TheReminderQueueKeepsItsOldFileAndTheChangeLandsOnceThereIsR
   std::vector<std::optional<std::string>> answers;
   std::vector<std::string> wanted{"first"};
   for (int i = 0; i < 40; ++i) {
-    wanted.push_back("r" + std::to_string(i));
+    // Built in two steps: GCC 12 at -O3 warns falsely of "r" + std::to_string(i).
+    wanted.push_back("r");
+    wanted.back() += std::to_string(i);
     centre.add(reminder(wanted.back(), t0 + 3600 * (i + 1)), [&](const auto& e) { answers.push_back(e); });
   }
   ::testing::internal::CaptureStderr();

@@ -1,0 +1,116 @@
+#include "app/text_label.h"
+
+#include <gtest/gtest.h>
+
+#include <QVBoxLayout>
+#include <QWidget>
+#include <functional>
+
+#include "screens/text_style.h"
+
+namespace tidewatch {
+namespace {
+
+// The report's kinds of text: a short line, a paragraph, hard line breaks, a
+// colour emoji, a tab, a long word, nothing.
+const char* const kTexts[] = {
+    "Last: Wed 27 Dec 2023 - 24 days ago",
+    "The sun and the moon are on opposite sides of the Earth, so the side of the moon facing the Earth is "
+    "fully lit.",
+    "Moonrise: 3:59:21 PM GMT\nMoonset: 8:20:39 AM GMT\n\nSunrise: 7:49:21 AM GMT",
+    "It took 3 days, 3 hours and 49 minutes for Apollo 11 to get to the moon, about 6.9 miles per second. 🚀",
+    "Rise\tSet",
+    "Supercalifragilisticexpialidocious moon",
+    "",
+};
+
+struct LabelSetup {
+  const char* name;
+  std::function<void(QLabel&)> apply;
+};
+
+// A QLabel and a TextLabel set up alike answer alike, for every text, at once
+// and again after the text changed.
+TEST(TextLabel, AnswersAsQLabelDoes) {
+  const LabelSetup setups[] = {{"paragraph", [](QLabel& l) { l.setWordWrap(true); }},
+                               {"one line", [](QLabel&) {}},
+                               {"centred paragraph with a gap below",
+                                [](QLabel& l) {
+                                  l.setWordWrap(true);
+                                  l.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+                                  l.setContentsMargins(0, 0, 0, 8);
+                                }},
+                               {"right-aligned line with margins",
+                                [](QLabel& l) {
+                                  l.setAlignment(Qt::AlignRight);
+                                  l.setContentsMargins(3, 1, 5, 2);
+                                }},
+                               {"paragraph in a larger style",
+                                [](QLabel& l) {
+                                  l.setWordWrap(true);
+                                  l.setFont(textFont(TextStyle::title2));
+                                }},
+                               {"paragraph with a minimum width",
+                                [](QLabel& l) {
+                                  l.setWordWrap(true);
+                                  l.setMinimumWidth(150);
+                                }},
+                               {"paragraph with a margin", [](QLabel& l) {
+                                  l.setWordWrap(true);
+                                  l.setMargin(4);
+                                }}};
+  for (const LabelSetup& setup : setups) {
+    SCOPED_TRACE(setup.name);
+    QLabel plain;
+    TextLabel label;
+    // Never given a text: QLabel counts it as holding none.
+    EXPECT_EQ(label.minimumSizeHint(), plain.minimumSizeHint());
+    for (QLabel* l : {&plain, static_cast<QLabel*>(&label)}) {
+      l->setFont(textFont(TextStyle::body));
+      l->setTextFormat(Qt::PlainText);
+      setup.apply(*l);
+    }
+    for (const char* text : kTexts) {
+      SCOPED_TRACE(text);
+      for (QLabel* l : {&plain, static_cast<QLabel*>(&label)}) l->setText(QString::fromUtf8(text));
+      EXPECT_EQ(label.minimumSizeHint(), plain.minimumSizeHint());
+      if (!label.wordWrap()) {
+        EXPECT_EQ(label.sizeHint(), plain.sizeHint());
+      }
+      for (int width : {0, 60, 200, 343, 384, 671}) {
+        EXPECT_EQ(label.heightForWidth(width), plain.heightForWidth(width)) << width;
+        EXPECT_EQ(label.heightForWidth(width), plain.heightForWidth(width)) << width << ", asked again";
+      }
+    }
+  }
+}
+
+// What a wrapping label wishes for is its minimum: the column gives it its
+// width, and its height follows from that width.
+TEST(TextLabel, AWrappingLabelWishesForItsMinimumAndFollowsItsColumn) {
+  QWidget column;
+  auto* layout = new QVBoxLayout(&column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* label = new TextLabel(&column);
+  label->setWordWrap(true);
+  label->setText(QString::fromUtf8(kTexts[1]));
+  layout->addWidget(label);
+  EXPECT_EQ(label->sizeHint(), label->minimumSizeHint());
+  for (int width : {420, 260, 420}) {
+    SCOPED_TRACE(width);
+    column.resize(width, 400);
+    column.show();
+    layout->activate();
+    EXPECT_EQ(label->width(), width);
+    EXPECT_GE(label->height(), label->heightForWidth(width));
+  }
+  // A new text is measured anew.
+  const int before = label->heightForWidth(260);
+  label->setText(QString::fromUtf8(kTexts[1]) + " " + QString::fromUtf8(kTexts[1]));
+  EXPECT_GT(label->heightForWidth(260), before);
+  label->setFont(textFont(TextStyle::title));
+  EXPECT_GT(label->heightForWidth(260), before);
+}
+
+}  // namespace
+}  // namespace tidewatch
