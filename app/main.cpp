@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QFontDatabase>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QThreadPool>
 
 #include "app/desktop_services.h"
 #include "app/moon_art.h"
@@ -18,6 +20,10 @@ int main(int argc, char* argv[]) {
   TidewatchApp::setApplicationIdentity();
   QApplication application(argc, argv);
   platform::startBegins();
+  // Reading the system's fonts (fontconfig) is a quarter of the start's work;
+  // the database is thread-safe, so a worker fills it while the main thread
+  // builds the window, which needs it only when it first measures a text.
+  QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // The moon's art is drawn beside the window's making, never in its way.
   setMoonArtOffThread(true);
