@@ -27,8 +27,7 @@ class ShortLine : public TextLabel {
   QSize measurePreferred() const override {
     const QMargins margins = contentsMargins();
     // One spare pixel, so rounding never pushes the last word onto a line of its own.
-    const int width = fontMetrics().boundingRect(QRect(0, 0, 100000, 1000), Qt::AlignLeft, text()).width() +
-                      margins.left() + margins.right() + 2 * margin() + 1;
+    const int width = oneLineWidth() + margins.left() + margins.right() + 2 * margin() + 1;
     return {width, heightForWidth(width)};
   }
 };

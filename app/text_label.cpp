@@ -1,14 +1,27 @@
 #include "app/text_label.h"
 
 #include <QEvent>
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QStyle>
+#include <QTextLine>
+#include <QTextOption>
+#include <QtMath>
 #include <iterator>
 #include <utility>
 
 namespace tidewatch {
 
+namespace {
+
+// The line width QPainter::drawText gives a text that does not wrap.
+constexpr qreal kUnwrapped = 0x01000000;
+
+}  // namespace
+
 TextLabel::TextLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+TextLabel::~TextLabel() = default;
 
 TextLabel::Measured TextLabel::current() const {
   return {text(), contentsMargins(), margin(), indent(), alignment(), wordWrap(), minimumSize()};
@@ -29,9 +42,102 @@ void TextLabel::forget() const {
 
 bool TextLabel::plain() const {
   // An empty label is measured by QLabel, at no cost: whether it counts as
-  // holding text depends on its history, which only QLabel knows.
-  return !text().isEmpty() && textFormat() == Qt::PlainText && buddy() == nullptr && frameWidth() == 0 &&
-         indent() <= 0 && pixmap().isNull() && movie() == nullptr;
+  // holding text depends on its history, which only QLabel knows. A focus
+  // policy or selectable text gives QLabel a text control, U+009C separates
+  // length variants, and right-to-left text is measured and painted in
+  // different directions: all left to QLabel.
+  const QString shown = text();
+  if (shown.isEmpty()) return false;
+  if (!looked_.isSharedWith(shown) && looked_ != shown) {
+    looked_ = shown;
+    textPlain_ = !shown.contains(QChar(0x9c)) && !shown.isRightToLeft();
+  }
+  return textPlain_ && textFormat() == Qt::PlainText && buddy() == nullptr && frameWidth() == 0 && indent() <= 0 &&
+         pixmap().isNull() && movie() == nullptr && focusPolicy() == Qt::NoFocus &&
+         !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) &&
+         !(alignment() & Qt::AlignJustify);
+}
+
+int TextLabel::textFlags() const {
+  int flags = int(QStyle::visualAlignment(Qt::LeftToRight, alignment())) | Qt::TextExpandTabs;
+  if (wordWrap()) flags |= Qt::TextWordWrap;
+  return flags;
+}
+
+QTextLayout& TextLabel::shaped(int flags) const {
+  // As drawText prepares a text: a carriage return is a space, a line feed
+  // breaks the line, and tabs only expand in left-aligned text.
+  const bool expandTabs = (flags & Qt::TextExpandTabs) && (flags & Qt::AlignLeft);
+  QString laid = text();
+  bool hasTabs = false;
+  for (QChar& c : laid) {
+    if (c == u'\r') {
+      c = u' ';
+    } else if (c == u'\n') {
+      c = QChar::LineSeparator;
+    } else if (c == u'\t') {
+      if (expandTabs) {
+        hasTabs = true;
+      } else {
+        c = u' ';
+      }
+    }
+  }
+  // The widget's font object, not an equal one: the same font at another
+  // resolution is equal but shapes otherwise.
+  if (shaped_.layout && shaped_.text == laid && shaped_.font.isCopyOf(font())) return *shaped_.layout;
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  option.setAlignment(Qt::AlignLeft);  // placed per line, as drawText does
+  if (hasTabs) option.setTabStopDistance(qRound(QFontMetricsF(font()).horizontalAdvance(u'x') * 8));
+  auto layout = std::make_unique<QTextLayout>(laid, font());
+  layout->setTextOption(option);
+  // Keeps the shaping when the lines are broken again.
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  shaped_ = {std::move(laid), font(), std::move(layout), QFontMetricsF(font()).leading(), -1};
+  return *shaped_.layout;
+}
+
+QRectF TextLabel::lay(const QRectF& box, int flags, bool painting, int* lines) const {
+  // Left when no side is given (centring is left out when measuring).
+  flags = int(QStyle::visualAlignment(Qt::LeftToRight, Qt::Alignment(flags)));
+  QTextLayout& layout = shaped(flags);
+  const qreal lineWidth = (flags & Qt::TextWordWrap) ? qMax<qreal>(0, box.width()) : kUnwrapped;
+  if (lineWidth != shaped_.lineWidth) {
+    layout.clearLayout();
+    qreal y = -shaped_.leading;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(lineWidth);
+      y = qCeil(y + shaped_.leading);
+      line.setPosition(QPointF(0, y));
+      y += line.ascent() + line.descent();
+    }
+    shaped_.lineWidth = lineWidth;
+  }
+  qreal width = 0;
+  qreal height = 0;
+  int count = 0;
+  while (count < layout.lineCount()) {
+    const QTextLine line = layout.lineAt(count++);
+    height = line.y() + line.ascent() + line.descent();
+    width = qMax(width, line.naturalTextWidth());
+    if (painting && height >= box.height()) break;
+  }
+  if (lines != nullptr) *lines = count;
+  qreal x = 0;
+  qreal y = 0;
+  if (flags & Qt::AlignBottom) {
+    y = box.height() - height;
+  } else if (flags & Qt::AlignVCenter) {
+    y = (box.height() - height) / 2;
+  }
+  if (flags & Qt::AlignRight) {
+    x = box.width() - width;
+  } else if (flags & Qt::AlignHCenter) {
+    x = (box.width() - width) / 2;
+  }
+  return {box.x() + x, box.y() + y, width, height};
 }
 
 // QLabel's private sizeForWidth for plain text, as Qt 6 has it: the text's
@@ -41,15 +147,21 @@ QSize TextLabel::measure(int width) const {
   if (minimumWidth() > 0) width = qMax(width, minimumWidth());
   const QMargins m = contentsMargins();
   const int extra = 2 * margin();
-  const Qt::LayoutDirection direction = text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-  int flags = int(QStyle::visualAlignment(direction, alignment())) | Qt::TextExpandTabs;
-  if (wordWrap()) flags |= Qt::TextWordWrap;
-  flags &= ~(Qt::AlignVCenter | Qt::AlignHCenter);
+  const int flags = textFlags() & ~(Qt::AlignVCenter | Qt::AlignHCenter);
   if (width < 0) width = 2000;
   width -= extra + m.left() + m.right();
-  const QRect box = fontMetrics().boundingRect(0, 0, width, 2000, flags, text());
+  const QRect box = lay(QRectF(QRect(0, 0, width, 2000)), flags, false, nullptr).toAlignedRect();
   return QSize(box.width() + extra + m.left() + m.right(), box.height() + extra + m.top() + m.bottom())
       .expandedTo(minimumSize());
+}
+
+int TextLabel::oneLineWidth() const {
+  if (!plain()) {
+    return fontMetrics().boundingRect(QRect(0, 0, 100000, 1000), Qt::AlignLeft, text()).width();
+  }
+  // From the left edge, as boundingRect places it with Qt::AlignLeft; the
+  // label's own alignment keeps its tabs and so its shaping.
+  return qCeil(lay(QRectF(0, 0, 100000, 1000), textFlags() & ~Qt::TextWordWrap, false, nullptr).width());
 }
 
 QSize TextLabel::minimumSizeHint() const {
@@ -79,14 +191,48 @@ QSize TextLabel::sizeHint() const {
 QSize TextLabel::measurePreferred() const { return minimumSizeHint(); }
 
 int TextLabel::heightForWidth(int width) const {
+  if (!plain()) return QLabel::heightForWidth(width);
   check();
   for (const Height& h : heights_) {
     if (h.width == width) return h.height;
   }
-  const int height = QLabel::heightForWidth(width);
+  const int height = measure(width).height();
   heights_[next_] = {width, height};
   next_ = (next_ + 1) % static_cast<int>(std::size(heights_));
   return height;
+}
+
+// QLabel's paint of plain text in the Fusion style: the text drawn as
+// QPainter::drawText draws it in the contents rectangle less the margin, with
+// the palette's brush of the label's foreground role, each line placed by the
+// alignment, clipped to that rectangle when it does not fit.
+void TextLabel::paintEvent(QPaintEvent* event) {
+  if (!plain() || style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  drawFrame(&painter);
+  const QRect inside = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+  const QRectF box(inside);
+  const int flags = textFlags();
+  if (foregroundRole() != QPalette::NoRole) {
+    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+  }
+  int lines = 0;
+  const QRectF bounds = lay(box, flags, true, &lines);
+  if (!box.contains(bounds)) painter.setClipRect(box, Qt::IntersectClip);
+  const QTextLayout& layout = *shaped_.layout;
+  for (int i = 0; i < lines; ++i) {
+    const QTextLine line = layout.lineAt(i);
+    qreal x = 0;
+    if (flags & Qt::AlignRight) {
+      x = box.width() - line.horizontalAdvance();
+    } else if (flags & Qt::AlignHCenter) {
+      x = (box.width() - line.horizontalAdvance()) / 2;
+    }
+    line.draw(&painter, QPointF(box.x() + x, bounds.y()));
+  }
 }
 
 void TextLabel::changeEvent(QEvent* event) {

@@ -1,15 +1,19 @@
 #pragma once
-// A label for the report's plain texts that measures each text once. A layout
+// A label for the report's plain texts that shapes each text once. A layout
 // pass asks a label for its size hints and for its height at a width again
-// and again, and QLabel lays the whole text out for every answer, glyph by
-// glyph (a colour emoji is decoded from its bitmap every time). This label
-// keeps its answers until the text, font, margins or alignment change, and
-// gives the same ones QLabel would.
+// and again, and QLabel lays the whole text out for every answer and once
+// more to paint it, shaping it glyph by glyph each time (a colour emoji is
+// decoded from its bitmap every time). This label shapes a new text once,
+// keeps it, and breaks it into lines at each width asked for, giving the
+// sizes QLabel gives and painting the pixels QLabel paints.
 
+#include <QFont>
 #include <QLabel>
 #include <QMargins>
 #include <QSize>
 #include <QString>
+#include <QTextLayout>
+#include <memory>
 
 namespace tidewatch {
 
@@ -17,21 +21,25 @@ class TextLabel : public QLabel {
   Q_OBJECT
  public:
   explicit TextLabel(QWidget* parent = nullptr);
+  ~TextLabel() override;
 
-  // QLabel's minimum size (its longest word, one line high) from two layouts
-  // instead of five. The preferred size of a wrapping label is its minimum:
-  // its width comes from the column it stands in, its height from
-  // heightForWidth, and a wider wish only makes the column measure every
-  // text at a width nothing has.
+  // QLabel's minimum size: its longest word, one line high. The preferred
+  // size of a wrapping label is its minimum: its width comes from the column
+  // it stands in, its height from heightForWidth, and a wider wish only
+  // makes the column measure every text at a width nothing has.
   QSize minimumSizeHint() const override;
   QSize sizeHint() const override;
   int heightForWidth(int width) const override;
 
  protected:
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   // The preferred size of a wrapping label, measured once per text: its
   // minimum unless a kind of label knows better.
   virtual QSize measurePreferred() const;
+  // The width of the text unwrapped, as QFontMetrics::boundingRect gives it
+  // (hard line breaks still break it), with tabs as the label draws them.
+  int oneLineWidth() const;
 
  private:
   // What the answers were measured for.
@@ -49,13 +57,33 @@ class TextLabel : public QLabel {
     int width = -1;
     int height = 0;
   };
+  // The text as it is broken into lines: shaped once, then only broken
+  // again. The layout stays open (never ended), since a new beginLayout()
+  // throws the shaping away; clearLayout() and createLine() break it anew.
+  struct Shaped {
+    QString text;
+    QFont font;
+    std::unique_ptr<QTextLayout> layout;
+    qreal leading = 0;     // the font's, between lines
+    qreal lineWidth = -1;  // what its lines are broken at now
+  };
   Measured current() const;
   // Forgets the answers when what they were measured for changed.
   void check() const;
   void forget() const;
-  // Whether the text is laid out the way measure() knows: some plain text,
-  // with no frame, indent or shortcut. Otherwise QLabel answers.
+  // Whether the text is laid out the way this label knows: some plain text
+  // from left to right, with no frame, indent, shortcut or text control.
+  // Otherwise QLabel answers and paints.
   bool plain() const;
+  // QLabel's alignment and text flags, as its measures and paint see them.
+  int textFlags() const;
+  QTextLayout& shaped(int flags) const;
+  // The text's lines, their sizes and places, as QPainter::drawText and
+  // QFontMetrics::boundingRect lay them out in `box` with `flags`: lines on
+  // whole pixels with the font's leading between them; while painting, no
+  // line after the one that reaches the bottom of `box`. Returns the
+  // bounding rectangle and the number of lines to draw.
+  QRectF lay(const QRectF& box, int flags, bool painting, int* lines) const;
   // QLabel's own measure of its text for a width; -1 for one line at most.
   QSize measure(int width) const;
 
@@ -64,6 +92,11 @@ class TextLabel : public QLabel {
   mutable QSize preferred_;
   mutable Height heights_[4];
   mutable int next_ = 0;
+  mutable Shaped shaped_;
+  // Whether the text itself allows this label's way (plain()), for the text
+  // last looked at.
+  mutable QString looked_;
+  mutable bool textPlain_ = false;
 };
 
 }  // namespace tidewatch

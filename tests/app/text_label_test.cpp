@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
 
 #include "screens/text_style.h"
+#include "settings/theme.h"
 
 namespace tidewatch {
 namespace {
@@ -21,6 +24,7 @@ const char* const kTexts[] = {
     "It took 3 days, 3 hours and 49 minutes for Apollo 11 to get to the moon, about 6.9 miles per second. 🚀",
     "Rise\tSet",
     "Supercalifragilisticexpialidocious moon",
+    "  Waxing crescent,\r\n18% lit   ",
     "",
 };
 
@@ -83,6 +87,68 @@ TEST(TextLabel, AnswersAsQLabelDoes) {
       }
     }
   }
+}
+
+// A TextLabel paints the pixels a QLabel set up alike paints, in both themes,
+// for every text: at its own height for the width, and squeezed to half of
+// it, where the lines that do not fit are clipped.
+TEST(TextLabel, PaintsAsQLabelDoes) {
+  const LabelSetup setups[] = {{"paragraph", [](QLabel& l) { l.setWordWrap(true); }},
+                               {"one line", [](QLabel&) {}},
+                               {"centred paragraph with a gap below",
+                                [](QLabel& l) {
+                                  l.setWordWrap(true);
+                                  l.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+                                  l.setContentsMargins(0, 0, 0, 8);
+                                }},
+                               {"right-aligned paragraph with margins",
+                                [](QLabel& l) {
+                                  l.setWordWrap(true);
+                                  l.setAlignment(Qt::AlignRight);
+                                  l.setContentsMargins(3, 1, 5, 2);
+                                }},
+                               {"bottom-aligned paragraph in a bold larger style",
+                                [](QLabel& l) {
+                                  l.setWordWrap(true);
+                                  l.setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+                                  QFont font = textFont(TextStyle::title2);
+                                  font.setBold(true);
+                                  l.setFont(font);
+                                }},
+                               {"paragraph with a margin in another colour", [](QLabel& l) {
+                                  l.setWordWrap(true);
+                                  l.setMargin(4);
+                                  QPalette palette = l.palette();
+                                  palette.setColor(QPalette::WindowText, QColor(200, 40, 40));
+                                  l.setPalette(palette);
+                                }}};
+  for (const platform::ColorScheme scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
+    QApplication::setPalette(paletteFor(scheme));
+    for (const LabelSetup& setup : setups) {
+      SCOPED_TRACE(setup.name);
+      for (const char* text : kTexts) {
+        SCOPED_TRACE(text);
+        QLabel plain;
+        TextLabel label;
+        for (QLabel* l : {&plain, static_cast<QLabel*>(&label)}) {
+          l->setFont(textFont(TextStyle::body));
+          l->setTextFormat(Qt::PlainText);
+          setup.apply(*l);
+          l->setText(QString::fromUtf8(text));
+        }
+        for (const int width : {60, 200, 384}) {
+          const int height = plain.wordWrap() ? plain.heightForWidth(width) : plain.sizeHint().height();
+          for (const int shown : {height, height / 2}) {
+            SCOPED_TRACE(testing::Message() << width << " x " << shown);
+            plain.resize(width, shown);
+            label.resize(width, shown);
+            EXPECT_EQ(label.grab().toImage(), plain.grab().toImage());
+          }
+        }
+      }
+    }
+  }
+  QApplication::setPalette(QPalette());
 }
 
 // What a wrapping label wishes for is its minimum: the column gives it its
