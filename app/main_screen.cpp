@@ -118,7 +118,14 @@ void MainScreen::render() {
   }
   renderWanted_ = false;
   const ScreenState state{content_, view_, UIDevice::isIPad()};
+  // Each row a section shows lays out every layout above it at once; held
+  // while the sections render, the column is laid out once, after them. A
+  // held layout ignores what happens to it, so it is laid out anew.
+  QLayout* columnLayout = column_->widget()->layout();
+  columnLayout->setEnabled(false);
   for (Section* section : sections_) section->render(state);
+  columnLayout->setEnabled(true);
+  columnLayout->invalidate();
   // The new texts laid out now, before anything is painted: laid out later,
   // the column would be painted as it was and then again. Not while a
   // recompute is on its way: it renders before any paint, and only its texts

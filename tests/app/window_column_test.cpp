@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBoxLayout>
+#include <QEvent>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
@@ -192,6 +194,60 @@ TEST(MainScreenColumn, TheWindowIsNeverNarrowerThanTheColumnsContent) {
     EXPECT_LE(area.widget()->width(), area.viewport()->width());
     EXPECT_GE(w.probes[1]->width(), grown);
   }
+}
+
+// A section that shows new rows of its own when it renders, one after
+// another, as the events list does when a month has more events.
+class GrowingSection : public Section {
+ public:
+  explicit GrowingSection(QWidget* parent) : Section(parent), rows_(new QVBoxLayout(this)) {}
+  void render(const ScreenState&) override {
+    for (; rowsToAdd > 0; --rowsToAdd) {
+      auto* row = new QWidget(this);
+      row->setFixedHeight(20);
+      rows_->addWidget(row);
+      row->show();
+    }
+  }
+  int rowsToAdd = 0;
+
+ private:
+  QVBoxLayout* rows_;
+};
+
+class MoveCounter : public QObject {
+ public:
+  int moves = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Move) ++moves;
+    return false;
+  }
+};
+
+// Rows shown one by one while the sections render are laid out with the
+// column once, after the render, not once per row.
+TEST(MainScreenColumn, ARenderLaysTheColumnOutOnce) {
+  testing::PinnedDevice device;
+  testing::Screen screen;
+  testing::RecordingReport report{screen.view};
+  GrowingSection* growing = nullptr;
+  ProbeSection* below = nullptr;
+  MainWindow window(screen.view, report, nullptr, [&](QWidget* parent) {
+    growing = new GrowingSection(parent);
+    below = new ProbeSection(parent, 50);
+    return std::vector<Section*>{growing, below};
+  });
+  window.show();
+  nextTurn();
+  MoveCounter counter;
+  below->installEventFilter(&counter);
+  growing->rowsToAdd = 12;
+  window.screen().render();
+  EXPECT_EQ(counter.moves, 1);
+  EXPECT_GE(growing->height(), 12 * 20);
+  EXPECT_GT(below->y(), growing->geometry().bottom());
 }
 
 // The sections read some preferences themselves; a switch in the preferences
