@@ -4,7 +4,9 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QMetaType>
+#include <QThreadPool>
 #include <QVariant>
+#include <memory>
 
 namespace tidewatch::platform {
 namespace {
@@ -58,20 +60,37 @@ std::optional<ColorScheme> desktopColorScheme(const QDBusConnection& bus) {
 
 DesktopTheme::DesktopTheme(QObject* parent) : QObject(parent), bus_(QStringLiteral("")) {}
 
+DesktopTheme::~DesktopTheme() {
+  if (subscribed_.valid()) subscribed_.wait();
+}
+
 DesktopTheme& DesktopTheme::shared() {
   // Never destroyed: the window may ask for it while the program ends.
   static DesktopTheme* theme = new DesktopTheme();
   return *theme;
 }
 
-void DesktopTheme::start(const QDBusConnection& bus) {
+void DesktopTheme::start(std::function<QDBusConnection()> bus) {
   if (started_) return;
   started_ = true;
-  bus_ = bus;
-  if (!bus_.isConnected()) return;
-  bus_.connect(portalService, portalPath, portalSettings, QStringLiteral("SettingChanged"), this,
-               SLOT(settingChanged(QDBusMessage)));
-  read(QStringLiteral("ReadOne"));
+  // The read goes out once the subscription is in place, so no change falls
+  // between the two; its answer comes back to this thread.
+  auto subscribe = std::make_shared<std::packaged_task<void()>>([this, bus = std::move(bus)] {
+    QDBusConnection connection = bus();
+    if (connection.isConnected()) {
+      connection.connect(portalService, portalPath, portalSettings, QStringLiteral("SettingChanged"), this,
+                         SLOT(settingChanged(QDBusMessage)));
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, connection] {
+          bus_ = connection;
+          if (bus_.isConnected()) read(QStringLiteral("ReadOne"));
+        },
+        Qt::QueuedConnection);
+  });
+  subscribed_ = subscribe->get_future();
+  QThreadPool::globalInstance()->start([subscribe] { (*subscribe)(); });
 }
 
 void DesktopTheme::read(const QString& method) {

@@ -6,6 +6,8 @@
 #include <QDBusMessage>
 #include <QObject>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <optional>
 
 namespace tidewatch::platform {
@@ -26,12 +28,15 @@ class DesktopTheme : public QObject {
   Q_OBJECT
  public:
   explicit DesktopTheme(QObject* parent = nullptr);
+  ~DesktopTheme() override;
 
   // The program's one instance, made on first use (main thread).
   static DesktopTheme& shared();
 
-  // Sends the read and subscribes to changes; the first call only.
-  void start(const QDBusConnection& bus = QDBusConnection::sessionBus());
+  // Subscribes to changes and sends the read, on the connection `bus` makes;
+  // the first call only. Making the connection and subscribing both wait for
+  // the bus, so they are done on a worker thread: `bus` runs there.
+  void start(std::function<QDBusConnection()> bus = [] { return QDBusConnection::sessionBus(); });
 
   // Nothing until the portal has answered, or while the desktop has no preference.
   std::optional<ColorScheme> scheme() const { return scheme_; }
@@ -50,6 +55,7 @@ class DesktopTheme : public QObject {
 
   QDBusConnection bus_;
   bool started_ = false;
+  std::future<void> subscribed_;  // the worker's part of start()
   std::optional<ColorScheme> scheme_;
 };
 

@@ -129,7 +129,7 @@ TEST_F(PortalBus, TheDesktopThemeIsAnsweredLaterAndFollowsTheDesktop) {
     portal_.colorScheme = 1;
     DesktopTheme theme;
     QSignalSpy changed(&theme, &DesktopTheme::changed);
-    theme.start(client());
+    theme.start([this] { return client(); });
     EXPECT_EQ(theme.scheme(), std::nullopt) << "start must not wait for the portal";
     ASSERT_TRUE(changed.wait(5000));
     EXPECT_EQ(theme.scheme(), ColorScheme::dark);
@@ -146,6 +146,15 @@ TEST_F(PortalBus, TheDesktopThemeIsAnsweredLaterAndFollowsTheDesktop) {
     EXPECT_EQ(theme.scheme(), std::nullopt);
     QDBusConnection::disconnectFromBus(QStringLiteral("tidewatch-client"));
   }
+}
+
+// Without a bus nothing is subscribed or read, and nothing waits for it.
+TEST(DesktopTheme, WithoutABusTheThemeStaysUnknown) {
+  DesktopTheme theme;
+  QSignalSpy changed(&theme, &DesktopTheme::changed);
+  theme.start([] { return QDBusConnection(QStringLiteral("tidewatch-nowhere")); });
+  EXPECT_FALSE(changed.wait(200));
+  EXPECT_EQ(theme.scheme(), std::nullopt);
 }
 
 }  // namespace
