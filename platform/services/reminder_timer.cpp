@@ -85,10 +85,22 @@ struct ReminderTimer::Step {
 ReminderTimer::ReminderTimer(QString unitFolder, QString companion, QDBusConnection bus, QObject* parent)
     : QObject(parent), unitFolder_(std::move(unitFolder)), companion_(std::move(companion)), bus_(std::move(bus)) {}
 
+ReminderTimer::ReminderTimer(QString unitFolder, QString companion, std::function<QDBusConnection()> bus,
+                             QObject* parent)
+    : QObject(parent), unitFolder_(std::move(unitFolder)), companion_(std::move(companion)), connect_(std::move(bus)) {}
+
+QDBusConnection& ReminderTimer::bus() {
+  if (!bus_) bus_ = connect_();
+  return *bus_;
+}
+
 ReminderTimer& ReminderTimer::current() {
   // Never destroyed: the queue may be written while the program exits.
   static ReminderTimer* timer =
-      new ReminderTimer(userUnitFolder(), InstallLayout::running().companion, QDBusConnection::sessionBus());
+      new ReminderTimer(userUnitFolder(), InstallLayout::running().companion,
+                        // Asked for at the first call: at start-up the bus is still being
+                        // connected to, and waiting for it would hold up the window.
+                        std::function<QDBusConnection()>([] { return QDBusConnection::sessionBus(); }));
   return *timer;
 }
 
@@ -196,7 +208,7 @@ void ReminderTimer::runSteps(std::vector<Step> steps) {
     runSteps(std::move(steps));
     return;
   }
-  if (!bus_.isConnected()) {
+  if (!bus().isConnected()) {
     tellNoManager("no session bus, so no systemd user manager");
     giveUp();
     return;
@@ -208,7 +220,7 @@ void ReminderTimer::runSteps(std::vector<Step> steps) {
                                                            QStringLiteral("org.freedesktop.DBus"), step.method)
                           : QDBusMessage::createMethodCall(managerService, managerPath, managerInterface, step.method);
   call.setArguments(step.arguments);
-  auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+  auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(call), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this,
           [this, watcher, step, busCall, giveUp, rest = std::move(steps)]() mutable {
             watcher->deleteLater();

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,8 @@ class ReminderTimer : public QObject {
   // service runs; `bus` is where the user manager (org.freedesktop.systemd1)
   // is asked.
   ReminderTimer(QString unitFolder, QString companion, QDBusConnection bus, QObject* parent = nullptr);
+  // The same with the bus asked for when first needed.
+  ReminderTimer(QString unitFolder, QString companion, std::function<QDBusConnection()> bus, QObject* parent = nullptr);
 
   // The user's timer: $XDG_CONFIG_HOME/systemd/user, the running program's
   // companion (InstallLayout), the session bus. Made on first use (main thread).
@@ -71,7 +74,9 @@ class ReminderTimer : public QObject {
 
   QString unitFolder_;
   QString companion_;
-  QDBusConnection bus_;
+  std::function<QDBusConnection()> connect_;  // until the bus is first needed
+  std::optional<QDBusConnection> bus_;
+  QDBusConnection& bus();
   bool busy_ = false;
   bool toldNoManager_ = false;
   // What arm() asked for last, and what was carried out last.

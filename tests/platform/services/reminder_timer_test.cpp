@@ -150,6 +150,23 @@ TEST_F(TimerTest, AClearAndRefillArmsOnceForTheLastState) {
   EXPECT_TRUE(manager.startedTimerText().contains(QStringLiteral("\nOnCalendar=2024-07-02 20:30:00 UTC\n")));
 }
 
+// The program's timer asks for the session bus at its first call to the user
+// manager, not when it is made, and once.
+TEST_F(TimerTest, ABusAskedForLaterIsAskedForAtTheFirstCallOnly) {
+  int asked = 0;
+  ReminderTimer later{units, QStringLiteral("/usr/bin/tidewatch-reminders"), std::function<QDBusConnection()>([&] {
+                        ++asked;
+                        return QDBusConnection::sessionBus();
+                      })};
+  EXPECT_EQ(asked, 0);
+  later.arm(london(2024, 7, 1, 21, 30));
+  settle(later);
+  later.arm(london(2024, 7, 2, 21, 30));
+  settle(later);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(manager.calls(), QStringList({enable, reload, restart, enable, reload, restart}));
+}
+
 TEST(ReminderTimer, ArmsForTheEarliestOfTheRequests) {
   DevicePin pin;
   pin.zone("Europe/London").locale("en_US");
