@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QThreadPool>
@@ -24,6 +25,10 @@ int main(int argc, char* argv[]) {
   // the database is thread-safe, so a worker fills it while the main thread
   // builds the window, which needs it only when it first measures a text.
   QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+  // The toolbar's overflow button reads the style's PNG icon, and Qt asks every
+  // image format plugin whether it reads PNG, loading each one with its
+  // libraries: loaded here on a worker, the main thread finds them loaded.
+  QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // The moon's art is drawn beside the window's making, never in its way.
   setMoonArtOffThread(true);
