@@ -20,6 +20,7 @@
 #include "tests/report/report_fixture.h"
 #include "tests/report/sky_cases.h"
 #include "tests/report/swe_reference.h"
+#include "tests/support/grabs.h"
 
 namespace tidewatch {
 namespace {
@@ -330,7 +331,7 @@ TEST(MoonPicture, GrabOfTheRealPictureInLondon) {
     section.resize(390, section.sizeHint().height());
     section.layout()->activate();
     const QImage grab = section.grab().toImage();
-    EXPECT_TRUE(grab.save(QCoreApplication::applicationDirPath() + "/" + c.file)) << c.file;
+    EXPECT_TRUE(grab.save(testing::grabPath(c.file))) << c.file;
 
     // Probes towards the bright limb and away from it, 0.8 of the radius out.
     QWidget* disc = section.findChild<QWidget*>("moonPicture");
@@ -346,9 +347,8 @@ TEST(MoonPicture, GrabOfTheRealPictureInLondon) {
     }
   }
   // The art itself, large.
-  const QString folder = QCoreApplication::applicationDirPath();
-  EXPECT_TRUE(moonArt(MoonArt::fullMoon, 512).save(folder + "/moon_art_full_512.png"));
-  EXPECT_TRUE(moonArt(MoonArt::newMoon, 512).save(folder + "/moon_art_new_512.png"));
+  EXPECT_TRUE(moonArt(MoonArt::fullMoon, 512).save(testing::grabPath("moon_art_full_512.png")));
+  EXPECT_TRUE(moonArt(MoonArt::newMoon, 512).save(testing::grabPath("moon_art_new_512.png")));
 }
 
 }  // namespace
