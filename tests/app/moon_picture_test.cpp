@@ -291,6 +291,38 @@ TEST(MoonPicture, RiseAndSetRowsShowOnlyWithALocation) {
   EXPECT_FALSE(label("moonRise")->font().bold());
 }
 
+// A set on another day takes two lines; each ends where the other trailing
+// texts end, at the section's right edge.
+TEST(MoonPicture, ADatedSetStaysFlushRight) {
+  PictureFixture f;
+  MoonReport& r = f.screen.view.report;
+  r.strMoonRise = "07:12";
+  r.strMoonSet = "Wed 26 Jun 2024\n07:33:33 CEST";
+  r.strMoonRisePosition = "ENE";
+  r.strMoonSetPosition = "222.41° SW";
+  f.screen.view.haveLocation = true;
+  f.render();
+  const QImage rows = f.section.findChild<QWidget*>("riseSetRows")->grab().toImage();
+  // The rightmost inked column of each band of rows that holds ink.
+  std::vector<int> lineEnds;
+  int end = -1;
+  for (int y = 0; y < rows.height(); ++y) {
+    int rowEnd = -1;
+    for (int x = rows.width() - 1; x >= rows.width() / 2 && rowEnd < 0; --x) {
+      if (qGray(rows.pixel(x, y)) < 128) rowEnd = x;
+    }
+    if (rowEnd >= 0) {
+      end = std::max(end, rowEnd);
+    } else if (end >= 0) {
+      lineEnds.push_back(end);
+      end = -1;
+    }
+  }
+  if (end >= 0) lineEnds.push_back(end);
+  ASSERT_EQ(lineEnds.size(), 4u);  // "Set", the date, the time, the direction
+  for (int lineEnd : lineEnds) EXPECT_NEAR(lineEnd, lineEnds.back(), 2);
+}
+
 // On a device of two pixels per point the pictures are made at twice the
 // size and the cut stays sharp.
 TEST(MoonPicture, PaintsAtTwoDevicePixelsPerPoint) {
