@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <numbers>
 #include <set>
 #include <utility>
 
@@ -23,8 +24,6 @@
 namespace tidewatch {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // A fixed sequence, so the picture is the same on every machine and run.
 class Scatter {
@@ -113,7 +112,7 @@ double mareCover(double x, double y) {
   static const auto turns = [] {
     std::array<Turned, std::size(kMaria)> t{};
     for (std::size_t i = 0; i < t.size(); ++i)
-      t[i] = {std::cos(kMaria[i].turn * kPi / 180), std::sin(kMaria[i].turn * kPi / 180)};
+      t[i] = {std::cos(kMaria[i].turn * std::numbers::pi / 180), std::sin(kMaria[i].turn * std::numbers::pi / 180)};
     return t;
   }();
   constexpr double kShore = 0.72, kOpenSea = 1.12;  // reach where a plain is full, and where it ends
@@ -196,7 +195,7 @@ constexpr Crater kCraters[] = {
 void paintCrater(QPainter& painter, const Crater& c, Scatter& scatter) {
   const QPointF at(c.x, c.y);
   for (int i = 0; i < c.rays; ++i) {
-    const double direction = scatter.next(0, 2 * kPi);
+    const double direction = scatter.next(0, 2 * std::numbers::pi);
     const double length = c.reach * scatter.next(0.3, 1.0);
     const QPointF to = at + length * QPointF(std::cos(direction), std::sin(direction));
     QLinearGradient fade(at, to);

@@ -166,7 +166,11 @@ void MoonPictureSection::buildLayout() {
   rise->setContentsMargins(0, 0, 0, 0);
   set->setContentsMargins(0, 0, 0, 0);
   for (QLabel* label : {riseHeading_, moonRise_, moonRisePosition_}) rise->addWidget(label);
-  for (QLabel* label : {setHeading_, moonSet_, moonSetPosition_}) set->addWidget(label, 0, Qt::AlignRight);
+  for (QLabel* label : {setHeading_, moonSet_, moonSetPosition_}) {
+    // A set on another day reads on two lines, each flush right like the rest.
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    set->addWidget(label, 0, Qt::AlignRight);
+  }
   risePair_->setObjectName("risePair");
   setPair_->setObjectName("setPair");
   for (QWidget* pair : {risePair_, setPair_}) readAsOne(*pair, QAccessible::StaticText);

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace tidewatch {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Half the rim from angle `from`, the angle falling (through the left from
 // the top, through the right from the bottom), as cubic curves of 22.5
@@ -15,7 +14,7 @@ constexpr double kPi = 3.14159265358979323846;
 // circle, over a pixel on a large disc, and QPainterPath::arcTo splits those.
 void addHalfRim(QPainterPath& path, const QRectF& rect, Angle from) {
   constexpr int kPieces = 8;
-  constexpr double step = -kPi / kPieces;
+  constexpr double step = -std::numbers::pi / kPieces;
   const QPointF middle = center(rect);
   const double r = radius(rect);
   const double k = 4.0 / 3.0 * std::tan(step / 4) * r;
@@ -37,7 +36,7 @@ void addExteriorArc(QPainterPath& path, const QRectF& rect) { addHalfRim(path, r
 // pi * sqrt(r) segments keep within a quarter unit; twice that leaves room
 // for a device pixel ratio of 2. Even, so the centre line gets a vertex.
 int terminatorSegments(double r) {
-  const double wanted = 2 * std::ceil(kPi * std::sqrt(r));
+  const double wanted = 2 * std::ceil(std::numbers::pi * std::sqrt(r));
   return 2 * static_cast<int>(std::clamp(wanted / 2, 4.0, 2048.0));
 }
 
@@ -53,7 +52,7 @@ void addInteriorArc(QPainterPath& path, const QRectF& rect, double p) {
   const double q = (r - s) * (r + s) / 2;
   const int n = terminatorSegments(r);
   for (int k = 1; k < n; ++k) {
-    const double t = kPi / 2 - k * kPi / n;  // latitude on the disc, bottom to top
+    const double t = std::numbers::pi / 2 - k * std::numbers::pi / n;  // latitude on the disc, bottom to top
     const double w = r * std::cos(t);
     const double denominator = std::sqrt(q * q + s * s * w * w) + q;
     const double x = denominator > 0 ? s * w * w / denominator : 0;

@@ -7,7 +7,7 @@ namespace tidewatch {
 namespace {
 
 // Rows by tradition code, columns January to December.
-constexpr std::array<std::array<std::string_view, 12>, 14> kNames = {{
+constexpr std::array<std::array<std::string_view, 12>, 14> kFullMoonNames = {{
     // 0 English
     {{
         "Wolf Moon",
@@ -223,8 +223,8 @@ constexpr std::array<std::array<std::string_view, 12>, 14> kNames = {{
 }  // namespace
 
 std::string fullMoonNameFor(std::int64_t area, std::int64_t month) {
-  if (area < 0 || area >= static_cast<std::int64_t>(kNames.size()) || month < 1 || month > 12) return "";
-  return std::string(kNames[static_cast<std::size_t>(area)][static_cast<std::size_t>(month - 1)]);
+  if (area < 0 || area >= static_cast<std::int64_t>(kFullMoonNames.size()) || month < 1 || month > 12) return "";
+  return std::string(kFullMoonNames[static_cast<std::size_t>(area)][static_cast<std::size_t>(month - 1)]);
 }
 
 }  // namespace tidewatch

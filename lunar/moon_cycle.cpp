@@ -1,5 +1,6 @@
 #include "lunar/moon_cycle.h"
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -22,10 +23,15 @@ using Skyreckon::Phase;
 // start instant alone; only exact starts are taken, since a search from
 // another start may land some seconds apart.
 Date engineSearch(const Phase& phase, const Skyreckon::DateTime& start) {
-  thread_local std::map<std::pair<double, double>, Date> found;
+  const auto search = [&] {
+    return Date(Skyreckon::MoonPhase::compute().phase(phase).on(start).execute().dateTime.timeIntervalSince1970);
+  };
   const std::pair<double, double> key{phase.angle(), start.timeIntervalSince1970};
+  // A key that is not a number has no place in an ordered map.
+  if (std::isnan(key.first) || std::isnan(key.second)) return search();
+  thread_local std::map<std::pair<double, double>, Date> found;
   if (const auto hit = found.find(key); hit != found.end()) return hit->second;
-  const Date instant(Skyreckon::MoonPhase::compute().phase(phase).on(start).execute().dateTime.timeIntervalSince1970);
+  const Date instant = search();
   if (found.size() >= 1024) found.clear();
   found.emplace(key, instant);
   return instant;

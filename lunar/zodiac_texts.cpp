@@ -6,7 +6,7 @@ namespace tidewatch {
 namespace {
 
 // Each symbol is followed by U+FE0E so it is drawn as text, not as an emoji.
-constexpr std::array<std::string_view, 12> kNames = {
+constexpr std::array<std::string_view, 12> kSignNames = {
     "Aries \u2648\uFE0E",       "Taurus \u2649\uFE0E",    "Gemini \u264A\uFE0E",   "Cancer \u264B\uFE0E",
     "Leo \u264C\uFE0E",         "Virgo \u264D\uFE0E",     "Libra \u264E\uFE0E",    "Scorpio \u264F\uFE0E",
     "Sagittarius \u2650\uFE0E", "Capricorn \u2651\uFE0E", "Aquarius \u2652\uFE0E", "Pisces \u2653\uFE0E",
@@ -165,7 +165,7 @@ std::size_t indexOf(ZodiacSign s) { return static_cast<std::size_t>(s) % 12; }
 
 }  // namespace
 
-std::string getStarSignString(ZodiacSign s) { return std::string(kNames[indexOf(s)]); }
+std::string getStarSignString(ZodiacSign s) { return std::string(kSignNames[indexOf(s)]); }
 std::string getStarSignLatinString(ZodiacSign s) { return std::string(kLatin[indexOf(s)]); }
 std::string getStarSignAstrologyString(ZodiacSign s) { return std::string(kAstrology[indexOf(s)]); }
 std::string getStarSignPersonalityTraitsString(ZodiacSign s) { return std::string(kTraits[indexOf(s)]); }

@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kRowHeight = 44;
 constexpr int kCheckmarkSide = 14;
-constexpr int kThumbnailSide = 28;
 
 QHBoxLayout* rowLayout(QWidget* row) {
   auto* layout = new QHBoxLayout(row);
@@ -258,7 +257,7 @@ CheckmarkRow::CheckmarkRow(const QString& label, qint64 value, const QPixmap& th
     auto* picture = new QLabel(this);
     picture->setObjectName("formThumbnail");
     picture->setPixmap(thumbnail);
-    picture->setFixedSize(kThumbnailSide, kThumbnailSide);
+    picture->setFixedSize(IconRow::kThumbnailSide, IconRow::kThumbnailSide);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(picture);
   }

@@ -122,10 +122,11 @@ class CheckmarkRow : public QAbstractButton {
   QLabel* mark_;
 };
 
-// A checkmark row led by a 28 x 28 thumbnail.
+// A checkmark row led by a kThumbnailSide square thumbnail.
 class IconRow : public CheckmarkRow {
   Q_OBJECT
  public:
+  static constexpr int kThumbnailSide = 28;
   IconRow(const QString& label, qint64 value, const QPixmap& thumbnail, QWidget* parent = nullptr);
 };
 

@@ -26,7 +26,7 @@
 namespace tidewatch {
 namespace {
 
-constexpr int kThumbnailSide = 28;
+constexpr int kThumbnailSide = IconRow::kThumbnailSide;
 
 QList<FormChoice> dayChoices() {
   QList<FormChoice> days;

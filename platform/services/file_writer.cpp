@@ -18,10 +18,6 @@
 namespace tidewatch::platform {
 namespace {
 
-QString systemText(int error) {
-  return QString::fromStdString(std::error_code(error, std::system_category()).message());
-}
-
 struct Fault {
   QString folder;
   qint64 bytes;
@@ -51,10 +47,10 @@ bool makeFolder(const QString& path, QString& why) {
 // QSaveFile keeps no reason when it cannot start the temporary file, so the
 // same question is put to the system directly.
 QString whyNotStarted(const QString& path, const QSaveFile& file) {
-  if (QFileInfo(path).isDir()) return systemText(EISDIR);
+  if (QFileInfo(path).isDir()) return systemErrorText(EISDIR);
   QByteArray probe = QFile::encodeName(QFileInfo(path).absolutePath() + QStringLiteral("/.tidewatch-XXXXXX"));
   const int fd = ::mkstemp(probe.data());
-  if (fd < 0) return systemText(errno);
+  if (fd < 0) return systemErrorText(errno);
   ::close(fd);
   ::unlink(probe.constData());
   return file.errorString();
@@ -96,7 +92,7 @@ bool writeChecked(const QString& path, const std::function<bool(QByteArray&)>& p
     }
   }
   if (!file.flush()) return fail(file.errorString());
-  if (::fdatasync(file.handle()) != 0 && errno != EINVAL) return fail(systemText(errno));
+  if (::fdatasync(file.handle()) != 0 && errno != EINVAL) return fail(systemErrorText(errno));
   if (!file.commit()) {
     why = file.errorString();
     return false;
@@ -115,6 +111,10 @@ Trouble& trouble() {
 }
 
 }  // namespace
+
+QString systemErrorText(int error) {
+  return QString::fromStdString(std::error_code(error, std::system_category()).message());
+}
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString& why) {
   bool given = false;

@@ -21,6 +21,9 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString& why);
 // Makes `target` a copy of `source`, read a piece at a time; as above.
 bool copyWholeFile(const QString& source, const QString& target, QString& why);
 
+// The system's text for an errno value ("Read-only file system").
+QString systemErrorText(int error);
+
 // One line on standard error per spell of trouble with a file: `line` is
 // written unless it is the line last written for `path`. fileRecovered()
 // ends the spell, so the next trouble is told again. Any thread.

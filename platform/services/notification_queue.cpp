@@ -266,10 +266,6 @@ QByteArray queueText(const std::vector<NotificationRequest>& requests) {
   return QJsonDocument(QJsonObject{{"requests", list}}).toJson();
 }
 
-QString systemText(int error) {
-  return QString::fromStdString(std::error_code(error, std::system_category()).message());
-}
-
 // When this program last let go of a queue lock.
 std::atomic<std::chrono::steady_clock::rep> lastRelease{0};
 
@@ -301,7 +297,7 @@ class QueueLock {
     for (;;) {
       fd_ = ::open(name_.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
       if (fd_ < 0) {
-        why = systemText(errno);
+        why = systemErrorText(errno);
         return Result::failed;
       }
       if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
@@ -313,7 +309,7 @@ class QueueLock {
           return Result::held;
         }
       } else if (errno != EWOULDBLOCK) {
-        why = systemText(errno);
+        why = systemErrorText(errno);
         ::close(fd_);
         fd_ = -1;
         return Result::failed;

@@ -11,8 +11,6 @@
 namespace tidewatch {
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 struct FlipCase {
   const char* what;
   std::int64_t moonType;
@@ -41,7 +39,7 @@ const FlipCase kRows[] = {
 TEST(MaskFlipDegrees, EveryRowInBothHemispheres) {
   // The equator and -0.0 count as northern; NaN and beyond the pole do not.
   const double northern[] = {51.5, 0, -0.0, 90};
-  const double southern[] = {-33.9, -0.0001, kNaN, 90.5};
+  const double southern[] = {-33.9, -0.0001, std::numeric_limits<double>::quiet_NaN(), 90.5};
   for (const FlipCase& c : kRows) {
     for (double latitude : northern)
       EXPECT_EQ(maskFlipDegrees(c.moonType, c.percentLit, c.nextDayLit, latitude), c.north)

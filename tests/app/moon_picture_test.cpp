@@ -20,6 +20,7 @@
 #include "tests/report/report_fixture.h"
 #include "tests/report/sky_cases.h"
 #include "tests/report/swe_reference.h"
+#include "tests/support/grabs.h"
 
 namespace tidewatch {
 namespace {
@@ -290,6 +291,38 @@ TEST(MoonPicture, RiseAndSetRowsShowOnlyWithALocation) {
   EXPECT_FALSE(label("moonRise")->font().bold());
 }
 
+// A set on another day takes two lines; each ends where the other trailing
+// texts end, at the section's right edge.
+TEST(MoonPicture, ADatedSetStaysFlushRight) {
+  PictureFixture f;
+  MoonReport& r = f.screen.view.report;
+  r.strMoonRise = "07:12";
+  r.strMoonSet = "Wed 26 Jun 2024\n07:33:33 CEST";
+  r.strMoonRisePosition = "ENE";
+  r.strMoonSetPosition = "222.41° SW";
+  f.screen.view.haveLocation = true;
+  f.render();
+  const QImage rows = f.section.findChild<QWidget*>("riseSetRows")->grab().toImage();
+  // The rightmost inked column of each band of rows that holds ink.
+  std::vector<int> lineEnds;
+  int end = -1;
+  for (int y = 0; y < rows.height(); ++y) {
+    int rowEnd = -1;
+    for (int x = rows.width() - 1; x >= rows.width() / 2 && rowEnd < 0; --x) {
+      if (qGray(rows.pixel(x, y)) < 128) rowEnd = x;
+    }
+    if (rowEnd >= 0) {
+      end = std::max(end, rowEnd);
+    } else if (end >= 0) {
+      lineEnds.push_back(end);
+      end = -1;
+    }
+  }
+  if (end >= 0) lineEnds.push_back(end);
+  ASSERT_EQ(lineEnds.size(), 4u);  // "Set", the date, the time, the direction
+  for (int lineEnd : lineEnds) EXPECT_NEAR(lineEnd, lineEnds.back(), 2);
+}
+
 // On a device of two pixels per point the pictures are made at twice the
 // size and the cut stays sharp.
 TEST(MoonPicture, PaintsAtTwoDevicePixelsPerPoint) {
@@ -330,7 +363,7 @@ TEST(MoonPicture, GrabOfTheRealPictureInLondon) {
     section.resize(390, section.sizeHint().height());
     section.layout()->activate();
     const QImage grab = section.grab().toImage();
-    EXPECT_TRUE(grab.save(QCoreApplication::applicationDirPath() + "/" + c.file)) << c.file;
+    EXPECT_TRUE(grab.save(testing::grabPath(c.file))) << c.file;
 
     // Probes towards the bright limb and away from it, 0.8 of the radius out.
     QWidget* disc = section.findChild<QWidget*>("moonPicture");
@@ -346,9 +379,8 @@ TEST(MoonPicture, GrabOfTheRealPictureInLondon) {
     }
   }
   // The art itself, large.
-  const QString folder = QCoreApplication::applicationDirPath();
-  EXPECT_TRUE(moonArt(MoonArt::fullMoon, 512).save(folder + "/moon_art_full_512.png"));
-  EXPECT_TRUE(moonArt(MoonArt::newMoon, 512).save(folder + "/moon_art_new_512.png"));
+  EXPECT_TRUE(moonArt(MoonArt::fullMoon, 512).save(testing::grabPath("moon_art_full_512.png")));
+  EXPECT_TRUE(moonArt(MoonArt::newMoon, 512).save(testing::grabPath("moon_art_new_512.png")));
 }
 
 }  // namespace

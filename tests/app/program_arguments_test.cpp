@@ -91,7 +91,8 @@ TEST_P(ProgramArguments, PrintOrRefuseWithoutADisplayAndTouchNothing) {
           << program.name << '\n'
           << r.out.toStdString();
     }
-    EXPECT_EQ(r.err.toStdString(), QString::fromLatin1(c.err).arg(name).toStdString()) << program.name;
+    EXPECT_EQ(r.err.toStdString(), QString::fromLatin1(c.err).replace(QStringLiteral("%1"), name).toStdString())
+        << program.name;
   }
 }
 

@@ -19,6 +19,7 @@
 #include "app/times_section.h"
 #include "section_fixture.h"
 #include "settings/theme.h"
+#include "tests/support/grabs.h"
 #include "window_fixture.h"
 
 namespace tidewatch::testing {
@@ -76,7 +77,7 @@ TEST_F(SectionsGrabTest, LondonOnTheWolfMoonFillsEverySection) {
   EXPECT_LE(column->width(), area.viewport()->width());
   EXPECT_GT(column->height(), area.viewport()->height());
 
-  const QString path = QCoreApplication::applicationDirPath() + "/main_screen_london_2024-01-25.png";
+  const QString path = testing::grabPath("main_screen_london_2024-01-25.png");
   EXPECT_TRUE(column->grab().save(path)) << path.toStdString();
 
   // The same in the dark theme, for people to check that every text still reads.
@@ -84,7 +85,7 @@ TEST_F(SectionsGrabTest, LondonOnTheWolfMoonFillsEverySection) {
   screen.view.colorScheme = platform::ColorScheme::dark;
   window.render();
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  const QString dark = QCoreApplication::applicationDirPath() + "/main_screen_london_2024-01-25_dark.png";
+  const QString dark = testing::grabPath("main_screen_london_2024-01-25_dark.png");
   EXPECT_TRUE(column->grab().save(dark)) << dark.toStdString();
   QApplication::setPalette(QPalette());
   screen.view.colorScheme = platform::ColorScheme::light;
@@ -97,7 +98,7 @@ TEST_F(SectionsGrabTest, LondonOnTheWolfMoonFillsEverySection) {
   for (Section* section : sections) section->render(state());
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   EXPECT_TRUE(shows(info, "zodiacDetails"));
-  const QString unfolded = QCoreApplication::applicationDirPath() + "/main_screen_london_2024-01-25_unfolded_pad.png";
+  const QString unfolded = testing::grabPath("main_screen_london_2024-01-25_unfolded_pad.png");
   EXPECT_TRUE(column->grab().save(unfolded)) << unfolded.toStdString();
 }
 
@@ -139,10 +140,9 @@ TEST(SectionsGrab, SydneyCrescentAndTromsoPolarNight) {
     EXPECT_NE(textOf(*sections[4], "moonPosition").find(c.hemisphere), std::string::npos);
     EXPECT_NE(textOf(*sections[3], "sunTimes").find(c.sunTimes), std::string::npos) << textOf(*sections[3], "sunTimes");
 
-    const QString folder = QCoreApplication::applicationDirPath() + "/";
-    const QString column = folder + c.file;
+    const QString column = testing::grabPath(c.file);
     EXPECT_TRUE(shown.window.column()->widget()->grab().save(column)) << column.toStdString();
-    const QString times = folder + QString(c.file).replace("main_screen", "times_card");
+    const QString times = testing::grabPath(QString(c.file).replace("main_screen", "times_card"));
     EXPECT_TRUE(static_cast<CardSection*>(sections[3])->card()->grab().save(times)) << times.toStdString();
   }
   monthEvents().clear();

@@ -10,6 +10,7 @@
 #include "app/bottom_toolbar.h"
 #include "app/section_rows.h"
 #include "screens/symbols.h"
+#include "tests/support/grabs.h"
 #include "window_fixture.h"
 
 namespace tidewatch {
@@ -103,8 +104,7 @@ TEST(Toolbar, SymbolsTakeTheTextColourOfEitherTheme) {
       }
       EXPECT_GT(inked, 10) << name;
     }
-    const QString file = QCoreApplication::applicationDirPath() +
-                         (theme == 2 ? QStringLiteral("/main_window_dark.png") : QStringLiteral("/main_window.png"));
+    const QString file = testing::grabPath(theme == 2 ? "main_window_dark.png" : "main_window.png");
     const QImage shot = h.app.window().grab().toImage();
     // The column follows the theme too.
     EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2).lightness() < 128, theme == 2);

@@ -14,8 +14,6 @@ namespace Skyreckon::testing {
 namespace {
 
 using Kind = SkyreckonError::Kind;
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
 
 class BaseBuilderTest : public EngineTest {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,9 @@
 #include "platform/foundation/device.h"
 
 namespace Skyreckon::testing {
+
+inline constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double inf = std::numeric_limits<double>::infinity();
 
 // London, as the reference figures use it.
 inline constexpr double londonLat = 51.509865;

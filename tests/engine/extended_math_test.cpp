@@ -18,7 +18,6 @@ namespace {
 
 using Kind = SkyreckonError::Kind;
 using M = ExtendedMath;
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(ExtendedMath, Constants) {
   // 648000 / pi arc-seconds in a radian: 206264.806247".

@@ -18,7 +18,6 @@ namespace Skyreckon::testing {
 namespace {
 
 using Kind = SkyreckonError::Kind;
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 TEST(QuadraticInterpolation, VertexAndRoots) {
   struct Case {

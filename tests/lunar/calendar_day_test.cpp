@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/device.h"
+#include "tests/lunar/lunar_fixture.h"
 
 namespace tidewatch {
 namespace {
 
 using platform::DevicePin;
 
-Date at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return Date::from(y, mo, d, h, mi, s).value(); }
+using testing::at;
 
 // An instant written as UTC fields, independent of the calendar under test.
 Date utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {

@@ -6,13 +6,14 @@
 #include "lunar/moon_cycle.h"
 #include "platform/foundation/device.h"
 #include "tests/lunar/fake_moon_fixture.h"
+#include "tests/lunar/lunar_fixture.h"
 
 namespace tidewatch {
 namespace {
 
 using platform::DevicePin;
 
-Date at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return Date::from(y, mo, d, h, mi, s).value(); }
+using testing::at;
 
 // Full moon 2024-01-31 10:00 UTC, waning gibbous 2024-02-04 02:48: the true
 // period runs over 31 January and 1 to 3 February. Six cycles on, the full

@@ -6,13 +6,14 @@
 #include "lunar/calendar_day.h"
 #include "platform/foundation/device.h"
 #include "tests/lunar/fake_moon_fixture.h"
+#include "tests/lunar/lunar_fixture.h"
 
 namespace tidewatch {
 namespace {
 
 using platform::DevicePin;
 
-Date at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return Date::from(y, mo, d, h, mi, s).value(); }
+using testing::at;
 
 constexpr double kFullMoon = 1706223600;  // 2024-01-25 23:00:00 UTC
 

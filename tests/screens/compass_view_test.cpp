@@ -10,6 +10,7 @@
 
 #include "settings/compass_heading.h"
 #include "settings/theme.h"
+#include "tests/support/grabs.h"
 
 namespace tidewatch {
 namespace {
@@ -98,12 +99,12 @@ TEST_F(CompassViewTest, TheMarkerOfTheHeadingStandsUnderThePointer) {
   }
   // For people to look at.
   face(30);
-  compass.grab().save(QCoreApplication::applicationDirPath() + "/compass_view_heading_30.png");
+  compass.grab().save(testing::grabPath("compass_view_heading_30.png"));
   const QPalette light = QApplication::palette();
   QApplication::setPalette(paletteFor(platform::ColorScheme::dark));
   CompassView dark(heading);
   dark.resize(compass.size());
-  dark.grab().save(QCoreApplication::applicationDirPath() + "/compass_view_heading_30_dark.png");
+  dark.grab().save(testing::grabPath("compass_view_heading_30_dark.png"));
   QApplication::setPalette(light);
 }
 

@@ -11,6 +11,7 @@
 #include "screens/preferences_view.h"
 #include "settings/theme.h"
 #include "tests/screens/sheet_fixture.h"
+#include "tests/support/grabs.h"
 
 namespace tidewatch {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 class SheetGrabs : public testing::SheetTest {};
 
 void save(QWidget& widget, const QString& name) {
-  const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+  const QString path = testing::grabPath(name);
   EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
 }
 

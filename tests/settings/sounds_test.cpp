@@ -33,9 +33,9 @@ TEST(Sounds, EveryNumberHasALabelAndAFile) {
 TEST(Sounds, EverySoundIsInTheBundle) {
   for (std::int64_t sound = soundHowl1; sound <= soundCuckoo; ++sound) {
     AudioManager audio;
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     audio.loadAudio(getSoundFileName(sound));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << sound;
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << sound;
     EXPECT_NE(audio.audioPlayer, nullptr) << sound;
   }
 }
@@ -54,15 +54,15 @@ TEST(AudioManager, ReportsMissingAndUnreadableSoundsAndKeepsItsPlayer) {
   ASSERT_NE(audio.audioPlayer, nullptr);
   platform::SoundPlayer* const loaded = audio.audioPlayer.get();
 
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   audio.loadAudio("cuckoo.wav");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "AudioPlayer:  /Sounds/cuckoo.wav is not found\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "AudioPlayer:  /Sounds/cuckoo.wav is not found\n");
   EXPECT_EQ(audio.audioPlayer.get(), loaded);
 
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   audio.loadAudio("bad.wav");
   const std::string address = "file://" + QDir(bundle.path()).canonicalPath().toStdString() + "/Sounds/bad.wav";
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "AudioPlayer cannot load  " + address + " The file is not a WAVE sound.\n");
   EXPECT_EQ(audio.audioPlayer.get(), loaded);
 }

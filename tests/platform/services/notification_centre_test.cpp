@@ -17,25 +17,17 @@
 
 #include "notification_server_fixture.h"
 #include "platform/foundation/device.h"
+#include "tests/platform/services/request_fixture.h"
 
 namespace tidewatch::platform {
 namespace {
 
 using testing::FakeNotificationServer;
 
-constexpr double t0 = 1706140800;  // 2024-01-25 00:00 UTC
+using testing::reminder;
+using testing::t0;
 
-NotificationRequest reminder(const std::string& id, double fires, const std::string& sound = "/Sounds/howl1.wav") {
-  return {id,
-          {"Full moon in 1 day", "Due on Thu 25 Jan 2024", "Lock up the wolves.", sound},
-          CalendarTrigger::from(Date(fires))};
-}
-
-std::vector<std::string> identifiers(const std::vector<NotificationRequest>& requests) {
-  std::vector<std::string> out;
-  for (const auto& r : requests) out.push_back(r.identifier);
-  return out;
-}
+using testing::identifiers;
 
 // Every change written and its completion run, as after the event loop's next turns.
 void settle(NotificationCentre& centre) {

@@ -1,4 +1,5 @@
 #include "platform/services/notification_queue.h"
+#include "tests/platform/services/request_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,7 @@ QByteArray entry(const char* identifier, const QByteArray& minute, const QByteAr
          R"("trigger": {"year": 2024, "month": 1, "day": 25, "hour": 8, "minute": )" + minute + R"(, "second": 0}})";
 }
 
-std::vector<std::string> identifiers(const std::vector<NotificationRequest>& requests) {
-  std::vector<std::string> out;
-  for (const auto& r : requests) out.push_back(r.identifier);
-  return out;
-}
+using testing::identifiers;
 
 class NotificationQueueTest : public ::testing::Test {
  protected:

@@ -32,13 +32,14 @@
 #include "platform/services/notification_centre.h"
 #include "platform/services/reminder_timer.h"
 #include "systemd_manager_fixture.h"
+#include "tests/platform/services/request_fixture.h"
 
 namespace tidewatch::platform {
 namespace {
 
 using testing::FakeSystemdManager;
 
-constexpr double t0 = 1706140800;  // 2024-01-25 00:00 UTC
+using testing::t0;
 constexpr qint64 page = 4096;
 
 std::string reason(int error) { return std::error_code(error, std::system_category()).message(); }
@@ -55,17 +56,7 @@ QStringList files(const QString& folder) {
   return names;
 }
 
-NotificationRequest reminder(const std::string& id, double fires) {
-  return {id,
-          {"Full moon in 1 day", "Due on Thu 25 Jan 2024", "Lock up the wolves.", ""},
-          CalendarTrigger::from(Date(fires))};
-}
-
-std::vector<std::string> identifiers(const std::vector<NotificationRequest>& requests) {
-  std::vector<std::string> out;
-  for (const auto& r : requests) out.push_back(r.identifier);
-  return out;
-}
+using testing::identifiers;
 
 // A folder of its own, on a small tmpfs when `tmpfs`; mounted read-only when `readOnly`.
 class Disk {
@@ -167,7 +158,7 @@ TEST_P(DiskFillsUp, ThePreferencesKeepTheirOldFileAndLandOnceThereIsRoom) {
 TEST_P(DiskFillsUp, TheReminderQueueKeepsItsOldFileAndTheChangeLandsOnceThereIsRoom) {
   const QString path = disk.file("reminders.json");
   NotificationCentre centre(path);
-  centre.add(reminder("first", t0 + 60));
+  centre.add(testing::reminder("first", t0 + 60, ""));
   centre.waitForWrites();
   const QByteArray old = contents(path);
   disk.fill(page);
@@ -178,7 +169,7 @@ TEST_P(DiskFillsUp, TheReminderQueueKeepsItsOldFileAndTheChangeLandsOnceThereIsR
     // Built in two steps: GCC 12 at -O3 warns falsely of "r" + std::to_string(i).
     wanted.push_back("r");
     wanted.back() += std::to_string(i);
-    centre.add(reminder(wanted.back(), t0 + 3600 * (i + 1)), [&](const auto& e) { answers.push_back(e); });
+    centre.add(testing::reminder(wanted.back(), t0 + 3600 * (i + 1), ""), [&](const auto& e) { answers.push_back(e); });
   }
   ::testing::internal::CaptureStderr();
   centre.waitForWrites();
