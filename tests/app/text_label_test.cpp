@@ -139,7 +139,7 @@ TEST(TextLabel, PaintsAsQLabelDoes) {
         for (const int width : {60, 200, 384}) {
           const int height = plain.wordWrap() ? plain.heightForWidth(width) : plain.sizeHint().height();
           for (const int shown : {height, height / 2}) {
-            SCOPED_TRACE(testing::Message() << width << " x " << shown);
+            SCOPED_TRACE(::testing::Message() << width << " x " << shown);
             plain.resize(width, shown);
             label.resize(width, shown);
             EXPECT_EQ(label.grab().toImage(), plain.grab().toImage());
