@@ -164,6 +164,36 @@ int TextLabel::oneLineWidth() const {
   return qCeil(lay(QRectF(0, 0, 100000, 1000), textFlags() & ~Qt::TextWordWrap, false, nullptr).width());
 }
 
+int TextLabel::unbrokenHeight() const {
+  // Unbroken, each paragraph is one line, as high as the highest ascent and
+  // the deepest descent among its lines broken at any width: no second
+  // breaking, which costs a colour emoji its bitmap again. The lines are
+  // placed as lay() places them.
+  const QTextLayout& layout = *shaped_.layout;
+  qreal y = -shaped_.leading;
+  qreal bottom = 0;
+  qreal ascent = 0;
+  qreal descent = 0;
+  bool open = false;  // lines of a paragraph not placed yet
+  const auto place = [&] {
+    y = qCeil(y + shaped_.leading);
+    bottom = y = y + ascent + descent;
+    ascent = descent = 0;
+    open = false;
+  };
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine line = layout.lineAt(i);
+    ascent = qMax(ascent, line.ascent());
+    descent = qMax(descent, line.descent());
+    open = true;
+    const int last = line.textStart() + line.textLength() - 1;
+    if (last >= 0 && last < shaped_.text.size() && shaped_.text.at(last) == QChar::LineSeparator) place();
+  }
+  if (open) place();
+  const QMargins m = contentsMargins();
+  return qMax(qCeil(bottom) + 2 * margin() + m.top() + m.bottom(), minimumHeight());
+}
+
 QSize TextLabel::minimumSizeHint() const {
   if (!plain()) return QLabel::minimumSizeHint();
   ensurePolished();
@@ -171,7 +201,8 @@ QSize TextLabel::minimumSizeHint() const {
   if (!minimum_.isValid()) {
     if (wordWrap()) {
       // Narrower never means fewer lines, so one line high is the least.
-      minimum_ = QSize(measure(0).width(), measure(QWIDGETSIZE_MAX).height());
+      const int narrowest = measure(0).width();
+      minimum_ = QSize(narrowest, unbrokenHeight());
     } else {
       // Without wrapping the text lies the same at every width.
       minimum_ = measure(-1);

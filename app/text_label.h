@@ -86,6 +86,8 @@ class TextLabel : public QLabel {
   QRectF lay(const QRectF& box, int flags, bool painting, int* lines) const;
   // QLabel's own measure of its text for a width; -1 for one line at most.
   QSize measure(int width) const;
+  // measure(QWIDGETSIZE_MAX).height(), from the lines last broken.
+  int unbrokenHeight() const;
 
   mutable Measured measured_;
   mutable QSize minimum_;  // invalid until measured

@@ -15,7 +15,7 @@ namespace tidewatch {
 namespace {
 
 // The report's kinds of text: a short line, a paragraph, hard line breaks, a
-// colour emoji, a tab, a long word, nothing.
+// colour emoji, a tab, a long word, a break at the end, nothing.
 const char* const kTexts[] = {
     "Last: Wed 27 Dec 2023 - 24 days ago",
     "The sun and the moon are on opposite sides of the Earth, so the side of the moon facing the Earth is "
@@ -25,6 +25,7 @@ const char* const kTexts[] = {
     "Rise\tSet",
     "Supercalifragilisticexpialidocious moon",
     "  Waxing crescent,\r\n18% lit   ",
+    "Sunset: 4:01 PM\n",
     "",
 };
 
