@@ -1,6 +1,5 @@
 #include "platform/services/reminder_timer.h"
 
-#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -82,9 +81,6 @@ struct ReminderTimer::Step {
   static Step action(std::function<bool()> local) { return {{}, {}, false, std::move(local)}; }
 };
 
-ReminderTimer::ReminderTimer(QString unitFolder, QString companion, QDBusConnection bus, QObject* parent)
-    : QObject(parent), unitFolder_(std::move(unitFolder)), companion_(std::move(companion)), bus_(std::move(bus)) {}
-
 ReminderTimer::ReminderTimer(QString unitFolder, QString companion, std::function<QDBusConnection()> bus,
                              QObject* parent)
     : QObject(parent), unitFolder_(std::move(unitFolder)), companion_(std::move(companion)), connect_(std::move(bus)) {}
@@ -97,10 +93,7 @@ QDBusConnection& ReminderTimer::bus() {
 ReminderTimer& ReminderTimer::current() {
   // Never destroyed: the queue may be written while the program exits.
   static ReminderTimer* timer =
-      new ReminderTimer(userUnitFolder(), InstallLayout::running().companion,
-                        // Asked for at the first call: at start-up the bus is still being
-                        // connected to, and waiting for it would hold up the window.
-                        std::function<QDBusConnection()>([] { return QDBusConnection::sessionBus(); }));
+      new ReminderTimer(userUnitFolder(), InstallLayout::running().companion, &QDBusConnection::sessionBus);
   return *timer;
 }
 

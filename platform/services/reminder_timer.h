@@ -29,10 +29,9 @@ class ReminderTimer : public QObject {
   static constexpr char serviceUnit[] = "tidewatch-reminders.service";
 
   // `unitFolder` receives the unit files; `companion` is the program the
-  // service runs; `bus` is where the user manager (org.freedesktop.systemd1)
-  // is asked.
-  ReminderTimer(QString unitFolder, QString companion, QDBusConnection bus, QObject* parent = nullptr);
-  // The same with the bus asked for when first needed.
+  // service runs; `bus` makes the connection where the user manager
+  // (org.freedesktop.systemd1) is asked, when it is first needed: at start-up
+  // the session bus may still be on its way.
   ReminderTimer(QString unitFolder, QString companion, std::function<QDBusConnection()> bus, QObject* parent = nullptr);
 
   // The user's timer: $XDG_CONFIG_HOME/systemd/user, the running program's

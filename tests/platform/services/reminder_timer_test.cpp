@@ -68,7 +68,7 @@ TEST_P(ReminderTimerArming, AsksTheUserManagerForTheNextTriggerOnly) {
   const QString units = dir.filePath(QStringLiteral("systemd/user"));
   FakeSystemdManager manager(units);
   // A companion path that needs quoting in a unit's command line.
-  ReminderTimer timer(units, QStringLiteral("/opt/moon 100%/tidewatch-reminders"), QDBusConnection::sessionBus());
+  ReminderTimer timer(units, QStringLiteral("/opt/moon 100%/tidewatch-reminders"), &QDBusConnection::sessionBus);
   for (const auto& fields : GetParam().arms) {
     timer.arm(fields ? fields->nextTriggerDate() : std::nullopt);
     settle(timer);
@@ -134,7 +134,7 @@ class TimerTest : public ::testing::Test {
   QTemporaryDir dir;
   const QString units = dir.filePath(QStringLiteral("systemd/user"));
   FakeSystemdManager manager{units};
-  ReminderTimer timer{units, QStringLiteral("/usr/bin/tidewatch-reminders"), QDBusConnection::sessionBus()};
+  ReminderTimer timer{units, QStringLiteral("/usr/bin/tidewatch-reminders"), &QDBusConnection::sessionBus};
 };
 
 // As the report refreshes its reminders: clear the queue, then add each one.
@@ -154,10 +154,10 @@ TEST_F(TimerTest, AClearAndRefillArmsOnceForTheLastState) {
 // manager, not when it is made, and once.
 TEST_F(TimerTest, ABusAskedForLaterIsAskedForAtTheFirstCallOnly) {
   int asked = 0;
-  ReminderTimer later{units, QStringLiteral("/usr/bin/tidewatch-reminders"), std::function<QDBusConnection()>([&] {
+  ReminderTimer later{units, QStringLiteral("/usr/bin/tidewatch-reminders"), [&] {
                         ++asked;
                         return QDBusConnection::sessionBus();
-                      })};
+                      }};
   EXPECT_EQ(asked, 0);
   later.arm(london(2024, 7, 1, 21, 30));
   settle(later);
@@ -183,7 +183,7 @@ TEST(ReminderTimer, WithoutAUserManagerSaysSoOnceAndWritesNothing) {
   pin.zone("Europe/London").locale("en_US").now(london(2024, 6, 1, 12, 0).timeIntervalSince1970());
   QTemporaryDir dir;
   const QString units = dir.filePath(QStringLiteral("systemd/user"));
-  ReminderTimer timer(units, QStringLiteral("/usr/bin/tidewatch-reminders"), QDBusConnection::sessionBus());
+  ReminderTimer timer(units, QStringLiteral("/usr/bin/tidewatch-reminders"), &QDBusConnection::sessionBus);
   std::ostringstream err;
   std::streambuf* const old = std::cerr.rdbuf(err.rdbuf());
   timer.arm(london(2024, 7, 1, 21, 30));
@@ -274,7 +274,7 @@ TEST_P(LeftUnits, AreWrittenForThisProgramOrRemoved) {
   if (c.pending) centre.add({"full", {}, {2024, 7, 1, 21, 30, 0}});
   centre.waitForWrites();
   QCoreApplication::processEvents();
-  ReminderTimer earlier(units, left, QDBusConnection::sessionBus());
+  ReminderTimer earlier(units, left, &QDBusConnection::sessionBus);
   QDir().mkpath(units);
   QFile service(units + QLatin1Char('/') + serviceFile);
   ASSERT_TRUE(service.open(QIODevice::WriteOnly));
@@ -287,7 +287,7 @@ TEST_P(LeftUnits, AreWrittenForThisProgramOrRemoved) {
   FakeSystemdManager manager(units);
 
   // As the program starts: a timer that has armed nothing yet, linked as the app links it.
-  ReminderTimer timer(units, QStringLiteral(TIDEWATCH_COMPANION), QDBusConnection::sessionBus());
+  ReminderTimer timer(units, QStringLiteral(TIDEWATCH_COMPANION), &QDBusConnection::sessionBus);
   QObject::connect(&centre, &NotificationCentre::queueWritten, &timer, &ReminderTimer::arm);
   centre.start();
   centre.waitForWrites();

@@ -192,7 +192,7 @@ TEST_P(DiskFillsUp, TheTimerKeepsItsOldUnitAndIsSetOnceThereIsRoom) {
   const QString units = disk.folder();
   const QString timerUnit = units + QLatin1Char('/') + QLatin1String(ReminderTimer::timerUnit);
   FakeSystemdManager manager(units);
-  ReminderTimer timer(units, QStringLiteral("/usr/bin/tidewatch-reminders"), QDBusConnection::sessionBus());
+  ReminderTimer timer(units, QStringLiteral("/usr/bin/tidewatch-reminders"), &QDBusConnection::sessionBus);
   const auto arm = [&timer](double seconds) {
     timer.arm(Date(seconds));
     ASSERT_TRUE(timer.waitUntilSettled(std::chrono::seconds(10)));
