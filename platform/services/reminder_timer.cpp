@@ -97,10 +97,6 @@ ReminderTimer& ReminderTimer::current() {
   return *timer;
 }
 
-std::optional<Date> ReminderTimer::nextTrigger(const std::vector<NotificationRequest>& requests) {
-  return earliestTrigger(requests);
-}
-
 QString ReminderTimer::timerText(Date next) const {
   const auto seconds = static_cast<qint64>(std::ceil(next.timeIntervalSince1970()));
   const QString when = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

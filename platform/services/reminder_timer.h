@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "platform/foundation/date.h"
-#include "platform/services/notification_request.h"
 
 namespace tidewatch::platform {
 
@@ -48,8 +47,6 @@ class ReminderTimer : public QObject {
   // before the program ends. False, with one line on standard error, when it
   // gives up.
   bool waitUntilSettled(std::chrono::milliseconds limit);
-  // The earliest trigger among `requests`, or nothing.
-  static std::optional<Date> nextTrigger(const std::vector<NotificationRequest>& requests);
 
   // Whether calls to the user manager are still under way.
   bool busy() const { return busy_; }

@@ -167,15 +167,16 @@ TEST_F(TimerTest, ABusAskedForLaterIsAskedForAtTheFirstCallOnly) {
   EXPECT_EQ(manager.calls(), QStringList({enable, reload, restart, enable, reload, restart}));
 }
 
-TEST(ReminderTimer, ArmsForTheEarliestOfTheRequests) {
+// What the queue's writers arm the timer for.
+TEST(EarliestTrigger, IsTheEarliestThatFormsADate) {
   DevicePin pin;
   pin.zone("Europe/London").locale("en_US");
   std::vector<NotificationRequest> requests(3);
   requests[0].trigger = {2024, 7, 2, 9, 0, 0};
   requests[1].trigger = {2024, 7, 1, 21, 30, 0};
   requests[2].trigger = {2024, 13, 1, 0, 0, 0};  // no date: never fires
-  EXPECT_EQ(ReminderTimer::nextTrigger(requests), london(2024, 7, 1, 21, 30));
-  EXPECT_EQ(ReminderTimer::nextTrigger({}), std::nullopt);
+  EXPECT_EQ(earliestTrigger(requests), london(2024, 7, 1, 21, 30));
+  EXPECT_EQ(earliestTrigger({}), std::nullopt);
 }
 
 TEST(ReminderTimer, WithoutAUserManagerSaysSoOnceAndWritesNothing) {
