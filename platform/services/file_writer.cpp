@@ -36,14 +36,6 @@ std::optional<Fault> faultFor(const QString& path) {
   return activeFault;
 }
 
-bool makeFolder(const QString& path, QString& why) {
-  std::error_code error;
-  std::filesystem::create_directories(QFile::encodeName(QFileInfo(path).absolutePath()).toStdString(), error);
-  if (!error) return true;
-  why = QString::fromStdString(error.message());
-  return false;
-}
-
 // QSaveFile keeps no reason when it cannot start the temporary file, so the
 // same question is put to the system directly.
 QString whyNotStarted(const QString& path, const QSaveFile& file) {
@@ -60,7 +52,7 @@ QString whyNotStarted(const QString& path, const QSaveFile& file) {
 // `produce` appends the next piece to its argument and answers false when
 // it cannot read its source (with `why` set); an empty piece ends the file.
 bool writeChecked(const QString& path, const std::function<bool(QByteArray&)>& produce, QString& why) {
-  if (!makeFolder(path, why)) return false;
+  if (!makeFolderFor(path, why)) return false;
   QSaveFile file(path);
   // Unbuffered: each write reaches the system at once and comes back with its
   // own error, instead of in a flush that keeps no reason.
@@ -111,6 +103,14 @@ Trouble& trouble() {
 }
 
 }  // namespace
+
+bool makeFolderFor(const QString& path, QString& why) {
+  std::error_code error;
+  std::filesystem::create_directories(QFile::encodeName(QFileInfo(path).absolutePath()).toStdString(), error);
+  if (!error) return true;
+  why = QString::fromStdString(error.message());
+  return false;
+}
 
 QString systemErrorText(int error) {
   return QString::fromStdString(std::error_code(error, std::system_category()).message());

@@ -21,6 +21,10 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString& why);
 // Makes `target` a copy of `source`, read a piece at a time; as above.
 bool copyWholeFile(const QString& source, const QString& target, QString& why);
 
+// Creates the folder `path` goes in, when missing; false with `why` set when
+// it cannot.
+bool makeFolderFor(const QString& path, QString& why);
+
 // The system's text for an errno value ("Read-only file system").
 QString systemErrorText(int error);
 

@@ -7,7 +7,6 @@
 
 #include <QByteArrayView>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,12 +16,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <optional>
 #include <set>
-#include <system_error>
 #include <thread>
 
 #include "platform/services/file_writer.h"
@@ -349,14 +346,10 @@ bool NotificationQueue::update(const std::function<bool(std::vector<Notification
     if (whyNot != nullptr) *whyNot = why;
     return false;
   };
-  std::error_code folderError;
-  std::filesystem::create_directories(QFile::encodeName(QFileInfo(path_).absolutePath()).toStdString(), folderError);
-  if (folderError) {
-    const QString why = QString::fromStdString(folderError.message());
-    return fail("cannot create the folder of " + file + ": " + why.toStdString(), why);
-  }
-  QueueLock lock;
   QString why;
+  // The lock file goes there too.
+  if (!makeFolderFor(path_, why)) return fail("cannot create the folder of " + file + ": " + why.toStdString(), why);
+  QueueLock lock;
   switch (lock.take(path_ + QStringLiteral(".lock"), lockWait_, why)) {
     case QueueLock::Result::held:
       break;
