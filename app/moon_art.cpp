@@ -284,7 +284,7 @@ struct ArtHeader {
   quint32 checksum;
 };
 
-quint32 checksumOf(const QByteArray& pixels) { return qChecksum(pixels, Qt::ChecksumIso3309); }
+quint32 checksumOf(QByteArrayView pixels) { return qChecksum(pixels, Qt::ChecksumIso3309); }
 
 std::optional<QImage> readCachedArt(int pixels) {
   QFile file(cachedArtPath(pixels));
@@ -294,7 +294,7 @@ std::optional<QImage> readCachedArt(int pixels) {
   if (all.size() != qsizetype(sizeof(ArtHeader)) + bytes) return std::nullopt;
   ArtHeader header;
   std::memcpy(&header, all.constData(), sizeof header);
-  const QByteArray data = all.mid(sizeof header);
+  const QByteArrayView data = QByteArrayView(all).sliced(sizeof header);
   if (std::memcmp(header.magic, kArtMagic, sizeof kArtMagic) != 0 || header.version != kArtVersion ||
       header.pixels != quint32(pixels) || header.checksum != checksumOf(data)) {
     return std::nullopt;
@@ -359,7 +359,6 @@ QImage moonArt(MoonArt art, int pixels) {
 void clearMoonArtCache() { cache().clear(); }
 
 void setMoonArtOffThread(bool on) { offThread = on; }
-bool moonArtOffThread() { return offThread; }
 
 MoonArtDrawn& moonArtDrawn() {
   // Lives as long as the application, which waits for the worker threads

@@ -28,7 +28,6 @@ void clearMoonArtCache();
 // Whether pictures are drawn on a worker thread when first asked for (the
 // program), or at once (the default, for tools and tests).
 void setMoonArtOffThread(bool offThread);
-bool moonArtOffThread();
 
 // Starts drawing both pictures of that size on a worker thread, unless they
 // are drawn or being drawn.

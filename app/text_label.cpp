@@ -24,7 +24,7 @@ TextLabel::TextLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::Plain
 TextLabel::~TextLabel() = default;
 
 TextLabel::Measured TextLabel::current() const {
-  return {text(), contentsMargins(), margin(), indent(), alignment(), wordWrap(), minimumSize()};
+  return {text(), contentsMargins(), margin(), alignment(), wordWrap(), minimumSize()};
 }
 
 void TextLabel::check() const {
@@ -85,7 +85,7 @@ QTextLayout& TextLabel::shaped(int flags) const {
   }
   // The widget's font object, not an equal one: the same font at another
   // resolution is equal but shapes otherwise.
-  if (shaped_.layout && shaped_.text == laid && shaped_.font.isCopyOf(font())) return *shaped_.layout;
+  if (shaped_.layout && shaped_.layout->text() == laid && shaped_.font.isCopyOf(font())) return *shaped_.layout;
   QTextOption option;
   option.setTextDirection(Qt::LeftToRight);
   option.setAlignment(Qt::AlignLeft);  // placed per line, as drawText does
@@ -95,7 +95,7 @@ QTextLayout& TextLabel::shaped(int flags) const {
   // Keeps the shaping when the lines are broken again.
   layout->setCacheEnabled(true);
   layout->beginLayout();
-  shaped_ = {std::move(laid), font(), std::move(layout), QFontMetricsF(font()).leading(), -1};
+  shaped_ = {font(), std::move(layout), QFontMetricsF(font()).leading(), -1};
   return *shaped_.layout;
 }
 
@@ -170,6 +170,7 @@ int TextLabel::unbrokenHeight() const {
   // breaking, which costs a colour emoji its bitmap again. The lines are
   // placed as lay() places them.
   const QTextLayout& layout = *shaped_.layout;
+  const QString laid = layout.text();
   qreal y = -shaped_.leading;
   qreal bottom = 0;
   qreal ascent = 0;
@@ -187,7 +188,7 @@ int TextLabel::unbrokenHeight() const {
     descent = qMax(descent, line.descent());
     open = true;
     const int last = line.textStart() + line.textLength() - 1;
-    if (last >= 0 && last < shaped_.text.size() && shaped_.text.at(last) == QChar::LineSeparator) place();
+    if (last >= 0 && last < laid.size() && laid.at(last) == QChar::LineSeparator) place();
   }
   if (open) place();
   const QMargins m = contentsMargins();

@@ -47,7 +47,6 @@ class TextLabel : public QLabel {
     QString text;
     QMargins margins;
     int margin = 0;
-    int indent = 0;
     Qt::Alignment alignment;
     bool wordWrap = false;
     QSize minimumSize;
@@ -61,7 +60,6 @@ class TextLabel : public QLabel {
   // again. The layout stays open (never ended), since a new beginLayout()
   // throws the shaping away; clearLayout() and createLine() break it anew.
   struct Shaped {
-    QString text;
     QFont font;
     std::unique_ptr<QTextLayout> layout;
     qreal leading = 0;     // the font's, between lines

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -50,9 +51,6 @@ TEST(MoonArt, DrawnTheSameEveryTimeAndKeptOncePerSize) {
   EXPECT_EQ(moonArt(MoonArt::newMoon, 200).size(), QSize(200, 200));
 }
 
-// Drawn off the main thread, the picture is not waited for: nothing at first,
-// then the same picture as drawn at once, announced when it is there; a
-// picture of the moon painted meanwhile leaves its block empty.
 // Points the user's cache folder at a scratch one while it lives.
 class ScratchCache {
  public:
@@ -65,6 +63,9 @@ class ScratchCache {
   QByteArray saved_;
 };
 
+// Drawn off the main thread, the picture is not waited for: nothing at first,
+// then the same picture as drawn at once, announced when it is there; a
+// picture of the moon painted meanwhile leaves its block empty.
 TEST(MoonArt, DrawnOffTheThreadIsAnnouncedAndTheSame) {
   ScratchCache cacheFolder;
   clearMoonArtCache();
@@ -129,17 +130,23 @@ TEST(MoonArt, KeptInTheCacheFolderAndADamagedCopyIsDrawnOver) {
       {"a byte flipped", flipped}, {"other bytes", QByteArray(good.size(), 'x')},
       {"empty", QByteArray()},
   };
+  // Dated long ago, so a file written anew shows.
+  const QDateTime longAgo(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.name);
     {
       QFile f(file);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
       f.write(d.content);
+      ASSERT_TRUE(f.flush());
+      ASSERT_TRUE(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
     }
     EXPECT_EQ(offThread(), drawn);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), good) << "drawn over";
+    // A sound copy is read, not drawn and written again.
+    EXPECT_EQ(f.fileTime(QFileDevice::FileModificationTime) == longAgo, d.content == good);
   }
 }
 

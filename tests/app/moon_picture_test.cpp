@@ -50,6 +50,14 @@ struct PictureFixture {
     QCoreApplication::processEvents();  // lays out the rows as well
   }
   QWidget* disc() { return section.findChild<QWidget*>("moonPicture"); }
+  // The texts of the rise and set rows.
+  void riseAndSet(const char* rise, const char* set, const char* risePosition, const char* setPosition) {
+    MoonReport& r = screen.view.report;
+    r.strMoonRise = rise;
+    r.strMoonSet = set;
+    r.strMoonRisePosition = risePosition;
+    r.strMoonSetPosition = setPosition;
+  }
   // The picture block alone, on a clear background.
   QImage block() {
     QImage image(disc()->size(), QImage::Format_ARGB32);
@@ -257,12 +265,8 @@ TEST(MoonPicture, TintMultipliesBothPicturesAndLeavesTheCornersClear) {
 
 TEST(MoonPicture, RiseAndSetRowsShowOnlyWithALocation) {
   PictureFixture f;
-  MoonReport& r = f.screen.view.report;
-  r.strMoonRise = "07:12";
-  r.strMoonSet = "16:40";
-  r.strMoonRisePosition = "ENE";
-  r.strMoonSetPosition = "WNW";
-  r.strPhase = "Waxing crescent";
+  f.riseAndSet("07:12", "16:40", "ENE", "WNW");
+  f.screen.view.report.strPhase = "Waxing crescent";
   f.render();
   const auto label = [&](const char* name) { return f.section.findChild<QLabel*>(name); };
   QWidget* rows = f.section.findChild<QWidget*>("riseSetRows");
@@ -295,11 +299,7 @@ TEST(MoonPicture, RiseAndSetRowsShowOnlyWithALocation) {
 // texts end, at the section's right edge.
 TEST(MoonPicture, ADatedSetStaysFlushRight) {
   PictureFixture f;
-  MoonReport& r = f.screen.view.report;
-  r.strMoonRise = "07:12";
-  r.strMoonSet = "Wed 26 Jun 2024\n07:33:33 CEST";
-  r.strMoonRisePosition = "ENE";
-  r.strMoonSetPosition = "222.41° SW";
+  f.riseAndSet("07:12", "Wed 26 Jun 2024\n07:33:33 CEST", "ENE", "222.41° SW");
   f.screen.view.haveLocation = true;
   f.render();
   const QImage rows = f.section.findChild<QWidget*>("riseSetRows")->grab().toImage();

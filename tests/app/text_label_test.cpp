@@ -34,37 +34,60 @@ struct LabelSetup {
   std::function<void(QLabel&)> apply;
 };
 
+// How the report's labels are set up: wrapping or not, aligned, with margins,
+// in other fonts and colours.
+const LabelSetup kSetups[] = {
+    {"paragraph", [](QLabel& l) { l.setWordWrap(true); }},
+    {"one line", [](QLabel&) {}},
+    {"centred paragraph with a gap below",
+     [](QLabel& l) {
+       l.setWordWrap(true);
+       l.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+       l.setContentsMargins(0, 0, 0, 8);
+     }},
+    {"right-aligned line with margins",
+     [](QLabel& l) {
+       l.setAlignment(Qt::AlignRight);
+       l.setContentsMargins(3, 1, 5, 2);
+     }},
+    {"right-aligned paragraph with margins",
+     [](QLabel& l) {
+       l.setWordWrap(true);
+       l.setAlignment(Qt::AlignRight);
+       l.setContentsMargins(3, 1, 5, 2);
+     }},
+    {"paragraph in a larger style",
+     [](QLabel& l) {
+       l.setWordWrap(true);
+       l.setFont(textFont(TextStyle::title2));
+     }},
+    {"bottom-aligned paragraph in a bold larger style",
+     [](QLabel& l) {
+       l.setWordWrap(true);
+       l.setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+       QFont font = textFont(TextStyle::title2);
+       font.setBold(true);
+       l.setFont(font);
+     }},
+    {"paragraph with a minimum width",
+     [](QLabel& l) {
+       l.setWordWrap(true);
+       l.setMinimumWidth(150);
+     }},
+    {"paragraph with a margin in another colour",
+     [](QLabel& l) {
+       l.setWordWrap(true);
+       l.setMargin(4);
+       QPalette palette = l.palette();
+       palette.setColor(QPalette::WindowText, QColor(200, 40, 40));
+       l.setPalette(palette);
+     }},
+};
+
 // A QLabel and a TextLabel set up alike answer alike, for every text, at once
 // and again after the text changed.
 TEST(TextLabel, AnswersAsQLabelDoes) {
-  const LabelSetup setups[] = {{"paragraph", [](QLabel& l) { l.setWordWrap(true); }},
-                               {"one line", [](QLabel&) {}},
-                               {"centred paragraph with a gap below",
-                                [](QLabel& l) {
-                                  l.setWordWrap(true);
-                                  l.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-                                  l.setContentsMargins(0, 0, 0, 8);
-                                }},
-                               {"right-aligned line with margins",
-                                [](QLabel& l) {
-                                  l.setAlignment(Qt::AlignRight);
-                                  l.setContentsMargins(3, 1, 5, 2);
-                                }},
-                               {"paragraph in a larger style",
-                                [](QLabel& l) {
-                                  l.setWordWrap(true);
-                                  l.setFont(textFont(TextStyle::title2));
-                                }},
-                               {"paragraph with a minimum width",
-                                [](QLabel& l) {
-                                  l.setWordWrap(true);
-                                  l.setMinimumWidth(150);
-                                }},
-                               {"paragraph with a margin", [](QLabel& l) {
-                                  l.setWordWrap(true);
-                                  l.setMargin(4);
-                                }}};
-  for (const LabelSetup& setup : setups) {
+  for (const LabelSetup& setup : kSetups) {
     SCOPED_TRACE(setup.name);
     QLabel plain;
     TextLabel label;
@@ -94,38 +117,9 @@ TEST(TextLabel, AnswersAsQLabelDoes) {
 // for every text: at its own height for the width, and squeezed to half of
 // it, where the lines that do not fit are clipped.
 TEST(TextLabel, PaintsAsQLabelDoes) {
-  const LabelSetup setups[] = {{"paragraph", [](QLabel& l) { l.setWordWrap(true); }},
-                               {"one line", [](QLabel&) {}},
-                               {"centred paragraph with a gap below",
-                                [](QLabel& l) {
-                                  l.setWordWrap(true);
-                                  l.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-                                  l.setContentsMargins(0, 0, 0, 8);
-                                }},
-                               {"right-aligned paragraph with margins",
-                                [](QLabel& l) {
-                                  l.setWordWrap(true);
-                                  l.setAlignment(Qt::AlignRight);
-                                  l.setContentsMargins(3, 1, 5, 2);
-                                }},
-                               {"bottom-aligned paragraph in a bold larger style",
-                                [](QLabel& l) {
-                                  l.setWordWrap(true);
-                                  l.setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-                                  QFont font = textFont(TextStyle::title2);
-                                  font.setBold(true);
-                                  l.setFont(font);
-                                }},
-                               {"paragraph with a margin in another colour", [](QLabel& l) {
-                                  l.setWordWrap(true);
-                                  l.setMargin(4);
-                                  QPalette palette = l.palette();
-                                  palette.setColor(QPalette::WindowText, QColor(200, 40, 40));
-                                  l.setPalette(palette);
-                                }}};
   for (const platform::ColorScheme scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
     QApplication::setPalette(paletteFor(scheme));
-    for (const LabelSetup& setup : setups) {
+    for (const LabelSetup& setup : kSetups) {
       SCOPED_TRACE(setup.name);
       for (const char* text : kTexts) {
         SCOPED_TRACE(text);
