@@ -15,7 +15,6 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <cmath>
 
 #include "screens/accessibility.h"
@@ -54,24 +53,6 @@ QString reasonFor(std::optional<double> value, double minimum, double maximum) {
   }
   return {};
 }
-
-// A picker in a scrolling form turns with the wheel only once it has focus;
-// otherwise the wheel scrolls the form, and a picker passing under the pointer
-// keeps its value.
-template <typename Picker>
-class FormPicker : public Picker {
- public:
-  explicit FormPicker(QWidget* parent) : Picker(parent) { this->setFocusPolicy(Qt::StrongFocus); }
-
- protected:
-  void wheelEvent(QWheelEvent* event) override {
-    if (this->hasFocus()) {
-      Picker::wheelEvent(event);
-    } else {
-      event->ignore();
-    }
-  }
-};
 
 // A drop-down whose arrow is a quiet chevron in the text colour; the style
 // sheet leaves the arrow's area empty so no bevelled button breaks the box.
@@ -358,24 +339,15 @@ bool NumberRow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-TimeField::TimeField(QWidget* parent) : QTimeEdit(parent) {
+TimeField::TimeField(QWidget* parent) : FormPicker(parent) {
   // Universal time has no clock changes, so no time of day is skipped or repeated.
   setTimeSpec(Qt::UTC);
   setDisplayFormat("HH:mm");
   setButtonSymbols(QAbstractSpinBox::NoButtons);
   setAlignment(Qt::AlignCenter);
-  setFocusPolicy(Qt::StrongFocus);
 }
 
 bool TimeField::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
-
-void TimeField::wheelEvent(QWheelEvent* event) {
-  if (hasFocus()) {
-    QTimeEdit::wheelEvent(event);
-  } else {
-    event->ignore();
-  }
-}
 
 TimeRow::TimeRow(const QString& label, QWidget* parent) : QWidget(parent), picker_(new TimeField(this)) {
   prepareRow(this, label);

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QTimeEdit>
+#include <QWheelEvent>
 #include <QWidget>
 #include <optional>
 #include <utility>
@@ -22,6 +23,24 @@ namespace tidewatch {
 
 // A label and the number it stores.
 using FormChoice = std::pair<QString, qint64>;
+
+// A picker in a scrolling form turns with the wheel only once it has focus;
+// otherwise the wheel scrolls the form, and a picker passing under the pointer
+// keeps its value.
+template <typename Picker>
+class FormPicker : public Picker {
+ public:
+  explicit FormPicker(QWidget* parent) : Picker(parent) { this->setFocusPolicy(Qt::StrongFocus); }
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override {
+    if (this->hasFocus()) {
+      Picker::wheelEvent(event);
+    } else {
+      event->ignore();
+    }
+  }
+};
 
 // A check box drawn as a sliding switch.
 class Toggle : public QCheckBox {
@@ -161,17 +180,15 @@ class NumberRow : public QWidget {
 };
 
 // An hour-and-minute field free of any date: every time of day can be typed
-// and stepped to, whatever clock change a day holds. It turns with the wheel
-// only once it has focus, and Tab leaves it at once rather than moving on to
-// its minutes.
-class TimeField : public QTimeEdit {
+// and stepped to, whatever clock change a day holds. Tab leaves it at once
+// rather than moving on to its minutes.
+class TimeField : public FormPicker<QTimeEdit> {
   Q_OBJECT
  public:
   explicit TimeField(QWidget* parent = nullptr);
 
  protected:
   bool focusNextPrevChild(bool next) override;
-  void wheelEvent(QWheelEvent* event) override;
 };
 
 // Label and an hour-and-minute picker named by the label.
