@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -171,6 +172,41 @@ TEST_F(NotificationCentreTest, NothingIsLostWhileNoServerListens) {
 
   FakeNotificationServer server;
   EXPECT_EQ(centre.deliverDue(), 1);
+}
+
+// A pass takes due reminders out of the queue file before it asks the server;
+// only the one the server refused goes back, whole, and is shown next time.
+TEST_F(NotificationCentreTest, AReminderTheServerRefusesGoesBackIntoTheQueueFile) {
+  FakeNotificationServer server;
+  NotificationCentre centre(queuePath());
+  const NotificationRequest refused = reminder("refused", t0 + 30);
+  centre.add(refused);
+  centre.add(reminder("accepted", t0 + 60));
+  centre.add(reminder("later", t0 + 7200));
+  centre.waitForWrites();
+  pin.now(t0 + 60);
+  // The earlier reminder is asked about first.
+  server.refuseNext(1);
+  QSignalSpy delivered(&centre, &NotificationCentre::delivered);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(centre.deliverDue(), 1);
+  const std::string complaint = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(complaint.find("refused"), std::string::npos) << complaint;
+  ASSERT_EQ(server.received().size(), 1u);
+  ASSERT_EQ(delivered.size(), 1);
+  EXPECT_EQ(delivered[0][0].toString(), "accepted");
+  std::vector<NotificationRequest> queued = NotificationQueue(queuePath()).read();
+  std::ranges::sort(queued, {}, &NotificationRequest::identifier);
+  ASSERT_EQ(identifiers(queued), (std::vector<std::string>{"later", "refused"}));
+  EXPECT_EQ(queued[1], refused);
+
+  EXPECT_EQ(centre.deliverDue(), 1);
+  EXPECT_EQ(centre.deliverDue(), 0);
+  ASSERT_EQ(server.received().size(), 2u);
+  EXPECT_EQ(server.received()[1].summary, "Full moon in 1 day");
+  ASSERT_EQ(delivered.size(), 2);
+  EXPECT_EQ(delivered[1][0].toString(), "refused");
+  EXPECT_EQ(identifiers(NotificationQueue(queuePath()).read()), std::vector<std::string>{"later"});
 }
 
 TEST_F(NotificationCentreTest, PendingRequestsSurviveARestart) {

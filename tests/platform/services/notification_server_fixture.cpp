@@ -1,6 +1,8 @@
 #include "notification_server_fixture.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusError>
 #include <QMutexLocker>
 #include <QObject>
 #include <QSemaphore>
@@ -9,7 +11,7 @@
 
 namespace tidewatch::testing {
 
-class NotificationServerObject : public QObject {
+class NotificationServerObject : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 
@@ -21,6 +23,11 @@ class NotificationServerObject : public QObject {
     return received_;
   }
 
+  void refuseNext(int count) {
+    QMutexLocker lock(&mutex_);
+    refusals_ = count;
+  }
+
  public slots:
   QStringList GetCapabilities() { return capabilities_; }
 
@@ -30,6 +37,11 @@ class NotificationServerObject : public QObject {
     gate_.acquire();
     gate_.release();
     QMutexLocker lock(&mutex_);
+    if (refusals_ > 0) {
+      --refusals_;
+      sendErrorReply(QDBusError::Failed, QStringLiteral("cannot show notifications now"));
+      return 0;
+    }
     received_.push_back({appName, appIcon, summary, body, hints});
     return static_cast<uint>(received_.size());
   }
@@ -50,6 +62,7 @@ class NotificationServerObject : public QObject {
   QStringList capabilities_;
   mutable QMutex mutex_;
   std::vector<ReceivedNotification> received_;
+  int refusals_ = 0;
 };
 
 FakeNotificationServer::FakeNotificationServer(QStringList capabilities)
@@ -82,6 +95,8 @@ std::vector<ReceivedNotification> FakeNotificationServer::received() const { ret
 void FakeNotificationServer::hold() { object_->gate_.acquire(); }
 
 void FakeNotificationServer::release() { object_->gate_.release(); }
+
+void FakeNotificationServer::refuseNext(int count) { object_->refuseNext(count); }
 
 }  // namespace tidewatch::testing
 

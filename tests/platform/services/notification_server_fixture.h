@@ -32,6 +32,9 @@ class FakeNotificationServer {
   // While held, Notify calls wait for release().
   void hold();
   void release();
+  // The next `count` Notify calls are answered with a D-Bus error and not
+  // recorded, as a server that cannot show them would.
+  void refuseNext(int count);
 
  private:
   QString connectionName_;
