@@ -6,6 +6,7 @@
 #include <QThreadPool>
 
 #include "app/desktop_services.h"
+#include "app/main_window.h"
 #include "app/moon_art.h"
 #include "app/moon_picture.h"
 #include "app/moon_symbols.h"
@@ -29,6 +30,8 @@ int main(int argc, char* argv[]) {
   // image format plugin whether it reads PNG, loading each one with its
   // libraries: loaded here on a worker, the main thread finds them loaded.
   QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
+  // The symbols' files are read and drawn there too.
+  MainWindow::prepareSymbols(QGuiApplication::primaryScreen()->devicePixelRatio());
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // The moon's art is drawn beside the window's making, never in its way.
   setMoonArtOffThread(true);
