@@ -14,7 +14,9 @@ namespace {
 // The chevrons sit in a 34 by 34 frame with a larger symbol than the rest.
 constexpr int kChevronFrame = 34;
 constexpr int kChevronSymbol = 26;
-constexpr int kSymbol = 22;
+// The buttons' symbols, left to right.
+constexpr const char* kSymbols[] = {"chevron.backward", "calendar",  "house",
+                                    "arrow.clockwise",  "gearshape", "chevron.forward"};
 
 }  // namespace
 
@@ -22,20 +24,20 @@ BottomToolbar::BottomToolbar(QWidget* parent) : QToolBar(parent) {
   setObjectName("bottomToolbar");
   setMovable(false);
   setFloatable(false);
-  setIconSize(QSize(kSymbol, kSymbol));
+  setIconSize(QSize(kSymbolSide, kSymbolSide));
   setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-  QToolButton* back = addButton("previousDay", "chevron.backward", tr("Previous day"));
+  QToolButton* back = addButton("previousDay", kSymbols[0], tr("Previous day"));
   addSpacer();
-  QToolButton* calendar = addButton("calendar", "calendar", tr("Calendar"));
+  QToolButton* calendar = addButton("calendar", kSymbols[1], tr("Calendar"));
   addSpacer();
-  QToolButton* today = addButton("today", "house", tr("Today"));
+  QToolButton* today = addButton("today", kSymbols[2], tr("Today"));
   addSpacer();
-  QToolButton* refresh = addButton("refresh", "arrow.clockwise", tr("Refresh"));
+  QToolButton* refresh = addButton("refresh", kSymbols[3], tr("Refresh"));
   addSpacer();
-  QToolButton* settings = addButton("settings", "gearshape", tr("Settings"));
+  QToolButton* settings = addButton("settings", kSymbols[4], tr("Settings"));
   addSpacer();
-  QToolButton* forward = addButton("nextDay", "chevron.forward", tr("Next day"));
+  QToolButton* forward = addButton("nextDay", kSymbols[5], tr("Next day"));
 
   // The label shows both its title and its symbol.
   settings->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -63,6 +65,12 @@ QToolButton* BottomToolbar::addButton(const char* objectName, const char* symbol
   button->setAutoRaise(true);
   addWidget(button);
   return button;
+}
+
+QStringList BottomToolbar::symbols() {
+  QStringList names;
+  for (const char* symbol : kSymbols) names << QString::fromLatin1(symbol);
+  return names;
 }
 
 // No minimum length, so the buttons spread evenly.

@@ -3,6 +3,7 @@
 // recompute, the preferences sheet and a day on, spread evenly. It only
 // reports presses; the screen changes the state.
 
+#include <QStringList>
 #include <QToolBar>
 
 class QToolButton;
@@ -13,6 +14,10 @@ class BottomToolbar : public QToolBar {
   Q_OBJECT
  public:
   explicit BottomToolbar(QWidget* parent = nullptr);
+
+  // The symbols of the buttons, and the size they are shown in.
+  static QStringList symbols();
+  static constexpr int kSymbolSide = 22;
 
   // Looks the symbols up again in the palette's text colour.
   void retint();

@@ -6,6 +6,7 @@
 #include <QThreadPool>
 
 #include "app/desktop_services.h"
+#include "app/main_window.h"
 #include "app/moon_art.h"
 #include "app/moon_picture.h"
 #include "app/moon_symbols.h"
@@ -25,10 +26,8 @@ int main(int argc, char* argv[]) {
   // the database is thread-safe, so a worker fills it while the main thread
   // builds the window, which needs it only when it first measures a text.
   QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
-  // The toolbar's overflow button reads the style's PNG icon, and Qt asks every
-  // image format plugin whether it reads PNG, loading each one with its
-  // libraries: loaded here on a worker, the main thread finds them loaded.
-  QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
+  // The symbols' files are read and drawn there too.
+  MainWindow::prepareSymbols(QGuiApplication::primaryScreen()->devicePixelRatio());
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // The moon's art is drawn beside the window's making, never in its way.
   setMoonArtOffThread(true);
@@ -39,6 +38,12 @@ int main(int argc, char* argv[]) {
   platform::DesktopTheme::shared().start();
 
   DesktopServices services;
+  // The overflow buttons of the menu bar and the toolbar read the style's PNG
+  // icons, and Qt asks every image format plugin whether it reads PNG, loading
+  // each one with its libraries: loaded here on a worker, the window's making
+  // finds them loaded. Not sooner: the dynamic loader's lock would hold up the
+  // main thread's own start.
+  QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
   TidewatchApp app(services.parts());
   app.show();
   return QApplication::exec();

@@ -5,6 +5,8 @@
 #include <QMenuBar>
 #include <QShowEvent>
 
+#include "app/bottom_toolbar.h"
+#include "app/section_rows.h"
 #include "app/window_fit.h"
 #include "platform/services/app_identity.h"
 #include "screens/help_link.h"
@@ -32,6 +34,15 @@ MainWindow::MainWindow(ContentView& content, ReportCalls& report, QWidget* paren
 
   connect(refresh_, &QAction::triggered, screen_, &MainScreen::refreshAction);
   connect(help_, &QAction::triggered, this, [&global = content.global] { openHelpPage(global.websiteHelp()); });
+}
+
+QFuture<void> MainWindow::prepareSymbols(qreal devicePixelRatio) {
+  // The column's headings and folds, then the toolbar's buttons.
+  const SymbolDrawing column{{"info.circle", "figure.mind.and.body", "moon.stars", "clock", "angle", "ruler",
+                              "calendar", "chevron.right", "chevron.up"},
+                             kSymbolSide};
+  return tidewatch::prepareSymbols({column, {BottomToolbar::symbols(), BottomToolbar::kSymbolSide, true}},
+                                   devicePixelRatio);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -2,6 +2,7 @@
 // The program's one window: the main screen, a "View" menu whose "Refresh"
 // (F5) is the desktop's pull-to-refresh, and a Help menu with one command.
 
+#include <QFuture>
 #include <QMainWindow>
 
 #include "app/main_screen.h"
@@ -15,6 +16,10 @@ class MainWindow : public QMainWindow {
  public:
   MainWindow(ContentView& content, ReportCalls& report, QWidget* parent = nullptr,
              const MainScreen::SectionMaker& sectionMaker = makeSections);
+
+  // Draws the symbols the window shows first on a worker thread, so that its
+  // making finds them drawn. The future ends when they are.
+  static QFuture<void> prepareSymbols(qreal devicePixelRatio);
 
   MainScreen& screen() const { return *screen_; }
   QAction* refreshCommand() const { return refresh_; }

@@ -25,11 +25,14 @@ QString toQString(const std::string& text);
 inline constexpr int kSpacing = 8;
 inline constexpr int kPadding = 16;
 
+// The side of a row's symbol, logical pixels.
+inline constexpr int kSymbolSide = 20;
+
 // A named symbol in the palette's text colour, re-tinted when the palette changes.
 class SymbolLabel : public QLabel {
   Q_OBJECT
  public:
-  explicit SymbolLabel(QWidget* parent = nullptr, int side = 20);
+  explicit SymbolLabel(QWidget* parent = nullptr, int side = kSymbolSide);
   // Does nothing when the name is unchanged.
   void setSymbol(const QString& name);
   const QString& symbol() const { return name_; }

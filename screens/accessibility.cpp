@@ -263,7 +263,11 @@ class FocusRing : public QObject {
   QList<QPointer<QWidget>> watched_;
 };
 
-QAccessibleInterface* interfaceFor(const QString&, QObject* object) {
+QAccessibleInterface* interfaceFor(const QString& className, QObject* object) {
+  // Qt asks once per class up the object's hierarchy; the answer depends on
+  // the object alone, so it is given at the first, the most derived class.
+  // Every shown widget is asked for, screen reader or not.
+  if (object == nullptr || className != QLatin1String(object->metaObject()->className())) return nullptr;
   auto* widget = qobject_cast<QWidget*>(object);
   if (widget == nullptr) return nullptr;
   if (auto* row = qobject_cast<CheckmarkRow*>(widget)) return new ChoiceInterface(row);

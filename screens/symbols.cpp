@@ -4,12 +4,18 @@
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
+#include <QMutex>
 #include <QPainter>
 #include <QPalette>
+#include <QPromise>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
+#include <QThreadPool>
+#include <QWaitCondition>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 namespace tidewatch {
@@ -28,16 +34,41 @@ QHash<QString, QPixmap>& drawnPixmaps() {
   return cache;
 }
 
-// A resource's ink in a square of `pixels`, untinted. Each file is read once
-// and drawn once per size: the toolbar alone asks for each of its symbols in
-// four sizes and two colours.
+// The resource symbols' inks, untinted, drawn once per name and size by
+// whichever thread first needs them: a worker preparing the first screen's
+// symbols, or the main thread. A thread needing an ink another one is drawing
+// waits for it rather than drawing it again.
+struct InkStore {
+  QMutex mutex;
+  QWaitCondition drawn;
+  QHash<QString, QImage> inks;
+  QSet<QString> drawing;
+  // Each file is read once: the toolbar alone asks for each of its symbols in
+  // four sizes and two colours. A renderer is taken out while it draws.
+  QHash<QString, QSvgRenderer*> renderers;
+  int made = 0;
+};
+
+InkStore& inkStore() {
+  // Never destroyed: the renderers are QObjects, and the cache outlives the application.
+  static auto* store = new InkStore;
+  return *store;
+}
+
 QImage svgInk(const QString& name, int pixels) {
-  // Never destroyed: a renderer is a QObject, and the cache outlives the application.
-  static auto* renderers = new QHash<QString, QSvgRenderer*>;
-  static QHash<QString, QImage> inks;
+  InkStore& store = inkStore();
   const QString key = name + QLatin1Char('|') + QString::number(pixels);
-  if (auto found = inks.constFind(key); found != inks.constEnd()) return *found;
-  QSvgRenderer*& svg = (*renderers)[name];
+  QSvgRenderer* svg = nullptr;
+  {
+    const QMutexLocker lock(&store.mutex);
+    for (;;) {
+      if (auto found = store.inks.constFind(key); found != store.inks.constEnd()) return *found;
+      if (!store.drawing.contains(key)) break;
+      store.drawn.wait(&store.mutex);
+    }
+    store.drawing.insert(key);
+    svg = store.renderers.take(name);
+  }
   if (svg == nullptr) svg = new QSvgRenderer(resourcePath(name));
   QImage ink(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
   ink.fill(Qt::transparent);
@@ -48,7 +79,19 @@ QImage svgInk(const QString& name, int pixels) {
   } else {
     ink = QImage();
   }
-  inks.insert(key, ink);
+  {
+    const QMutexLocker lock(&store.mutex);
+    store.inks.insert(key, ink);
+    store.drawing.remove(key);
+    ++store.made;
+    // Another thread may have read the file meanwhile; one renderer is kept.
+    if (store.renderers.contains(name)) {
+      delete svg;
+    } else {
+      store.renderers.insert(name, svg);
+    }
+  }
+  store.drawn.wakeAll();
   return ink;
 }
 
@@ -93,14 +136,23 @@ QPixmap symbolPixmap(const QString& name, int side, const QColor& tint, qreal de
 
 namespace {
 
+constexpr int kSides[] = {16, 24, 32, 48};
+
+// The smallest drawing that covers the area asked for, else the largest.
+int sideFor(const QSize& size) {
+  const qint64 asked = qint64(size.width()) * size.height();
+  for (int side : kSides) {
+    if (qint64(side) * side >= asked) return side;
+  }
+  return kSides[std::size(kSides) - 1];
+}
+
 // The symbol's icon, drawn only in the sizes it is asked for. It answers as an
 // icon holding the symbol in four sizes for the normal and the disabled look
 // would, a drawing of one of those sizes being made only when asked for: the
 // toolbar needs one size of each symbol, the menus' until they open none.
 class SymbolIconEngine : public QIconEngine {
  public:
-  static constexpr int kSides[] = {16, 24, 32, 48};
-
   SymbolIconEngine(QString name, QColor normal, QColor disabled)
       : name_(std::move(name)), normal_(normal), disabled_(disabled) {}
 
@@ -140,21 +192,46 @@ class SymbolIconEngine : public QIconEngine {
   QString key() const override { return QStringLiteral("SymbolIconEngine"); }
 
  private:
-  // The smallest drawing that covers the area asked for, else the largest.
-  static int sideFor(const QSize& size) {
-    const qint64 asked = qint64(size.width()) * size.height();
-    for (int side : kSides) {
-      if (qint64(side) * side >= asked) return side;
-    }
-    return kSides[std::size(kSides) - 1];
-  }
-
   QString name_;
   QColor normal_;
   QColor disabled_;
 };
 
 }  // namespace
+
+QFuture<void> prepareSymbols(const QList<SymbolDrawing>& drawings, qreal devicePixelRatio) {
+  // Read here: the painters are the main thread's.
+  QList<std::pair<QString, int>> inks;
+  for (const SymbolDrawing& drawing : drawings) {
+    const int pixels = qMax(1, qRound(drawing.side * devicePixelRatio));
+    for (const QString& name : drawing.names) {
+      if (painters().contains(name) || !QFile::exists(resourcePath(name))) continue;
+      inks.append({name, drawing.icons ? sideFor(QSize(pixels, pixels)) : pixels});
+    }
+  }
+  auto promise = std::make_shared<QPromise<void>>();
+  QFuture<void> done = promise->future();
+  promise->start();
+  QThreadPool::globalInstance()->start([inks, promise] {
+    for (const auto& [name, pixels] : inks) svgInk(name, pixels);
+    promise->finish();
+  });
+  return done;
+}
+
+int symbolInksDrawn() {
+  InkStore& store = inkStore();
+  const QMutexLocker lock(&store.mutex);
+  return store.made;
+}
+
+void forgetSymbolDrawings() {
+  drawnPixmaps().clear();
+  InkStore& store = inkStore();
+  const QMutexLocker lock(&store.mutex);
+  // Inks being drawn stay: their threads wait for them.
+  store.inks.clear();
+}
 
 QIcon symbolIcon(const QString& name) {
   const QPalette palette = QApplication::palette();

@@ -14,6 +14,7 @@
 #include "app/bottom_toolbar.h"
 #include "app/tidewatch_app.h"
 #include "app/window_fit.h"
+#include "screens/symbols.h"
 #include "settings/preference_codes.h"
 #include "window_fixture.h"
 
@@ -50,6 +51,18 @@ TEST(Startup, AFreshStoreHoldsEveryPreferenceAndTheMarker) {
   EXPECT_EQ(reopened.integerForKey("moonNameFor"), MoonNameArea_EnglishMedieval);
   EXPECT_TRUE(reopened.boolForKey("depictDistance"));
   EXPECT_FALSE(reopened.boolForKey("wantNotifications"));
+}
+
+// What the window shows at the start was drawn ahead of it, so its making
+// draws no symbol itself.
+TEST(Startup, TheWindowDrawsNoSymbolThatWasNotDrawnAhead) {
+  forgetSymbolDrawings();
+  MainWindow::prepareSymbols(QGuiApplication::primaryScreen()->devicePixelRatio()).waitForFinished();
+  const int ahead = symbolInksDrawn();
+  AppHarness h;
+  h.app.show();
+  h.app.window().grab();
+  EXPECT_EQ(symbolInksDrawn(), ahead);
 }
 
 TEST(Startup, TheIconTimerSetsTheIconOnceAfterTheWindowShows) {

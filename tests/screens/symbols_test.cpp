@@ -66,5 +66,28 @@ TEST(Symbols, UnknownNameIsTransparentAndPaintersWinOverResources) {
   EXPECT_EQ(symbolPixmap("test.square", 10, Qt::blue).toImage().pixel(5, 5), QColor(Qt::blue).rgba());
 }
 
+// Drawn ahead on a worker, a symbol is the drawing this thread would make,
+// and it is not drawn again when asked for; names drawn by a painter or
+// without a file are left to the thread that asks.
+TEST(Symbols, DrawingsMadeAheadAreTheOnesAskedFor) {
+  registerSymbol("test.painted", [](QPainter& p, const QRectF& r, const QColor& c) { p.fillRect(r, c); });
+  const QColor tint(0, 120, 200);
+  const auto drawn = [&] {
+    return std::pair(symbolPixmap("gearshape", 20, tint, 2.0).toImage(),
+                     symbolIcon("house").pixmap(QSize(22, 22), 2.0).toImage());
+  };
+  forgetSymbolDrawings();
+  const auto [own, ownIcon] = drawn();
+  forgetSymbolDrawings();
+  const int before = symbolInksDrawn();
+  prepareSymbols({{{"gearshape", "no.such.symbol", "test.painted"}, 20}, {{"house"}, 22, true}}, 2.0).waitForFinished();
+  const int ahead = symbolInksDrawn();
+  EXPECT_EQ(ahead, before + 2);
+  const auto [prepared, preparedIcon] = drawn();
+  EXPECT_EQ(symbolInksDrawn(), ahead);
+  EXPECT_EQ(prepared, own);
+  EXPECT_EQ(preparedIcon, ownIcon);
+}
+
 }  // namespace
 }  // namespace tidewatch
