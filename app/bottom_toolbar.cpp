@@ -24,7 +24,7 @@ BottomToolbar::BottomToolbar(QWidget* parent) : QToolBar(parent) {
   setObjectName("bottomToolbar");
   setMovable(false);
   setFloatable(false);
-  setIconSize(QSize(kSymbolSide, kSymbolSide));
+  setIconSize(QSize(kIconSide, kIconSide));
   setToolButtonStyle(Qt::ToolButtonIconOnly);
 
   QToolButton* back = addButton("previousDay", kSymbols[0], tr("Previous day"));

@@ -17,7 +17,7 @@ class BottomToolbar : public QToolBar {
 
   // The symbols of the buttons, and the size they are shown in.
   static QStringList symbols();
-  static constexpr int kSymbolSide = 22;
+  static constexpr int kIconSide = 22;
 
   // Looks the symbols up again in the palette's text colour.
   void retint();
