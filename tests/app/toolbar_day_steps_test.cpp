@@ -114,8 +114,7 @@ TEST(Toolbar, TheChevronsAreDrawnAtTheirLargerSize) {
     EXPECT_NEAR(inkedRows(button->grab().toImage(), text), large, 1) << name;
   }
   auto* today = h.main().toolbar()->findChild<QToolButton*>("today");
-  EXPECT_NEAR(inkedRows(today->grab().toImage(), text),
-              inkedRows(symbolPixmap("house", 22, text).toImage(), text), 1);
+  EXPECT_NEAR(inkedRows(today->grab().toImage(), text), inkedRows(symbolPixmap("house", 22, text).toImage(), text), 1);
 }
 
 // The symbols are drawn in the palette's text colour, light or dark; the whole
