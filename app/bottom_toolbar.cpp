@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QSizePolicy>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 
 #include "screens/accessibility.h"
@@ -11,6 +12,7 @@
 namespace tidewatch {
 namespace {
 
+constexpr int kSymbol = 22;
 // The chevrons sit in a 34 by 34 frame with a larger symbol than the rest.
 constexpr int kChevronFrame = 34;
 constexpr int kChevronSymbol = 26;
@@ -18,13 +20,26 @@ constexpr int kChevronSymbol = 26;
 constexpr const char* kSymbols[] = {"chevron.backward", "calendar",  "house",
                                     "arrow.clockwise",  "gearshape", "chevron.forward"};
 
+// In a tool bar, QToolButton draws its symbol at the bar's icon size whatever
+// its own; these draw theirs at their own, so the chevrons can be larger.
+class BarButton : public PlainFocusButton<QToolButton> {
+ public:
+  using PlainFocusButton::PlainFocusButton;
+
+ protected:
+  void initStyleOption(QStyleOptionToolButton* option) const override {
+    PlainFocusButton::initStyleOption(option);
+    option->iconSize = iconSize();
+  }
+};
+
 }  // namespace
 
 BottomToolbar::BottomToolbar(QWidget* parent) : QToolBar(parent) {
   setObjectName("bottomToolbar");
   setMovable(false);
   setFloatable(false);
-  setIconSize(QSize(kIconSide, kIconSide));
+  setIconSize(QSize(kSymbol, kSymbol));
   setToolButtonStyle(Qt::ToolButtonIconOnly);
 
   QToolButton* back = addButton("previousDay", kSymbols[0], tr("Previous day"));
@@ -55,7 +70,8 @@ BottomToolbar::BottomToolbar(QWidget* parent) : QToolBar(parent) {
 }
 
 QToolButton* BottomToolbar::addButton(const char* objectName, const char* symbol, const QString& text) {
-  auto* button = new PlainFocusButton<QToolButton>(this);
+  auto* button = new BarButton(this);
+  button->setIconSize(iconSize());
   ringOnFocus(*button, 0, 6);
   button->setObjectName(objectName);
   button->setProperty("symbol", QString::fromLatin1(symbol));
@@ -67,10 +83,11 @@ QToolButton* BottomToolbar::addButton(const char* objectName, const char* symbol
   return button;
 }
 
-QStringList BottomToolbar::symbols() {
+QList<SymbolDrawing> BottomToolbar::symbolDrawings() {
   QStringList names;
   for (const char* symbol : kSymbols) names << QString::fromLatin1(symbol);
-  return names;
+  const QStringList chevrons = {names.takeFirst(), names.takeLast()};
+  return {{names, kSymbol, true}, {chevrons, kChevronSymbol, true}};
 }
 
 // No minimum length, so the buttons spread evenly.

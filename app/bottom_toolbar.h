@@ -3,8 +3,10 @@
 // recompute, the preferences sheet and a day on, spread evenly. It only
 // reports presses; the screen changes the state.
 
-#include <QStringList>
+#include <QList>
 #include <QToolBar>
+
+#include "screens/symbols.h"
 
 class QToolButton;
 
@@ -15,9 +17,8 @@ class BottomToolbar : public QToolBar {
  public:
   explicit BottomToolbar(QWidget* parent = nullptr);
 
-  // The symbols of the buttons, and the size they are shown in.
-  static QStringList symbols();
-  static constexpr int kIconSide = 22;
+  // The buttons' symbols, as the bar draws them.
+  static QList<SymbolDrawing> symbolDrawings();
 
   // Looks the symbols up again in the palette's text colour.
   void retint();

@@ -41,8 +41,7 @@ QFuture<void> MainWindow::prepareSymbols(qreal devicePixelRatio) {
   const SymbolDrawing column{{"info.circle", "figure.mind.and.body", "moon.stars", "clock", "angle", "ruler",
                               "calendar", "chevron.right", "chevron.up"},
                              kSymbolSide};
-  return tidewatch::prepareSymbols({column, {BottomToolbar::symbols(), BottomToolbar::kIconSide, true}},
-                                   devicePixelRatio);
+  return tidewatch::prepareSymbols(QList<SymbolDrawing>{column} + BottomToolbar::symbolDrawings(), devicePixelRatio);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

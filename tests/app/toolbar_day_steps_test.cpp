@@ -80,6 +80,43 @@ TEST(Toolbar, SixButtonsWithTheirSymbolsInOrder) {
   EXPECT_EQ(h.main().toolbar()->findChild<QToolButton*>("settings")->text(), "Settings");
 }
 
+// The rows of `image` holding pixels near the colour `ink`.
+int inkedRows(const QImage& image, const QColor& ink) {
+  int top = -1;
+  int bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.alpha() > 128 && qAbs(c.red() - ink.red()) < 60 && qAbs(c.green() - ink.green()) < 60 &&
+          qAbs(c.blue() - ink.blue()) < 60) {
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+    }
+  }
+  return top < 0 ? 0 : bottom - top + 1;
+}
+
+// The day chevrons are drawn larger than the other symbols: at their own
+// size, not at the bar's.
+TEST(Toolbar, TheChevronsAreDrawnAtTheirLargerSize) {
+  testing::PinnedDevice device;
+  testing::WindowHarness h;
+  h.window.show();
+  testing::nextTurn();
+  const QColor text = QApplication::palette().color(QPalette::WindowText);
+  const int large = inkedRows(symbolPixmap("chevron.backward", 26, text).toImage(), text);
+  const int plain = inkedRows(symbolPixmap("chevron.backward", 22, text).toImage(), text);
+  ASSERT_GE(large - plain, 2);
+  for (const char* name : {"previousDay", "nextDay"}) {
+    auto* button = h.main().toolbar()->findChild<QToolButton*>(name);
+    EXPECT_NEAR(inkedRows(button->grab().toImage(), text), large, 1) << name;
+  }
+  auto* today = h.main().toolbar()->findChild<QToolButton*>("today");
+  EXPECT_NEAR(inkedRows(today->grab().toImage(), text), inkedRows(symbolPixmap("house", 22, text).toImage(), text), 1);
+}
+
 // The symbols are drawn in the palette's text colour, light or dark; the whole
 // window is saved for people to look at.
 TEST(Toolbar, SymbolsTakeTheTextColourOfEitherTheme) {
@@ -104,17 +141,21 @@ TEST(Toolbar, SymbolsTakeTheTextColourOfEitherTheme) {
       }
       EXPECT_GT(inked, 10) << name;
     }
+    // The saved picture shows a report, as the program does from its first paint.
+    h.content.updateInfo();
+    h.app.window().screen().render();
+    testing::nextTurn();
     const QString file = testing::grabPath(theme == 2 ? "main_window_dark.png" : "main_window.png");
     const QImage shot = h.app.window().grab().toImage();
-    // The column follows the theme too.
-    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2).lightness() < 128, theme == 2);
+    // The column follows the theme too (its side margin).
+    EXPECT_EQ(shot.pixelColor(4, shot.height() / 2).lightness() < 128, theme == 2);
     // And so do the report's cards, however deep in the column they stand.
     int shown = 0;
     for (Card* card : h.app.window().findChildren<Card*>()) {
       if (!card->isVisible()) continue;
       ++shown;
       const QImage panel = card->grab().toImage();
-      EXPECT_EQ(panel.pixelColor(panel.width() / 2, panel.height() / 2).lightness() < 128, theme == 2);
+      EXPECT_EQ(panel.pixelColor(6, panel.height() / 2).lightness() < 128, theme == 2);
     }
     EXPECT_GT(shown, 0);
     EXPECT_TRUE(shot.save(file)) << file.toStdString();
