@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QSpacerItem>
+#include <array>
 
 #include "app/section_rows.h"
 #include "lunar/date_texts.h"
@@ -104,6 +105,7 @@ void EventsSection::buildLayout() {
   card_ = new Card(this);
   outer_->addWidget(card_);
   auto* column = new QVBoxLayout(card_);
+  cardColumn_ = column;
   column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
   column->setSpacing(kSpacing);
 
@@ -151,6 +153,15 @@ void EventsSection::render(const ScreenState& state) {
   const Qt::ScreenOrientation orientation = state.view.orientation;
   const bool landscape = orientation == Qt::LandscapeOrientation || orientation == Qt::InvertedLandscapeOrientation;
   const bool dateInline = state.isPad && landscape;
+  // A row shown in a shown list lays out the list, the card and the section
+  // at once, so showing a month's rows one by one would lay them out again
+  // and again; held while the rows change, they are laid out once, after.
+  bool rowsChange = rows_.size() < events.size();
+  for (std::size_t i = 0; i < rows_.size(); ++i) rowsChange |= rows_[i]->isHidden() == (i < events.size());
+  const std::array<QLayout*, 3> held{listRows_, cardColumn_, outer_};
+  if (rowsChange) {
+    for (QLayout* layout : held) layout->setEnabled(false);
+  }
   while (rows_.size() < events.size()) {
     rows_.push_back(new EventRow(list_));
     listRows_->addWidget(rows_.back());
@@ -160,6 +171,13 @@ void EventsSection::render(const ScreenState& state) {
       rows_[i]->present(events[i], dateInline);
     } else {
       setShown(rows_[i], false);
+    }
+  }
+  if (rowsChange) {
+    // A held layout ignores what happens to it, so it is laid out anew.
+    for (QLayout* layout : held) {
+      layout->setEnabled(true);
+      layout->invalidate();
     }
   }
 }

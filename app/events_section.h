@@ -31,6 +31,7 @@ class EventsSection : public Section {
 
   QVBoxLayout* outer_;
   Card* card_;
+  QVBoxLayout* cardColumn_;
   TapRow* header_;
   QLabel* title_;
   SymbolLabel* arrow_;

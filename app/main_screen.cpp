@@ -36,6 +36,29 @@ class ColumnContent : public QWidget {
   }
 };
 
+// The column's sections, one under the other. The scroll area gives the
+// column the height its texts need only once its layout has run, so texts that
+// grew would first be squeezed into the old height and every section laid out
+// twice: the column grows first and is laid out once, at its new height.
+class ColumnLayout : public QVBoxLayout {
+ public:
+  using QVBoxLayout::QVBoxLayout;
+  void setGeometry(const QRect& rect) override {
+    QWidget* column = parentWidget();
+    if (column->isVisible()) {
+      // What the scroll area will give it: its height for its width, or its minimum.
+      const int needed =
+          hasHeightForWidth() ? totalHeightForWidth(column->width()) : totalMinimumSize().height();
+      if (needed > column->height()) {
+        column->resize(column->width(), needed);
+        // Laid out by the resize, unless a limit kept the column from growing.
+        if (column->height() >= needed) return;
+      }
+    }
+    QVBoxLayout::setGeometry(rect);
+  }
+};
+
 }  // namespace
 
 // Renders asked for while it is held wait for the end of the outermost one.
@@ -77,7 +100,7 @@ void MainScreen::buildLayout(const SectionMaker& sectionMaker) {
   column_ = new PullToRefreshArea(this);
   auto* stack = new ColumnContent(column_);
   stack->setObjectName("columnContent");
-  auto* layout = new QVBoxLayout(stack);
+  auto* layout = new ColumnLayout(stack);
   layout->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
   // Placed while still empty: the scroll area measures what it is given at once,
   // and the sections' texts are measured when the window is laid out.

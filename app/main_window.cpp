@@ -44,6 +44,16 @@ QFuture<void> MainWindow::prepareSymbols(qreal devicePixelRatio) {
   return tidewatch::prepareSymbols(QList<SymbolDrawing>{column} + BottomToolbar::symbolDrawings(), devicePixelRatio);
 }
 
+void MainWindow::setVisible(bool visible) {
+  // Sized for a low screen before the first show, the column is laid out at
+  // the height it keeps, not at its full height first.
+  if (visible && !fitted_) {
+    create();  // the frame, where the platform knows it before the show
+    fitSizeIntoScreen(*this);
+  }
+  QMainWindow::setVisible(visible);
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (event->spontaneous() || fitted_) return;

@@ -25,6 +25,8 @@ class MainWindow : public QMainWindow {
   QAction* refreshCommand() const { return refresh_; }
   QAction* helpCommand() const { return help_; }
 
+  void setVisible(bool visible) override;
+
  protected:
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;

@@ -131,6 +131,41 @@ TEST_F(EventsSectionTest, TheDateFollowsTheDescriptionOnlyOnAPadInLandscape) {
   }
 }
 
+// Shown one by one inside a shown list, a month's rows would each lay out the
+// list, the card and the section again: the list is sized with the card and
+// the section around it, not once for every row.
+TEST_F(EventsSectionTest, AMonthOfRowsIsLaidOutOnceAfterTheyAreShown) {
+  struct Resizes : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      count += event->type() == QEvent::Resize;
+      return false;
+    }
+  };
+  fill(0);
+  EventsSection section;
+  section.resize(398, 900);
+  section.show();
+  section.render(state());
+  QApplication::processEvents();
+  QWidget& list = child(section, "eventsList");
+  Resizes resizes;
+  list.installEventFilter(&resizes);
+  fill(17);
+  section.render(state());
+  QApplication::processEvents();
+  EXPECT_LE(resizes.count, 2);
+  // And laid out all the same: every row below the one before, inside the list.
+  int bottom = -1;
+  for (QWidget* row : section.shownRows()) {
+    EXPECT_GT(row->height(), 0);
+    EXPECT_GT(row->geometry().top(), bottom);
+    bottom = row->geometry().bottom();
+  }
+  EXPECT_EQ(section.shownRows().size(), 17u);
+  EXPECT_LE(bottom, list.height());
+}
+
 // The title and each row keep to one line where the column has room, and wrap
 // inside a narrow column instead of widening it, which would cut every section
 // of the column on the right.

@@ -6,6 +6,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QMoveEvent>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
@@ -221,33 +222,42 @@ class MoveCounter : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Move) ++moves;
+    if (event->type() == QEvent::Move) {
+      const auto* move = static_cast<QMoveEvent*>(event);
+      moves += move->pos() != move->oldPos();
+    }
     return false;
   }
 };
 
 // Rows shown one by one while the sections render are laid out with the
-// column once, after the render, not once per row.
+// column once, after the render, not once per row; a column that grows past
+// the window is laid out at its new height, not squeezed into the old first.
 TEST(MainScreenColumn, ARenderLaysTheColumnOutOnce) {
-  testing::PinnedDevice device;
-  testing::Screen screen;
-  testing::RecordingReport report{screen.view};
-  GrowingSection* growing = nullptr;
-  ProbeSection* below = nullptr;
-  MainWindow window(screen.view, report, nullptr, [&](QWidget* parent) {
-    growing = new GrowingSection(parent);
-    below = new ProbeSection(parent, 50);
-    return std::vector<Section*>{growing, below};
-  });
-  window.show();
-  nextTurn();
-  MoveCounter counter;
-  below->installEventFilter(&counter);
-  growing->rowsToAdd = 12;
-  window.screen().render();
-  EXPECT_EQ(counter.moves, 1);
-  EXPECT_GE(growing->height(), 12 * 20);
-  EXPECT_GT(below->y(), growing->geometry().bottom());
+  for (const int rows : {12, 60}) {
+    SCOPED_TRACE(rows);
+    testing::PinnedDevice device;
+    testing::Screen screen;
+    testing::RecordingReport report{screen.view};
+    GrowingSection* growing = nullptr;
+    ProbeSection* below = nullptr;
+    MainWindow window(screen.view, report, nullptr, [&](QWidget* parent) {
+      growing = new GrowingSection(parent);
+      below = new ProbeSection(parent, 50);
+      return std::vector<Section*>{growing, below};
+    });
+    window.show();
+    nextTurn();
+    MoveCounter counter;
+    below->installEventFilter(&counter);
+    growing->rowsToAdd = rows;
+    window.screen().render();
+    EXPECT_EQ(counter.moves, 1);
+    EXPECT_GE(growing->height(), rows * 20);
+    EXPECT_GT(below->y(), growing->geometry().bottom());
+    nextTurn();
+    EXPECT_EQ(counter.moves, 1);
+  }
 }
 
 // The sections read some preferences themselves; a switch in the preferences

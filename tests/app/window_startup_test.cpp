@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
@@ -192,6 +193,29 @@ TEST(WindowFit, ShrinksAndMovesOntoTheScreen) {
       EXPECT_EQ(window.geometry(), c.asked);
     }
   }
+}
+
+// On a screen lower than the window, the window is sized before its first
+// show: laid out at the height it keeps, not at its full height first.
+TEST(WindowFit, TheMainWindowIsSizedForALowScreenBeforeItsFirstShow) {
+  struct Resizes : QObject {
+    std::vector<QSize> seen;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Resize) seen.push_back(static_cast<QResizeEvent*>(event)->size());
+      return false;
+    }
+  };
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  testing::WindowHarness h;
+  h.window.resize(430, available.height() + 200);
+  Resizes resizes;
+  h.window.installEventFilter(&resizes);
+  h.window.show();
+  testing::nextTurn();
+  ASSERT_EQ(resizes.seen.size(), 1u);
+  EXPECT_LE(resizes.seen.front().height(), available.height());
+  EXPECT_EQ(resizes.seen.front().width(), 430);
+  EXPECT_TRUE(available.contains(h.window.frameGeometry()));
 }
 
 TEST(Startup, RefreshCommandIsF5) {
