@@ -47,8 +47,7 @@ class ColumnLayout : public QVBoxLayout {
     QWidget* column = parentWidget();
     if (column->isVisible()) {
       // What the scroll area will give it: its height for its width, or its minimum.
-      const int needed =
-          hasHeightForWidth() ? totalHeightForWidth(column->width()) : totalMinimumSize().height();
+      const int needed = hasHeightForWidth() ? totalHeightForWidth(column->width()) : totalMinimumSize().height();
       if (needed > column->height()) {
         column->resize(column->width(), needed);
         // Laid out by the resize, unless a limit kept the column from growing.
