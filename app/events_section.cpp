@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QSpacerItem>
-#include <array>
 
 #include "app/section_rows.h"
 #include "lunar/date_texts.h"
@@ -153,15 +152,10 @@ void EventsSection::render(const ScreenState& state) {
   const Qt::ScreenOrientation orientation = state.view.orientation;
   const bool landscape = orientation == Qt::LandscapeOrientation || orientation == Qt::InvertedLandscapeOrientation;
   const bool dateInline = state.isPad && landscape;
-  // A row shown in a shown list lays out the list, the card and the section
-  // at once, so showing a month's rows one by one would lay them out again
-  // and again; held while the rows change, they are laid out once, after.
+  // Rows added, shown or hidden lay the list, the card and the section out once.
   bool rowsChange = rows_.size() < events.size();
   for (std::size_t i = 0; i < rows_.size(); ++i) rowsChange |= rows_[i]->isHidden() == (i < events.size());
-  const std::array<QLayout*, 3> held{listRows_, cardColumn_, outer_};
-  if (rowsChange) {
-    for (QLayout* layout : held) layout->setEnabled(false);
-  }
+  const LayoutHold held({listRows_, cardColumn_, outer_}, rowsChange);
   while (rows_.size() < events.size()) {
     rows_.push_back(new EventRow(list_));
     listRows_->addWidget(rows_.back());
@@ -171,13 +165,6 @@ void EventsSection::render(const ScreenState& state) {
       rows_[i]->present(events[i], dateInline);
     } else {
       setShown(rows_[i], false);
-    }
-  }
-  if (rowsChange) {
-    // A held layout ignores what happens to it, so it is laid out anew.
-    for (QLayout* layout : held) {
-      layout->setEnabled(true);
-      layout->invalidate();
     }
   }
 }

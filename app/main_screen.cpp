@@ -10,6 +10,7 @@
 #include "app/bottom_toolbar.h"
 #include "app/mask_flip.h"
 #include "app/pull_to_refresh.h"
+#include "app/section_rows.h"
 #include "app/window_fit.h"
 #include "lunar/calendar_day.h"
 #include "lunar/moon_light.h"
@@ -140,14 +141,11 @@ void MainScreen::render() {
   }
   renderWanted_ = false;
   const ScreenState state{content_, view_, UIDevice::isIPad()};
-  // Each row a section shows lays out every layout above it at once; held
-  // while the sections render, the column is laid out once, after them. A
-  // held layout ignores what happens to it, so it is laid out anew.
-  QLayout* columnLayout = column_->widget()->layout();
-  columnLayout->setEnabled(false);
-  for (Section* section : sections_) section->render(state);
-  columnLayout->setEnabled(true);
-  columnLayout->invalidate();
+  {
+    // The column is laid out once, after the sections.
+    const LayoutHold held({column_->widget()->layout()});
+    for (Section* section : sections_) section->render(state);
+  }
   // The new texts laid out now, before anything is painted: laid out later,
   // the column would be painted as it was and then again. Not while a
   // recompute is on its way: it renders before any paint, and only its texts

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -112,6 +113,19 @@ void setAccessibleText(QWidget* widget, const QString& name) {
 
 void setShown(QWidget* widget, bool shown) {
   if (widget->isHidden() == shown) widget->setVisible(shown);
+}
+
+LayoutHold::LayoutHold(std::initializer_list<QLayout*> layouts, bool hold) {
+  if (!hold) return;
+  layouts_.assign(layouts);
+  for (QLayout* layout : layouts_) layout->setEnabled(false);
+}
+
+LayoutHold::~LayoutHold() {
+  for (QLayout* layout : layouts_) {
+    layout->setEnabled(true);
+    layout->invalidate();
+  }
 }
 
 }  // namespace tidewatch

@@ -5,7 +5,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QString>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/text_label.h"
 #include "screens/accessibility.h"
@@ -13,6 +15,8 @@
 
 class QBoxLayout;
 class QVBoxLayout;
+
+class QLayout;
 
 namespace tidewatch {
 
@@ -99,5 +103,20 @@ void setLabelText(QLabel* label, const QString& text);
 // The same for the name a screen reader reads, which announces every setting.
 void setAccessibleText(QWidget* widget, const QString& name);
 void setShown(QWidget* widget, bool shown);
+
+// A widget shown inside a shown parent lays out every layout above it at once,
+// so showing rows one by one lays them out again and again. Held while it
+// lives, a layout is laid out once, after: it ignores what happens to it
+// meanwhile, so it is laid out anew when released.
+class LayoutHold {
+ public:
+  explicit LayoutHold(std::initializer_list<QLayout*> layouts, bool hold = true);
+  ~LayoutHold();
+  LayoutHold(const LayoutHold&) = delete;
+  LayoutHold& operator=(const LayoutHold&) = delete;
+
+ private:
+  std::vector<QLayout*> layouts_;
+};
 
 }  // namespace tidewatch
