@@ -25,6 +25,9 @@ namespace tidewatch {
 
 namespace {
 
+// The recompute handler's turn, posted when the recompute signal changes.
+const QEvent::Type kRecomputeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
 // The scrolled content of the column. Its preferred size is the size it has:
 // asked for another, its layout would lay every text out again at a width it
 // never gets, whenever the scroll area checks its size.
@@ -115,6 +118,10 @@ void MainScreen::buildLayout(const SectionMaker& sectionMaker) {
   layout->addWidget(closing);
   layout->addStretch(1);
   keepFocusInView(*column_);
+  // A report nearly always fills more than the window: with the bar there
+  // from the start, the first report is laid out at the width it keeps, not
+  // first at the full width and then again beside the bar.
+  column_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
   toolbar_ = new BottomToolbar(this);
   auto* outer = new QVBoxLayout(this);
@@ -206,7 +213,15 @@ void MainScreen::invertRefreshInfo() {
   view_.refreshInfo = !view_.refreshInfo;
   if (recomputePending_) return;
   recomputePending_ = true;
-  QMetaObject::invokeMethod(this, &MainScreen::recompute, Qt::QueuedConnection);
+  // Ahead of the layout requests already waiting: they would lay out the
+  // texts of a report that is about to be replaced.
+  QCoreApplication::postEvent(this, new QEvent(kRecomputeEvent), Qt::HighEventPriority);
+}
+
+bool MainScreen::event(QEvent* event) {
+  if (event->type() != kRecomputeEvent) return QWidget::event(event);
+  recompute();
+  return true;
 }
 
 void MainScreen::recompute() {
@@ -215,6 +230,11 @@ void MainScreen::recompute() {
   report_.setupNotifications();
   updateInfo();
   render();
+  // The first report for the place is laid out: from now on the bar shows
+  // only while the column is taller than the window.
+  if (column_->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
+    column_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
 }
 
 void MainScreen::refreshAction() {

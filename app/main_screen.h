@@ -65,6 +65,7 @@ class MainScreen : public QWidget {
   PreferencesView* preferencesSheet() const { return preferences_; }
 
  protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   // A key no control took (PageDown on a toolbar button) scrolls the column.
   void keyPressEvent(QKeyEvent* event) override;

@@ -3,9 +3,12 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "app/moon_art.h"
 #include "app/moon_shape.h"
@@ -73,6 +76,7 @@ void MoonPicture::setArt(const QImage& newMoon, const QImage& fullMoon) {
   standInNew_ = newMoon;
   standInFull_ = fullMoon;
   prepared_ = {};
+  composed_ = {};
 }
 
 QRectF MoonPicture::square(const QRectF& block) const {
@@ -80,14 +84,16 @@ QRectF MoonPicture::square(const QRectF& block) const {
   return {block.center().x() - side / 2, block.center().y() - side / 2, side, side};
 }
 
-QPainterPath MoonPicture::litMask(const QRectF& square) const {
-  const QPainterPath lit = drawMoon{look_.percentLit / 100}.path(QRectF(QPointF(0, 0), square.size()));
+QPainterPath MoonPicture::litMask(const QRectF& square) const { return litMask(look_, square); }
+
+QPainterPath MoonPicture::litMask(const Look& look, const QRectF& square) {
+  const QPainterPath lit = drawMoon{look.percentLit / 100}.path(QRectF(QPointF(0, 0), square.size()));
   // Read from the last step to the first: centre on the origin, mirror about
   // the vertical axis, tilt (the mirrored shape is the one tilted), put back.
   QTransform turn;
   turn.translate(square.center().x(), square.center().y());
-  turn.rotate(look_.tilt);
-  turn.rotate(look_.degrees, Qt::YAxis);
+  turn.rotate(look.tilt);
+  turn.rotate(look.degrees, Qt::YAxis);
   turn.translate(-square.width() / 2, -square.height() / 2);
   return turn.map(lit);
 }
@@ -110,24 +116,94 @@ bool MoonPicture::prepare(int pixels) {
 }
 
 void MoonPicture::paint(QPainter& painter, const QRectF& block, qreal devicePixelRatio) {
-  if (!(look_.imgSize > 0) || !std::isfinite(look_.imgSize)) return;
-  const QRectF frame = square(block);
+  const std::optional<QRectF> frame = ready(block, devicePixelRatio);
+  if (!frame) return;
+  const QTransform toDevice = painter.deviceTransform();
+  const std::optional<Placed> placed = place(toDevice, *frame);
+  if (!placed) {
+    draw(painter, *frame, look_, prepared_);
+    return;
+  }
+  if (!(composed_.key == placed->key) || !composed_.image.isValid()) compose(placed->key);
+  // Copied pixel for pixel: the target maps onto the picture's own pixels.
+  painter.drawImage(toDevice.inverted().mapRect(QRectF(placed->pixels)), composed_.image.result());
+}
+
+void MoonPicture::prepareFor(const QRectF& block, qreal devicePixelRatio) {
+  const std::optional<QRectF> frame = ready(block, devicePixelRatio);
+  if (!frame) return;
+  // A widget lies on whole device pixels: only the ratio places the picture.
+  const std::optional<Placed> placed = place(QTransform::fromScale(devicePixelRatio, devicePixelRatio), *frame);
+  if (placed && !(composed_.key == placed->key)) compose(placed->key);
+}
+
+std::optional<QRectF> MoonPicture::ready(const QRectF& block, qreal devicePixelRatio) {
+  if (!(look_.imgSize > 0) || !std::isfinite(look_.imgSize)) return std::nullopt;
   // The art is drawn for the whole block and scaled down to the day's size:
   // the size changes with the distance every day, the art should not be redrawn.
   const double side = std::max<double>(look_.imgSize, MoonPictureSection::kBlockHeight);
   // Until the art is drawn the block stays empty; it is painted again then.
-  if (!prepare(artPixels(side, devicePixelRatio))) return;
-  const double scale = look_.imgSize / prepared_.pixels;
+  if (!prepare(artPixels(side, devicePixelRatio))) return std::nullopt;
+  return square(block);
+}
 
+std::optional<MoonPicture::Placed> MoonPicture::place(const QTransform& toDevice, const QRectF& frame) const {
+  // Only where logical pixels lie on whole device pixels (no turn, no shear,
+  // one scale both ways, a whole-pixel offset) can a picture drawn apart be copied in place.
+  const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-9; };
+  if (toDevice.type() > QTransform::TxScale || toDevice.m11() != toDevice.m22() || !whole(toDevice.dx()) ||
+      !whole(toDevice.dy())) {
+    return std::nullopt;
+  }
+  // Scaled apart from the offset, so that a widget's offset changes nothing of the picture.
+  const QRectF scaled(frame.x() * toDevice.m11(), frame.y() * toDevice.m22(), frame.width() * toDevice.m11(),
+                      frame.height() * toDevice.m22());
+  if (scaled.isEmpty()) return std::nullopt;
+  const QPoint topLeft(static_cast<int>(std::floor(scaled.left())), static_cast<int>(std::floor(scaled.top())));
+  const QPoint bottomRight(static_cast<int>(std::ceil(scaled.right())) - 1,
+                           static_cast<int>(std::ceil(scaled.bottom())) - 1);
+  const QPoint offset(static_cast<int>(std::round(toDevice.dx())), static_cast<int>(std::round(toDevice.dy())));
+  return Placed{{look_, prepared_.pixels, toDevice.m11(), frame.size(), scaled.translated(-topLeft)},
+                QRect(topLeft, bottomRight).translated(offset)};
+}
+
+void MoonPicture::compose(const Composed::Key& key) {
+  // Qt 6.4 hands every fill of more than about 96 rows made on the UI thread
+  // to its thread pool and waits for it, a few times for the moon; drawn on a
+  // pool thread, the same fills stay in line there and the UI thread at most
+  // waits once, for the finished picture.
+  auto promise = std::make_shared<QPromise<QImage>>();
+  composed_ = {key, promise->future()};
+  promise->start();
+  QThreadPool* pool = QThreadPool::globalInstance();
+  // A reserved thread starts at once, ahead of any queued work.
+  pool->reserveThread();
+  pool->startOnReservedThread([promise, key, prepared = prepared_] {
+    const QSize size(static_cast<int>(std::ceil(key.placed.right())), static_cast<int>(std::ceil(key.placed.bottom())));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    // The square as it lies on the device pixels the picture covers.
+    painter.translate(key.placed.topLeft());
+    painter.scale(key.scale, key.scale);
+    draw(painter, QRectF(QPointF(0, 0), key.frame), key.look, prepared);
+    painter.end();
+    promise->addResult(image);
+    promise->finish();
+  });
+}
+
+void MoonPicture::draw(QPainter& painter, const QRectF& frame, const Look& look, const Prepared& prepared) {
+  const double scale = look.imgSize / prepared.pixels;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(frame, prepared_.newMoon);
-  const QPainterPath mask = litMask(frame);
+  painter.drawImage(frame, prepared.newMoon);
+  const QPainterPath mask = litMask(look, frame);
   if (!mask.isEmpty()) {
     // The lit picture as a brush lying exactly on the square, so filling the
     // mask cuts it with an antialiased terminator.
-    QBrush lit(prepared_.fullMoon);
+    QBrush lit(prepared.fullMoon);
     lit.setTransform(QTransform::fromTranslate(frame.x(), frame.y()).scale(scale, scale));
     painter.setPen(Qt::NoPen);
     painter.setBrush(lit);
@@ -211,6 +287,8 @@ void MoonPictureSection::render(const ScreenState& state) {
                         depicted ? 0 : state.view.degrees, depicted ? report.moonAngle + 90 : 0})) {
     disc_->update();
   }
+  // Drawn while the report is laid out, ready when the block is painted.
+  if (disc_->isVisible()) picture_.prepareFor(disc_->rect(), disc_->devicePixelRatioF());
   phase_->setText(text(report.strPhase));
   // The drawn moon reads as its phase and how much of it is lit.
   QStringList said;

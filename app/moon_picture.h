@@ -3,9 +3,12 @@
 // drawn moon and the phase title.
 
 #include <QColor>
+#include <QFuture>
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
+#include <QTransform>
+#include <optional>
 
 #include "app/section.h"
 
@@ -45,21 +48,51 @@ class MoonPicture {
 
   // Paints into `block` for a device of the given pixel ratio; nothing while
   // the art is being drawn off the thread. The tinted pictures are made once
-  // per size, tint and ratio and kept.
+  // per size, tint and ratio and kept; so is the picture drawn for a look.
   void paint(QPainter& painter, const QRectF& block, qreal devicePixelRatio);
+  // Starts drawing the picture for `block` on a widget of the given ratio,
+  // so that its paint finds it drawn.
+  void prepareFor(const QRectF& block, qreal devicePixelRatio);
 
  private:
-  // False while the art is not drawn yet.
-  bool prepare(int pixels);
-
-  Look look_;
-  QImage standInNew_, standInFull_;
   // The tinted pictures and what they were made for.
   struct Prepared {
     int pixels = 0;
     QRgb tint = 0;
     QImage newMoon, fullMoon;
-  } prepared_;
+  };
+  // The picture drawn apart and what it was drawn for.
+  struct Composed {
+    struct Key {
+      Look look;
+      int pixels = 0;   // of the art
+      qreal scale = 0;  // device pixels a logical one
+      QSizeF frame;     // the square, logical
+      QRectF placed;    // the square on the picture's own pixels
+      bool operator==(const Key&) const = default;
+    } key;
+    QFuture<QImage> image;
+  };
+  // Where a picture drawn apart goes: the device pixels it covers.
+  struct Placed {
+    Composed::Key key;
+    QRect pixels;
+  };
+
+  static QPainterPath litMask(const Look& look, const QRectF& square);
+  static void draw(QPainter& painter, const QRectF& frame, const Look& look, const Prepared& prepared);
+  // The square in `block`, once the art is drawn and tinted.
+  std::optional<QRectF> ready(const QRectF& block, qreal devicePixelRatio);
+  // False while the art is not drawn yet.
+  bool prepare(int pixels);
+  // Nothing where the device does not map logical pixels onto whole ones.
+  std::optional<Placed> place(const QTransform& toDevice, const QRectF& frame) const;
+  void compose(const Composed::Key& key);
+
+  Look look_;
+  QImage standInNew_, standInFull_;
+  Prepared prepared_;
+  Composed composed_;
 };
 
 class MoonPictureSection : public Section {

@@ -342,6 +342,70 @@ TEST(MoonPicture, PaintsAtTwoDevicePixelsPerPoint) {
   EXPECT_EQ(qAlpha(frame.pixel(20, 20)), 0);
 }
 
+// The picture is drawn apart and copied onto the device where logical pixels
+// lie on whole device pixels; it must be the picture drawn in place (here a
+// shear too small to move anything, which keeps the painter from copying).
+TEST(MoonPicture, APictureDrawnApartIsThePictureDrawnInPlace) {
+  struct PlaceCase {
+    const char* what;
+    double ratio, imgSize, percentLit, tilt;
+    QRectF block;
+  };
+  const PlaceCase cases[] = {
+      {"whole block at one pixel per point", 1, 256, 50, 0, {0, 0, 256, 256}},
+      {"a smaller picture off whole pixels", 1, 231.37, 30, 20, {3, 1, 300, 256}},
+      {"two pixels per point", 2, 240.5, 70, -35, {0, 0, 257, 256}},
+      {"a ratio between whole pixels", 1.5, 250.2, 12, 80, {1, 0, 262, 256}},
+  };
+  for (const PlaceCase& c : cases) {
+    const auto paint = [&c](bool inPlace) {
+      MoonPicture picture;
+      picture.setArt(solidDisc(Qt::blue), solidDisc(Qt::red));
+      picture.setLook({c.imgSize, QColor(250, 240, 200), c.percentLit, 0, c.tilt});
+      const QSize pixels(static_cast<int>(std::ceil(320 * c.ratio)), static_cast<int>(std::ceil(260 * c.ratio)));
+      QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+      image.setDevicePixelRatio(c.ratio);
+      image.fill(Qt::darkGreen);
+      QPainter painter(&image);
+      if (inPlace) painter.setTransform(QTransform(1, 1e-9, 0, 1, 0, 0));
+      picture.paint(painter, c.block, c.ratio);
+      return image;
+    };
+    const QImage apart = paint(false), inPlace = paint(true);
+    int worst = 0;
+    for (int y = 0; y < apart.height(); ++y) {
+      for (int x = 0; x < apart.width(); ++x) {
+        const QRgb a = apart.pixel(x, y), b = inPlace.pixel(x, y);
+        worst = std::max(
+            {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+      }
+    }
+    // Blended over clear pixels first, then over the background: the cut's
+    // soft edge rounds a few steps apart. A pixel out of place differs by far more.
+    EXPECT_LE(worst, 3) << c.what;
+  }
+}
+
+// A new look is drawn anew; the picture drawn for the old one is not shown again.
+TEST(MoonPicture, ANewLookIsDrawnAnew) {
+  MoonPicture picture;
+  picture.setArt(solidDisc(Qt::blue), solidDisc(Qt::red));
+  QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+  const auto paintLit = [&](double percentLit, double degrees) {
+    picture.setLook({256, Qt::white, percentLit, degrees, 0});
+    picture.prepareFor(QRectF(0, 0, 256, 256), 1);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    picture.paint(painter, QRectF(0, 0, 256, 256), 1);
+    painter.end();
+    return litSides(image, 256);
+  };
+  EXPECT_EQ(paintLit(50, 0).substr(0, 2), "RB");
+  EXPECT_EQ(paintLit(50, 180).substr(0, 2), "BR");
+  EXPECT_EQ(paintLit(0, 180), "BBBB");
+  EXPECT_EQ(paintLit(100, 0), "RRRR");
+}
+
 // The real art on two London evenings, saved beside the test program for
 // people to look at; the lit side is checked on the way.
 TEST(MoonPicture, GrabOfTheRealPictureInLondon) {

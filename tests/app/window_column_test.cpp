@@ -7,7 +7,9 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -257,6 +259,47 @@ TEST(MainScreenColumn, ARenderLaysTheColumnOutOnce) {
     EXPECT_GT(below->y(), growing->geometry().bottom());
     nextTurn();
     EXPECT_EQ(counter.moves, 1);
+  }
+}
+
+// Counts the widths a widget is given.
+class WidthCounter : public QObject {
+ public:
+  std::vector<int> widths;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      const auto* resize = static_cast<QResizeEvent*>(event);
+      if (resize->size().width() != resize->oldSize().width()) widths.push_back(resize->size().width());
+    }
+    return false;
+  }
+};
+
+// Through the start, the column is given one width only: the scroll bar is
+// there before the first report is laid out. Once the report for the place is
+// in, the bar shows only while the column is taller than the window.
+TEST(MainScreenColumn, TheStartLaysTheColumnOutAtOneWidthAndTheBarShowsOnlyWhenNeeded) {
+  struct BarCase {
+    const char* what;
+    int sectionHeight;
+    bool barShows;
+  };
+  const BarCase cases[] = {{"a column taller than the window", 3000, true}, {"a column that fits", 100, false}};
+  for (const BarCase& c : cases) {
+    ProbedWindow w({c.sectionHeight});
+    auto* column = w.window.findChild<QScrollArea*>();
+    ASSERT_NE(column, nullptr);
+    WidthCounter counter;
+    w.probes[0]->installEventFilter(&counter);
+    w.window.show();
+    nextTurn();
+    if (c.barShows) {
+      EXPECT_EQ(counter.widths.size(), 1u) << c.what;
+    }
+    EXPECT_EQ(column->verticalScrollBar()->isVisible(), c.barShows) << c.what;
+    EXPECT_EQ(w.probes[0]->width() + 2 * MainScreen::kSidePadding, column->viewport()->width()) << c.what;
   }
 }
 
