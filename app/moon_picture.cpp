@@ -160,11 +160,14 @@ std::optional<MoonPicture::Placed> MoonPicture::place(const QTransform& toDevice
                       frame.height() * toDevice.m22());
   if (scaled.isEmpty()) return std::nullopt;
   const QPoint topLeft(static_cast<int>(std::floor(scaled.left())), static_cast<int>(std::floor(scaled.top())));
-  const QPoint bottomRight(static_cast<int>(std::ceil(scaled.right())) - 1,
-                           static_cast<int>(std::ceil(scaled.bottom())) - 1);
   const QPoint offset(static_cast<int>(std::round(toDevice.dx())), static_cast<int>(std::round(toDevice.dy())));
-  return Placed{{look_, prepared_.pixels, toDevice.m11(), frame.size(), scaled.translated(-topLeft)},
-                QRect(topLeft, bottomRight).translated(offset)};
+  const Composed::Key key{look_, prepared_.pixels, toDevice.m11(), scaled.topLeft() - QPointF(topLeft)};
+  return Placed{key, QRect(topLeft + offset, pictureSize(key))};
+}
+
+QSize MoonPicture::pictureSize(const Composed::Key& key) {
+  const double side = key.look.imgSize * key.scale;
+  return {static_cast<int>(std::ceil(key.offset.x() + side)), static_cast<int>(std::ceil(key.offset.y() + side))};
 }
 
 void MoonPicture::compose(const Composed::Key& key) {
@@ -179,14 +182,13 @@ void MoonPicture::compose(const Composed::Key& key) {
   // A reserved thread starts at once, ahead of any queued work.
   pool->reserveThread();
   pool->startOnReservedThread([promise, key, prepared = prepared_] {
-    const QSize size(static_cast<int>(std::ceil(key.placed.right())), static_cast<int>(std::ceil(key.placed.bottom())));
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(pictureSize(key), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     // The square as it lies on the device pixels the picture covers.
-    painter.translate(key.placed.topLeft());
+    painter.translate(key.offset);
     painter.scale(key.scale, key.scale);
-    draw(painter, QRectF(QPointF(0, 0), key.frame), key.look, prepared);
+    draw(painter, QRectF(0, 0, key.look.imgSize, key.look.imgSize), key.look, prepared);
     painter.end();
     promise->addResult(image);
     promise->finish();

@@ -67,8 +67,7 @@ class MoonPicture {
       Look look;
       int pixels = 0;   // of the art
       qreal scale = 0;  // device pixels a logical one
-      QSizeF frame;     // the square, logical
-      QRectF placed;    // the square on the picture's own pixels
+      QPointF offset;   // of the square's corner from the picture's first pixel, device pixels
       bool operator==(const Key&) const = default;
     } key;
     QFuture<QImage> image;
@@ -87,6 +86,8 @@ class MoonPicture {
   bool prepare(int pixels);
   // Nothing where the device does not map logical pixels onto whole ones.
   std::optional<Placed> place(const QTransform& toDevice, const QRectF& frame) const;
+  // The device pixels the picture for `key` covers.
+  static QSize pictureSize(const Composed::Key& key);
   void compose(const Composed::Key& key);
 
   Look look_;

@@ -1,5 +1,7 @@
 // Figures for the drawn moon: the lit-part outline, a frame of the picture
-// with its art ready, and the first frame that has to draw the art.
+// with its art ready (the look unchanged, so the picture drawn for it is
+// copied; or a new look, drawn apart first), and the first frame that has to
+// draw the art.
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +50,22 @@ void BM_PaintPicture(benchmark::State& state) {
   for (auto _ : state) paintFrame(picture, frame, dpr);
 }
 BENCHMARK(BM_PaintPicture)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// A new look each frame, as after a day step: the picture is drawn anew.
+void BM_PaintNewLook(benchmark::State& state) {
+  const qreal dpr = state.range(0) / 10.0;
+  MoonPicture picture;
+  MoonPicture::Look look = busyLook();
+  picture.setLook(look);
+  QImage frame = frameFor(dpr);
+  paintFrame(picture, frame, dpr);
+  for (auto _ : state) {
+    look.percentLit = look.percentLit == 37 ? 38 : 37;
+    picture.setLook(look);
+    paintFrame(picture, frame, dpr);
+  }
+}
+BENCHMARK(BM_PaintNewLook)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 void BM_FirstPaint(benchmark::State& state) {
   const qreal dpr = state.range(0) / 10.0;
