@@ -30,12 +30,13 @@ const QEvent::Type kRecomputeEvent = static_cast<QEvent::Type>(QEvent::registerE
 
 // The scrolled content of the column. Its preferred size is the size it has:
 // asked for another, its layout would lay every text out again at a width it
-// never gets, whenever the scroll area checks its size.
+// never gets, whenever the scroll area checks its size. Before it is shown it
+// has no size of its own yet, and its texts are not wrapped at all.
 class ColumnContent : public QWidget {
  public:
   using QWidget::QWidget;
   QSize sizeHint() const override {
-    if (!isVisible() || layout() == nullptr || !layout()->hasHeightForWidth()) return QWidget::sizeHint();
+    if (!isVisible() || layout() == nullptr || !layout()->hasHeightForWidth()) return unwrappedSizeHint(*this);
     return {width(), layout()->totalHeightForWidth(width())};
   }
 };

@@ -1,9 +1,13 @@
 #include "app/pull_to_refresh.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QWheelEvent>
 #include <algorithm>
+
+#include "app/scroll_bar_bands.h"
 
 namespace tidewatch {
 
@@ -16,6 +20,11 @@ PullToRefreshArea::PullToRefreshArea(QWidget* parent) : QScrollArea(parent) {
   // Tab goes to the controls in the column, which scrolls to the one it
   // reaches; the paging keys reach it from them (MainScreen::keyPressEvent).
   setFocusPolicy(Qt::NoFocus);
+  // The bar is as tall as the window: drawn in bands, its fills stay on the
+  // UI thread (scroll_bar_bands.h). Made after the bar, the style goes after it.
+  auto* bands = new ScrollBarBands(QStyleFactory::create(QApplication::style()->name()));
+  bands->setParent(this);
+  verticalScrollBar()->setStyle(bands);
 }
 
 QSize PullToRefreshArea::minimumSizeHint() const {

@@ -14,6 +14,8 @@ class Section : public QWidget {
   using QWidget::QWidget;
   // Re-applies every text and visibility from the state.
   virtual void render(const ScreenState& state) = 0;
+  // The column gives a section its width and asks its height for that width.
+  QSize sizeHint() const override;
 
  signals:
   // A tap asked the screen to invert one of its flags; the screen renders again.

@@ -68,6 +68,8 @@ void TapRow::mouseReleaseEvent(QMouseEvent* event) {
 
 Card::Card(QWidget* parent) : QFrame(parent) { setObjectName(QStringLiteral("card")); }
 
+QSize Card::sizeHint() const { return unwrappedSizeHint(*this); }
+
 QColor Card::shade() const {
   const QColor window = palette().color(QPalette::Window);
   return window.lightness() < 128 ? window.lighter(135) : window.darker(106);
@@ -79,6 +81,13 @@ void Card::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(shade());
   painter.drawRoundedRect(QRectF(rect()), 12, 12);
+}
+
+QSize unwrappedSizeHint(const QWidget& widget) {
+  const QLayout* layout = widget.layout();
+  if (layout == nullptr) return widget.QWidget::sizeHint();
+  const QMargins m = widget.contentsMargins();
+  return layout->sizeHint() + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
 TextLabel* makeLabel(QWidget* parent, TextStyle style, bool wrap) {

@@ -87,10 +87,18 @@ class Card : public QFrame {
 
   // The panel's colour for the current palette.
   QColor shade() const;
+  // Its section gives it its width and asks its height for that width.
+  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+// The preferred size of a widget whose height follows its width: its layout's,
+// with every text unwrapped. Qt's own would lay each wrapping text out once
+// more, at the narrow width of that preferred size, for a height no layout
+// uses: the column asks every section's height for the width it gives it.
+QSize unwrappedSizeHint(const QWidget& widget);
 
 // A label in one of the named text styles; `wrap` for paragraphs.
 TextLabel* makeLabel(QWidget* parent, TextStyle style, bool wrap = true);

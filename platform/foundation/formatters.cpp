@@ -8,9 +8,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/foundation/device.h"
 
@@ -45,6 +47,35 @@ class Cache {
  private:
   std::uint64_t generation_ = 0;
   std::map<std::string, std::unique_ptr<T>> items_;
+};
+
+// The same instants are formatted again and again: a report prints the
+// phases it found and the next day's report finds most of them again, and a
+// month's events are shown on every day of it. ICU takes tens of
+// microseconds for a date with a zone name, so each text is kept, per thread,
+// until the device changes.
+class Formatted {
+ public:
+  template <typename Format>
+  std::string get(std::string key, double seconds, Format format) {
+    const auto gen = generation();
+    if (gen != generation_ || texts_.size() >= kLimit) {
+      texts_.clear();
+      generation_ = gen;
+    }
+    // The instant's exact bits: two instants a rounding apart may format apart.
+    char bits[sizeof seconds];
+    std::memcpy(bits, &seconds, sizeof seconds);
+    key.append(bits, sizeof bits);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) it = texts_.emplace(std::move(key), format()).first;
+    return it->second;
+  }
+
+ private:
+  static constexpr std::size_t kLimit = 1024;
+  std::uint64_t generation_ = 0;
+  std::unordered_map<std::string, std::string> texts_;
 };
 
 std::string zoneKey(const icu::TimeZone* tz) {
@@ -90,25 +121,31 @@ icu::DateFormat::EStyle icuStyle(Style s) {
 }  // namespace
 
 std::string formatDate(double seconds, std::string_view pattern, const icu::TimeZone* tz) {
-  icu::UnicodeString out;
-  patternFormatter(pattern, tz).format(seconds * 1000.0, out);
-  return toUtf8(out);
+  thread_local Formatted texts;
+  return texts.get(std::string(pattern) + "|" + zoneKey(tz) + "|", seconds, [&] {
+    icu::UnicodeString out;
+    patternFormatter(pattern, tz).format(seconds * 1000.0, out);
+    return toUtf8(out);
+  });
 }
 
 std::string formatStyled(double seconds, Style date, Style time, const icu::TimeZone* tz) {
   thread_local Cache<icu::DateFormat> cache;
+  thread_local Formatted texts;
   const std::string key =
       std::to_string(static_cast<int>(date)) + "/" + std::to_string(static_cast<int>(time)) + "|" + zoneKey(tz);
-  auto& fmt = cache.get(key, [&] {
-    std::unique_ptr<icu::DateFormat> f(
-        icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), gregorianLocale()));
-    if (!f) throw std::runtime_error("ICU date style formatter");
-    adoptCalendar(*f, tz);
-    return f;
+  return texts.get(key + "|", seconds, [&] {
+    auto& fmt = cache.get(key, [&] {
+      std::unique_ptr<icu::DateFormat> f(
+          icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), gregorianLocale()));
+      if (!f) throw std::runtime_error("ICU date style formatter");
+      adoptCalendar(*f, tz);
+      return f;
+    });
+    icu::UnicodeString out;
+    fmt.format(seconds * 1000.0, out);
+    return toUtf8(out);
   });
-  icu::UnicodeString out;
-  fmt.format(seconds * 1000.0, out);
-  return toUtf8(out);
 }
 
 std::string formatDecimal(double value) {

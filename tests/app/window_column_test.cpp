@@ -14,9 +14,12 @@
 #include <QToolButton>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "app/bottom_toolbar.h"
 #include "app/pull_to_refresh.h"
+#include "app/section_rows.h"
+#include "app/text_label.h"
 #include "window_fixture.h"
 
 namespace tidewatch {
@@ -301,6 +304,59 @@ TEST(MainScreenColumn, TheStartLaysTheColumnOutAtOneWidthAndTheBarShowsOnlyWhenN
     EXPECT_EQ(column->verticalScrollBar()->isVisible(), c.barShows) << c.what;
     EXPECT_EQ(w.probes[0]->width() + 2 * MainScreen::kSidePadding, column->viewport()->width()) << c.what;
   }
+}
+
+// A paragraph that records every width its height is asked at.
+class AskedLabel : public TextLabel {
+ public:
+  using TextLabel::TextLabel;
+  int heightForWidth(int width) const override {
+    asked.insert(width);
+    return TextLabel::heightForWidth(width);
+  }
+  mutable std::set<int> asked;
+};
+
+// One card holding one paragraph, as the report's cards do, over the rest of
+// a report taller than the window: the scroll bar stays.
+class ParagraphSection : public Section {
+ public:
+  explicit ParagraphSection(QWidget* parent) : Section(parent), paragraph(new AskedLabel) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addSpacing(3000);
+    auto* card = new Card(this);
+    outer->addWidget(card);
+    auto* inner = new QVBoxLayout(card);
+    inner->setContentsMargins(16, 8, 16, 8);
+    paragraph->setParent(card);
+    paragraph->setWordWrap(true);
+    inner->addWidget(paragraph);
+  }
+  void render(const ScreenState&) override {
+    paragraph->setText(
+        QStringLiteral("The moon is moving away from the Earth and will be at its farthest "
+                       "in five days, at 405,900 km, about 252,200 miles."));
+  }
+  AskedLabel* paragraph;
+};
+
+// Through the start, a paragraph in a card is measured at the width the
+// column gives it and at no other: nothing lays it out at the narrow width
+// of a preferred size that no layout uses.
+TEST(MainScreenColumn, AParagraphIsLaidOutOnlyAtTheWidthItGets) {
+  testing::PinnedDevice device;
+  testing::Screen screen;
+  testing::RecordingReport report{screen.view};
+  ParagraphSection* section = nullptr;
+  MainWindow window(screen.view, report, nullptr, [&section](QWidget* parent) {
+    section = new ParagraphSection(parent);
+    return std::vector<Section*>{section};
+  });
+  window.show();
+  nextTurn();
+  ASSERT_FALSE(section->paragraph->asked.empty());
+  EXPECT_EQ(section->paragraph->asked, std::set<int>{section->paragraph->width()});
 }
 
 // The sections read some preferences themselves; a switch in the preferences

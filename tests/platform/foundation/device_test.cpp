@@ -107,6 +107,22 @@ TEST(FormatDate, PatternsFollowTheDeviceZone) {
   EXPECT_EQ(formatDate(t, "HH:mm", utc.get()), "13:00");
 }
 
+// Texts are kept per instant: one formatted again after the device changed
+// follows the new zone and the new locale, never the text kept before.
+TEST(FormatDate, AnInstantFormattedAgainFollowsAChangedDevice) {
+  DevicePin pin;
+  pin.zone("America/New_York").locale("en_US");
+  const double t = 1679835600.0;  // 2023-03-26 13:00 UTC
+  EXPECT_EQ(formatDate(t, "EEE HH:mm"), "Sun 09:00");
+  EXPECT_EQ(formatStyled(t, Style::medium, Style::none), "Mar 26, 2023");
+  pin.zone("Australia/Sydney");
+  EXPECT_EQ(formatDate(t, "EEE HH:mm"), "Mon 00:00");
+  EXPECT_EQ(formatStyled(t, Style::medium, Style::none), "Mar 27, 2023");
+  pin.locale("de_DE");
+  EXPECT_EQ(formatDate(t, "EEE HH:mm"), "Mo. 00:00");
+  EXPECT_EQ(formatStyled(t, Style::medium, Style::none), "27.03.2023");
+}
+
 TEST(ShortestText, RoundTripsWithPointZeroOnWholeNumbers) {
   const struct {
     double value;
