@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -337,6 +338,35 @@ void keep(int pixels, const QImage& full, const QImage& dark) {
   if (!dark.isNull()) drawn[{MoonArt::newMoon, pixels}] = dark;
 }
 
+// Pictures a worker finished, full and new moon by size, until the main
+// thread keeps them. Its notice waits in the event queue behind whatever was
+// posted before it: at start, behind the report for the place, which would
+// otherwise go without its moon and have it drawn at its first paint.
+struct Finished {
+  QMutex mutex;
+  std::map<int, std::pair<QImage, QImage>> pictures;
+};
+
+Finished& finished() {
+  static Finished made;
+  return made;
+}
+
+// Keeps what a worker finished for that size; whether there was anything.
+bool keepFinished(int pixels) {
+  std::pair<QImage, QImage> pictures;
+  {
+    const QMutexLocker lock(&finished().mutex);
+    const auto found = finished().pictures.find(pixels);
+    if (found == finished().pictures.end()) return false;
+    pictures = std::move(found->second);
+    finished().pictures.erase(found);
+  }
+  underway().erase(pixels);
+  keep(pixels, pictures.first, pictures.second);
+  return true;
+}
+
 }  // namespace
 
 QImage moonArt(MoonArt art, int pixels) {
@@ -373,14 +403,17 @@ void drawMoonArtSoon(int pixels) {
   if (cache().count({MoonArt::newMoon, pixels}) != 0 || !underway().insert(pixels).second) return;
   MoonArtDrawn* notifier = &moonArtDrawn();
   QThreadPool::globalInstance()->start([pixels, notifier] {
-    const QImage full = fullMoonFromCache(pixels);
-    const QImage dark = darkenToNewMoon(full);
+    QImage full = fullMoonFromCache(pixels);
+    QImage dark = darkenToNewMoon(full);
+    {
+      const QMutexLocker lock(&finished().mutex);
+      finished().pictures[pixels] = {std::move(full), std::move(dark)};
+    }
+    // Taken already when a picture asked for it first: nothing new to show.
     QMetaObject::invokeMethod(
         notifier,
-        [pixels, full, dark, notifier] {
-          underway().erase(pixels);
-          keep(pixels, full, dark);
-          emit notifier->drawn(pixels);
+        [pixels, notifier] {
+          if (keepFinished(pixels)) emit notifier->drawn(pixels);
         },
         Qt::QueuedConnection);
   });
@@ -388,8 +421,15 @@ void drawMoonArtSoon(int pixels) {
 
 std::optional<QImage> moonArtIfDrawn(MoonArt art, int pixels) {
   pixels = std::max(pixels, 1);
-  if (const auto found = cache().find({art, pixels}); found != cache().end()) return found->second;
   if (!offThread) return moonArt(art, pixels);
+  const auto kept = [&]() -> std::optional<QImage> {
+    if (const auto found = cache().find({art, pixels}); found != cache().end()) return found->second;
+    return std::nullopt;
+  };
+  if (std::optional<QImage> picture = kept()) return picture;
+  if (keepFinished(pixels)) {
+    if (std::optional<QImage> picture = kept()) return picture;
+  }
   drawMoonArtSoon(pixels);
   return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <cmath>
 #include <limits>
 
@@ -89,6 +90,28 @@ TEST(MoonArt, DrawnOffTheThreadIsAnnouncedAndTheSame) {
   const std::optional<QImage> dark = moonArtIfDrawn(MoonArt::newMoon, pixels);
   setMoonArtOffThread(false);
   ASSERT_TRUE(full && dark);
+  clearMoonArtCache();
+  EXPECT_EQ(*full, moonArt(MoonArt::fullMoon, pixels));
+  EXPECT_EQ(*dark, moonArt(MoonArt::newMoon, pixels));
+}
+
+// Finished on the worker, the pictures are taken when first asked for, even
+// while the notice of them still waits in the event queue (behind the first
+// report, at start); the notice then announces nothing new.
+TEST(MoonArt, FinishedOffTheThreadIsTakenBeforeItsNoticeArrives) {
+  ScratchCache cacheFolder;
+  clearMoonArtCache();
+  setMoonArtOffThread(true);
+  QSignalSpy drawn(&moonArtDrawn(), &MoonArtDrawn::drawn);
+  const int pixels = 48;
+  drawMoonArtSoon(pixels);
+  QThreadPool::globalInstance()->waitForDone();
+  const std::optional<QImage> full = moonArtIfDrawn(MoonArt::fullMoon, pixels);
+  const std::optional<QImage> dark = moonArtIfDrawn(MoonArt::newMoon, pixels);
+  QCoreApplication::processEvents();
+  setMoonArtOffThread(false);
+  ASSERT_TRUE(full && dark);
+  EXPECT_EQ(drawn.count(), 0);
   clearMoonArtCache();
   EXPECT_EQ(*full, moonArt(MoonArt::fullMoon, pixels));
   EXPECT_EQ(*dark, moonArt(MoonArt::newMoon, pixels));
