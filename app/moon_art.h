@@ -33,7 +33,8 @@ void setMoonArtOffThread(bool offThread);
 // are drawn or being drawn.
 void drawMoonArtSoon(int pixels);
 
-// The picture when it is drawn. Otherwise, while pictures are drawn off the
+// The picture when it is drawn, also when the worker finished it and the main
+// thread has not heard yet. Otherwise, while pictures are drawn off the
 // thread, nothing: its drawing is started, and moonArtDrawn() tells when it is
 // there; else it is drawn now.
 std::optional<QImage> moonArtIfDrawn(MoonArt art, int pixels);
@@ -43,7 +44,8 @@ class MoonArtDrawn : public QObject {
  public:
   using QObject::QObject;
  signals:
-  // Both pictures of that size are drawn (main thread).
+  // Both pictures of that size are drawn (main thread); not told when a
+  // picture took them before the notice came.
   void drawn(int pixels);
 };
 MoonArtDrawn& moonArtDrawn();
