@@ -422,14 +422,9 @@ void drawMoonArtSoon(int pixels) {
 std::optional<QImage> moonArtIfDrawn(MoonArt art, int pixels) {
   pixels = std::max(pixels, 1);
   if (!offThread) return moonArt(art, pixels);
-  const auto kept = [&]() -> std::optional<QImage> {
-    if (const auto found = cache().find({art, pixels}); found != cache().end()) return found->second;
-    return std::nullopt;
-  };
-  if (std::optional<QImage> picture = kept()) return picture;
-  if (keepFinished(pixels)) {
-    if (std::optional<QImage> picture = kept()) return picture;
-  }
+  // Finished on the worker while its notice still waits in the queue.
+  keepFinished(pixels);
+  if (const auto found = cache().find({art, pixels}); found != cache().end()) return found->second;
   drawMoonArtSoon(pixels);
   return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/device_pixels.h"
 #include "app/moon_art.h"
 #include "app/moon_shape.h"
 #include "app/section_rows.h"
@@ -150,11 +151,7 @@ std::optional<QRectF> MoonPicture::ready(const QRectF& block, qreal devicePixelR
 std::optional<MoonPicture::Placed> MoonPicture::place(const QTransform& toDevice, const QRectF& frame) const {
   // Only where logical pixels lie on whole device pixels (no turn, no shear,
   // one scale both ways, a whole-pixel offset) can a picture drawn apart be copied in place.
-  const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-9; };
-  if (toDevice.type() > QTransform::TxScale || toDevice.m11() != toDevice.m22() || !whole(toDevice.dx()) ||
-      !whole(toDevice.dy())) {
-    return std::nullopt;
-  }
+  if (!mapsOntoWholePixels(toDevice)) return std::nullopt;
   // Scaled apart from the offset, so that a widget's offset changes nothing of the picture.
   const QRectF scaled(frame.x() * toDevice.m11(), frame.y() * toDevice.m22(), frame.width() * toDevice.m11(),
                       frame.height() * toDevice.m22());

@@ -5,20 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/device_pixels.h"
+
 namespace tidewatch {
-
-namespace {
-
-// Whether a logical pixel of the painter covers whole device pixels: a
-// whole scale and a whole offset, nothing turned or sheared. Otherwise a band
-// would land between device pixels.
-bool onWholePixels(const QTransform& t) {
-  const auto whole = [](qreal v) { return std::abs(v - std::round(v)) < 1e-9; };
-  return t.type() <= QTransform::TxScale && whole(t.m11()) && whole(t.m22()) && t.m11() > 0 && t.m22() > 0 &&
-         whole(t.dx()) && whole(t.dy());
-}
-
-}  // namespace
 
 ScrollBarBands::ScrollBarBands(QStyle* base) : QProxyStyle(base) {}
 
@@ -28,8 +17,9 @@ void ScrollBarBands::drawComplexControl(ComplexControl control, const QStyleOpti
   const QTransform device = painter->deviceTransform();
   const int scale = static_cast<int>(std::lround(device.m22()));
   const QRect area = option->rect;
-  if (control != CC_ScrollBar || bar == nullptr || bar->orientation != Qt::Vertical || !onWholePixels(device) ||
-      device.m11() != device.m22() || area.height() * scale < 96 || painter->hasClipping() ||
+  // A band lands on whole device pixels only at a whole pixel ratio.
+  if (control != CC_ScrollBar || bar == nullptr || bar->orientation != Qt::Vertical || !mapsOntoWholePixels(device) ||
+      device.m22() != scale || scale > kBandRows || area.height() * scale < 96 || painter->hasClipping() ||
       painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() != 1.0) {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
     return;

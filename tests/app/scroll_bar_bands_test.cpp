@@ -37,7 +37,7 @@ QImage drawnBy(const QStyle& style, const QStyleOptionSlider& option, const QWid
   image.setDevicePixelRatio(ratio);
   image.fill(QColor(239, 239, 239));
   QPainter painter(&image);
-  painter.translate(7, 16);
+  painter.translate(8, 16);
   style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
   return image;
 }
@@ -66,6 +66,7 @@ TEST(ScrollBarBands, DrawsTheSamePixelsAsTheStyleItWraps) {
       {"tall, arrow hovered, at the end", 700, 1.0, 1000, QStyle::SC_ScrollBarAddLine, false, true},
       {"tall, disabled", 640, 1.0, 250, QStyle::SC_None, false, false},
       {"doubled pixels", 781, 2.0, 300, QStyle::SC_ScrollBarSlider, false, true},
+      {"a ratio of one and a half, drawn whole", 781, 1.5, 300, QStyle::SC_None, false, true},
       {"exactly one band", ScrollBarBands::kBandRows, 1.0, 100, QStyle::SC_None, false, true},
       {"short, drawn whole", 60, 1.0, 100, QStyle::SC_None, false, true},
   };
@@ -85,7 +86,7 @@ TEST(ScrollBarBands, DrawsTheSamePixelsAsTheStyleItWraps) {
     option.activeSubControls = c.active;
     if (c.sunken) option.state |= QStyle::State_Sunken;
     const QImage expected = drawnBy(*plain, option, bar, c.ratio);
-    const QRect barPixels(QPoint(7, 16) * c.ratio, option.rect.size() * c.ratio);
+    const QRect barPixels(QPoint(8, 16) * c.ratio, option.rect.size() * c.ratio);
     EXPECT_LE(largestDifference(drawnBy(banded, option, bar, c.ratio), expected, barPixels), 0);
   }
 }
