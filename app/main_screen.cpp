@@ -158,7 +158,14 @@ void MainScreen::render() {
   // the column would be painted as it was and then again. Not while a
   // recompute is on its way: it renders before any paint, and only its texts
   // need laying out.
-  if (isVisible() && !recomputePending_) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  if (isVisible() && !recomputePending_) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The scroll area shows or hides its bar for the new height in a queued
+    // call, after the paint: setting its policy lays the bar out now, and the
+    // column is laid out again at its final width before anything is painted.
+    column_->setVerticalScrollBarPolicy(column_->verticalScrollBarPolicy());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  }
   rendered_ = built_;
 }
 

@@ -1,10 +1,12 @@
 #include "lunar/month_events.h"
 
+#include "engine/device_zone.h"
 #include "engine/moon_phase.h"
 #include "engine/skyreckon_error.h"
 #include "lunar/calendar_day.h"
 #include "lunar/date_texts.h"
 #include "lunar/phase_table.h"
+#include "platform/foundation/device.h"
 #include "report/content_view.h"
 #include "report/report_log.h"
 
@@ -23,23 +25,42 @@ Date asDate(const Skyreckon::MoonPhase& found) {
 
 void ContentView::getMonthEvents(const Skyreckon::DateTime& start, const Skyreckon::DateTime& end) {
   auto& events = monthEvents();
+  const auto& rows = phaseTable();
+  // The found dates depend on the range and, through the local date, on the
+  // device; in the device's own zone not on the clock. The entries are made
+  // anew each time, each with its own id.
+  const std::uint64_t generation = platform::generation();
+  const bool keep = &start.timeZone() == Skyreckon::deviceZone().get();
+  if (keep && lastFound_.generation == generation && lastFound_.start == start.timeIntervalSince1970 &&
+      lastFound_.end == end.timeIntervalSince1970) {
+    for (const auto& [row, date] : lastFound_.found)
+      events.emplace_back(std::string(rows[row].eventImage), std::string(rows[row].eventName), date);
+    return;
+  }
+  lastFound_.generation = 0;
+  std::vector<std::pair<std::size_t, Date>> found;
   try {
-    for (const PhaseRow& row : phaseTable()) {
+    for (std::size_t row = 0; row < rows.size(); ++row) {
       auto search = Skyreckon::MoonPhase::compute();
-      search.phase(row.phase).on(start);
+      search.phase(rows[row].phase).on(start);
       for (;;) {
-        const Skyreckon::MoonPhase found = search.execute();
-        if (found.dateTime.timeIntervalSince1970 >= end.timeIntervalSince1970) break;
-        events.emplace_back(std::string(row.eventImage), std::string(row.eventName), asDate(found));
-        const Skyreckon::DateTime next = found.dateTime.plusDays(kPhaseReturnDays);
+        const Skyreckon::MoonPhase phase = search.execute();
+        if (phase.dateTime.timeIntervalSince1970 >= end.timeIntervalSince1970) break;
+        const Date date = asDate(phase);
+        events.emplace_back(std::string(rows[row].eventImage), std::string(rows[row].eventName), date);
+        found.emplace_back(row, date);
+        const Skyreckon::DateTime next = phase.dateTime.plusDays(kPhaseReturnDays);
         if (next.timeIntervalSince1970 >= end.timeIntervalSince1970) break;
         search.on(next);
       }
     }
   } catch (const Skyreckon::SkyreckonError& e) {
-    // The list keeps what was found before the failed search.
+    // The list keeps what was found before the failed search; nothing is kept
+    // for the next call, which searches again.
     logSkipped("Rest of the month's events", e);
+    return;
   }
+  if (keep) lastFound_ = {start.timeIntervalSince1970, end.timeIntervalSince1970, generation, std::move(found)};
 }
 
 std::string ContentView::eventsTitle() const {

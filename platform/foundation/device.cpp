@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 
@@ -155,6 +156,18 @@ std::unique_ptr<icu::TimeZone> zoneNamed(std::string_view id) {
   std::unique_ptr<icu::TimeZone> tz(icu::TimeZone::createTimeZone(fromUtf8(id)));
   if (!tz || *tz == icu::TimeZone::getUnknown()) return nullptr;
   return tz;
+}
+
+std::shared_ptr<const icu::TimeZone> sharedZoneNamed(std::string_view id) {
+  // An identifier names the same zone for the whole run; the store only
+  // bounds itself against a caller asking for endless identifiers.
+  constexpr std::size_t kLimit = 64;
+  thread_local std::map<std::string, std::shared_ptr<const icu::TimeZone>, std::less<>> known;
+  if (auto it = known.find(id); it != known.end()) return it->second;
+  if (known.size() >= kLimit) known.clear();
+  std::shared_ptr<const icu::TimeZone> zone = zoneNamed(id);
+  known.emplace(std::string(id), zone);
+  return zone;
 }
 
 std::string toUtf8(const icu::UnicodeString& s) {

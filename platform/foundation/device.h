@@ -44,6 +44,10 @@ icu::Calendar& calendar();
 // unknown identifiers with "Etc/Unknown" rather than failing).
 std::unique_ptr<icu::TimeZone> zoneNamed(std::string_view id);
 
+// The same, shared and kept per thread: ICU builds a zone from its data on
+// every call, and a report asks for the same one dozens of times.
+std::shared_ptr<const icu::TimeZone> sharedZoneNamed(std::string_view id);
+
 std::string toUtf8(const icu::UnicodeString& s);
 icu::UnicodeString fromUtf8(std::string_view s);
 

@@ -214,8 +214,13 @@ class GrowingSection : public Section {
       rows_->addWidget(row);
       row->show();
     }
+    for (; rowsToAdd < 0 && rows_->count() > 0; ++rowsToAdd) {
+      QLayoutItem* row = rows_->takeAt(rows_->count() - 1);
+      delete row->widget();
+      delete row;
+    }
   }
-  int rowsToAdd = 0;
+  int rowsToAdd = 0;  // fewer when negative
 
  private:
   QVBoxLayout* rows_;
@@ -262,6 +267,58 @@ TEST(MainScreenColumn, ARenderLaysTheColumnOutOnce) {
     EXPECT_GT(below->y(), growing->geometry().bottom());
     nextTurn();
     EXPECT_EQ(counter.moves, 1);
+  }
+}
+
+// Records the size of a widget at each of its paints.
+class PaintRecorder : public QObject {
+ public:
+  std::vector<QSize> sizes;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) sizes.push_back(static_cast<QWidget*>(watched)->size());
+    return false;
+  }
+};
+
+// A render that changes the column's height paints it once, at its new
+// size: the scroll area takes the column's new size, and shows or hides its
+// bar, before anything is painted.
+TEST(MainScreenColumn, ARenderThatResizesTheColumnPaintsItOnceAtItsNewSize) {
+  struct Case {
+    const char* what;
+    int rowsBefore, rowsAdded;
+    bool barAfter;
+  };
+  const Case cases[] = {
+      {"grows and still fits the window", 0, 12, false},
+      {"grows past the window: the bar shows", 0, 60, true},
+      {"grows with the bar shown", 60, 20, true},
+      {"shrinks with the bar shown", 80, -20, true},
+      {"shrinks into the window: the bar hides", 60, -60, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::PinnedDevice device;
+    testing::Screen screen;
+    testing::RecordingReport report{screen.view};
+    GrowingSection* growing = nullptr;
+    MainWindow window(screen.view, report, nullptr, [&](QWidget* parent) {
+      growing = new GrowingSection(parent);
+      return std::vector<Section*>{growing, new ProbeSection(parent, 50)};
+    });
+    growing->rowsToAdd = c.rowsBefore;
+    window.show();
+    nextTurn();
+    QWidget* column = window.screen().column()->widget();
+    PaintRecorder painted;
+    column->installEventFilter(&painted);
+    growing->rowsToAdd = c.rowsAdded;
+    window.screen().render();
+    nextTurn();
+    EXPECT_EQ(painted.sizes, std::vector<QSize>{column->size()});
+    EXPECT_EQ(window.screen().column()->verticalScrollBar()->isVisible(), c.barAfter);
   }
 }
 

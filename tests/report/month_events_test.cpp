@@ -70,6 +70,56 @@ TEST(UpdateInfo, EveryPhaseOfTheMonthAndTheNextOnce) {
   }
 }
 
+// What one screen shows while its days change, against a new screen's report
+// of each day: a month searched again gives its own events, never the last
+// month's, and each report's entries are new entries.
+TEST(UpdateInfo, StepsBetweenMonthsShowEachMonthsOwnEvents) {
+  struct Step {
+    const char* zone;
+    int year, month, day;
+  };
+  const Step steps[] = {
+      {"Europe/London", 2024, 12, 30},
+      {"Europe/London", 2024, 12, 31},
+      {"Europe/London", 2025, 1, 1},
+      {"Europe/London", 2024, 12, 31},
+      // The same day after the zone changed: another month's range.
+      {"Pacific/Auckland", 2024, 12, 31},
+      {"Pacific/Auckland", 2025, 1, 1},
+      // UTC shares London's midnights in winter: the same range, another device.
+      {"Europe/London", 2025, 1, 1},
+      {"UTC", 2025, 1, 1},
+  };
+  platform::DevicePin pin;
+  pin.locale("en_US").now(utc(2024, 12, 20));
+  Screen stepping;
+  std::vector<Uuid> shownIds;
+  std::string zone;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.zone) + " " + std::to_string(step.year) + "-" + std::to_string(step.month) + "-" +
+                 std::to_string(step.day));
+    // The device changes only with the zone, as on a machine.
+    if (zone != step.zone) pin.zone(zone = step.zone);
+    const Date day = dateFrom(step.day, step.month, step.year, 12, 0, 0);
+    Screen fresh;
+    fresh.view.theDate = day;
+    consoleLines([&] { fresh.view.updateInfo(); });
+    const std::vector<monthEventsStruct> want = monthEvents();
+
+    stepping.view.theDate = day;
+    consoleLines([&] { stepping.view.updateInfo(); });
+    const auto& events = monthEvents();
+    ASSERT_EQ(events.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(events[i].description, want[i].description) << i;
+      EXPECT_EQ(events[i].image, want[i].image) << i;
+      EXPECT_EQ(events[i].date.timeIntervalSince1970(), want[i].date.timeIntervalSince1970()) << i;
+      EXPECT_EQ(std::count(shownIds.begin(), shownIds.end(), events[i].id()), 0) << i;
+    }
+    for (const auto& event : events) shownIds.push_back(event.id());
+  }
+}
+
 TEST(EventsTitle, NamesTheMonthAndTheNext) {
   platform::DevicePin pin;
   pin.zone("UTC").locale("en_US").now(utc(2024, 1, 1));

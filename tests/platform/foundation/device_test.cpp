@@ -1,8 +1,11 @@
 #include "platform/foundation/device.h"
 
 #include <gtest/gtest.h>
+#include <unicode/strenum.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/date.h"
 #include "platform/foundation/formatters.h"
@@ -35,6 +38,34 @@ TEST(DevicePin, UnknownZoneIsRejected) {
   EXPECT_THROW(pin.zone("Mars/Olympus_Mons"), std::invalid_argument);
   EXPECT_EQ(zoneNamed("Mars/Olympus_Mons"), nullptr);
   EXPECT_NE(zoneNamed("UTC"), nullptr);
+}
+
+// The kept zones answer each identifier with its own zone, also once more
+// identifiers were asked for than the store keeps, and unknown ones with nothing.
+TEST(SharedZoneNamed, EachIdentifierGetsItsOwnZone) {
+  std::vector<std::string> ids;
+  std::unique_ptr<icu::StringEnumeration> all(icu::TimeZone::createEnumeration());
+  UErrorCode status = U_ZERO_ERROR;
+  while (const icu::UnicodeString* id = all->snext(status)) {
+    if (ids.size() == 100) break;
+    ids.push_back(toUtf8(*id));
+  }
+  ASSERT_EQ(ids.size(), 100u);
+  ids.push_back("Mars/Olympus_Mons");
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& id : ids) {
+      SCOPED_TRACE(id);
+      const auto zone = sharedZoneNamed(id);
+      if (id == "Mars/Olympus_Mons") {
+        EXPECT_EQ(zone, nullptr);
+        continue;
+      }
+      ASSERT_NE(zone, nullptr);
+      icu::UnicodeString got;
+      EXPECT_EQ(toUtf8(zone->getID(got)), id);
+      EXPECT_EQ(*zone, *zoneNamed(id));
+    }
+  }
 }
 
 TEST(DevicePin, PosixLocaleReadsAsEnUs) {
