@@ -7,6 +7,7 @@
 #include <QTextLine>
 #include <QTextOption>
 #include <QtMath>
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -64,65 +65,131 @@ int TextLabel::textFlags() const {
   return flags;
 }
 
-QTextLayout& TextLabel::shaped(int flags) const {
+TextLabel::Shaped& TextLabel::shaped(int flags) const {
   // As drawText prepares a text: a carriage return is a space, a line feed
   // breaks the line, and tabs only expand in left-aligned text.
   const bool expandTabs = (flags & Qt::TextExpandTabs) && (flags & Qt::AlignLeft);
   QString laid = text();
-  bool hasTabs = false;
   for (QChar& c : laid) {
     if (c == u'\r') {
       c = u' ';
     } else if (c == u'\n') {
       c = QChar::LineSeparator;
-    } else if (c == u'\t') {
-      if (expandTabs) {
-        hasTabs = true;
-      } else {
-        c = u' ';
-      }
+    } else if (c == u'\t' && !expandTabs) {
+      c = u' ';
     }
   }
   // The widget's font object, not an equal one: the same font at another
   // resolution is equal but shapes otherwise.
-  if (shaped_.layout && shaped_.layout->text() == laid && shaped_.font.isCopyOf(font())) return *shaped_.layout;
-  QTextOption option;
-  option.setTextDirection(Qt::LeftToRight);
-  option.setAlignment(Qt::AlignLeft);  // placed per line, as drawText does
-  if (hasTabs) option.setTabStopDistance(qRound(QFontMetricsF(font()).horizontalAdvance(u'x') * 8));
-  auto layout = std::make_unique<QTextLayout>(laid, font());
-  layout->setTextOption(option);
-  // Keeps the shaping when the lines are broken again.
-  layout->setCacheEnabled(true);
-  layout->beginLayout();
-  shaped_ = {font(), std::move(layout), QFontMetricsF(font()).leading(), -1};
-  return *shaped_.layout;
+  const bool sameFont = shaped_.font.isCopyOf(font());
+  if (sameFont && !shaped_.paragraphs.empty() && shaped_.laid == laid) return shaped_;
+  std::vector<Paragraph> kept;
+  if (sameFont) kept = std::move(shaped_.paragraphs);
+  // Each paragraph keeps its line break: spaces before it are laid out as
+  // before a break, not as at the end of the text.
+  std::vector<QStringView> texts;
+  for (qsizetype from = 0;;) {
+    const qsizetype end = laid.indexOf(QChar::LineSeparator, from);
+    if (end < 0) {
+      texts.push_back(QStringView(laid).mid(from));
+      break;
+    }
+    texts.push_back(QStringView(laid).mid(from, end + 1 - from));
+    from = end + 1;
+  }
+  std::vector<Paragraph> paragraphs;
+  for (const QStringView text : texts) {
+    const auto same = std::find_if(kept.begin(), kept.end(), [&](const Paragraph& p) { return p.text == text; });
+    if (same != kept.end()) {
+      paragraphs.push_back(std::move(*same));
+      kept.erase(same);
+      continue;
+    }
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);  // placed per line, as drawText does
+    if (text.contains(u'\t')) option.setTabStopDistance(qRound(QFontMetricsF(font()).horizontalAdvance(u'x') * 8));
+    Paragraph paragraph;
+    paragraph.text = text.toString();
+    paragraph.layout = std::make_unique<QTextLayout>(paragraph.text, font());
+    paragraph.layout->setTextOption(option);
+    // Keeps the shaping when the lines are broken again.
+    paragraph.layout->setCacheEnabled(true);
+    paragraph.layout->beginLayout();
+    paragraphs.push_back(std::move(paragraph));
+  }
+  shaped_ = {font(), std::move(laid), std::move(paragraphs), QFontMetricsF(font()).leading()};
+  return shaped_;
+}
+
+TextLabel::Extent TextLabel::extentAt(Paragraph& paragraph, qreal lineWidth, qreal leading, bool broken) {
+  if (!broken || paragraph.lineWidth == lineWidth) {
+    for (const Extent& e : paragraph.extents) {
+      if (e.lineWidth == lineWidth) return e;
+    }
+  }
+  QTextLayout& layout = *paragraph.layout;
+  if (paragraph.lineWidth != lineWidth) {
+    layout.clearLayout();
+    // A paragraph ends at its line break: no line after it.
+    const qsizetype end = paragraph.text.size();
+    const bool broken = end > 0 && paragraph.text.back() == QChar::LineSeparator;
+    qreal y = -leading;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(lineWidth);
+      y = qCeil(y + leading);
+      line.setPosition(QPointF(0, y));
+      y += line.ascent() + line.descent();
+      if (broken && line.textStart() + line.textLength() >= end) break;
+    }
+    paragraph.lineWidth = lineWidth;
+  }
+  Extent extent{lineWidth, 0, 0, layout.lineCount()};
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine line = layout.lineAt(i);
+    extent.width = qMax(extent.width, line.naturalTextWidth());
+    extent.bottom = line.y() + line.ascent() + line.descent();
+  }
+  for (const Extent& e : paragraph.extents) {
+    if (e.lineWidth == lineWidth) return extent;
+  }
+  paragraph.extents[paragraph.nextExtent] = extent;
+  paragraph.nextExtent = (paragraph.nextExtent + 1) % static_cast<int>(std::size(paragraph.extents));
+  return extent;
 }
 
 QRectF TextLabel::lay(const QRectF& box, int flags, bool painting, int* lines) const {
   // Left when no side is given (centring is left out when measuring).
   flags = int(QStyle::visualAlignment(Qt::LeftToRight, Qt::Alignment(flags)));
-  QTextLayout& layout = shaped(flags);
+  Shaped& text = shaped(flags);
   const qreal lineWidth = (flags & Qt::TextWordWrap) ? qMax<qreal>(0, box.width()) : kUnwrapped;
-  if (lineWidth != shaped_.lineWidth) {
-    layout.clearLayout();
-    qreal y = -shaped_.leading;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(lineWidth);
-      y = qCeil(y + shaped_.leading);
-      line.setPosition(QPointF(0, y));
-      y += line.ascent() + line.descent();
-    }
-    shaped_.lineWidth = lineWidth;
-  }
+  // The paragraphs stacked as one layout stacks its lines: each on the first
+  // whole pixel a leading below the one before.
   qreal width = 0;
   qreal height = 0;
+  qreal top = -text.leading;
   int count = 0;
-  while (count < layout.lineCount()) {
-    const QTextLine line = layout.lineAt(count++);
-    height = line.y() + line.ascent() + line.descent();
-    width = qMax(width, line.naturalTextWidth());
-    if (painting && height >= box.height()) break;
+  for (Paragraph& paragraph : text.paragraphs) {
+    top = qCeil(top + text.leading);
+    if (painting) {
+      // Only the lines above the bottom of the box, and the one reaching it.
+      extentAt(paragraph, lineWidth, text.leading, true);
+      const QTextLayout& layout = *paragraph.layout;
+      for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        height = top + line.y() + line.ascent() + line.descent();
+        width = qMax(width, line.naturalTextWidth());
+        ++count;
+        if (height >= box.height()) break;
+      }
+      if (height >= box.height()) break;
+    } else {
+      const Extent extent = extentAt(paragraph, lineWidth, text.leading, false);
+      width = qMax(width, extent.width);
+      height = top + extent.bottom;
+      count += extent.lines;
+    }
+    top = height;
   }
   if (lines != nullptr) *lines = count;
   qreal x = 0;
@@ -169,30 +236,19 @@ int TextLabel::unbrokenHeight() const {
   // the deepest descent among its lines broken at any width: no second
   // breaking, which costs a colour emoji its bitmap again. The lines are
   // placed as lay() places them.
-  const QTextLayout& layout = *shaped_.layout;
-  const QString laid = layout.text();
   qreal y = -shaped_.leading;
-  qreal bottom = 0;
-  qreal ascent = 0;
-  qreal descent = 0;
-  bool open = false;  // lines of a paragraph not placed yet
-  const auto place = [&] {
-    y = qCeil(y + shaped_.leading);
-    bottom = y = y + ascent + descent;
-    ascent = descent = 0;
-    open = false;
-  };
-  for (int i = 0; i < layout.lineCount(); ++i) {
-    const QTextLine line = layout.lineAt(i);
-    ascent = qMax(ascent, line.ascent());
-    descent = qMax(descent, line.descent());
-    open = true;
-    const int last = line.textStart() + line.textLength() - 1;
-    if (last >= 0 && last < laid.size() && laid.at(last) == QChar::LineSeparator) place();
+  for (const Paragraph& paragraph : shaped_.paragraphs) {
+    qreal ascent = 0;
+    qreal descent = 0;
+    for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
+      const QTextLine line = paragraph.layout->lineAt(i);
+      ascent = qMax(ascent, line.ascent());
+      descent = qMax(descent, line.descent());
+    }
+    y = qCeil(y + shaped_.leading) + ascent + descent;
   }
-  if (open) place();
   const QMargins m = contentsMargins();
-  return qMax(qCeil(bottom) + 2 * margin() + m.top() + m.bottom(), minimumHeight());
+  return qMax(qCeil(qMax<qreal>(0, y)) + 2 * margin() + m.top() + m.bottom(), minimumHeight());
 }
 
 QSize TextLabel::minimumSizeHint() const {
@@ -254,16 +310,23 @@ void TextLabel::paintEvent(QPaintEvent* event) {
   int lines = 0;
   const QRectF bounds = lay(box, flags, true, &lines);
   if (!box.contains(bounds)) painter.setClipRect(box, Qt::IntersectClip);
-  const QTextLayout& layout = *shaped_.layout;
-  for (int i = 0; i < lines; ++i) {
-    const QTextLine line = layout.lineAt(i);
-    qreal x = 0;
-    if (flags & Qt::AlignRight) {
-      x = box.width() - line.horizontalAdvance();
-    } else if (flags & Qt::AlignHCenter) {
-      x = (box.width() - line.horizontalAdvance()) / 2;
+  qreal top = -shaped_.leading;
+  for (const Paragraph& paragraph : shaped_.paragraphs) {
+    if (lines <= 0) break;
+    top = qCeil(top + shaped_.leading);
+    const QTextLayout& layout = *paragraph.layout;
+    for (int i = 0; i < layout.lineCount() && lines > 0; ++i, --lines) {
+      const QTextLine line = layout.lineAt(i);
+      qreal x = 0;
+      if (flags & Qt::AlignRight) {
+        x = box.width() - line.horizontalAdvance();
+      } else if (flags & Qt::AlignHCenter) {
+        x = (box.width() - line.horizontalAdvance()) / 2;
+      }
+      line.draw(&painter, QPointF(box.x() + x, bounds.y() + top));
     }
-    line.draw(&painter, QPointF(box.x() + x, bounds.y()));
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    top += last.y() + last.ascent() + last.descent();
   }
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTextLayout>
 #include <memory>
+#include <vector>
 
 namespace tidewatch {
 
@@ -56,15 +57,37 @@ class TextLabel : public QLabel {
     int width = -1;
     int height = 0;
   };
-  // The text as it is broken into lines: shaped once, then only broken
-  // again. The layout stays open (never ended), since a new beginLayout()
-  // throws the shaping away; clearLayout() and createLine() break it anew.
+  // Where a paragraph's lines were broken at a width: the widest line, the
+  // bottom of the last line below the top of the first, and the lines.
+  struct Extent {
+    qreal lineWidth = -1;
+    qreal width = 0;
+    qreal bottom = 0;
+    int lines = 0;
+  };
+  // One paragraph of the text (the text between hard line breaks), shaped
+  // once, then only broken again. Its layout stays open (never ended), since a
+  // new beginLayout() throws the shaping away; clearLayout() and createLine()
+  // break it anew. Lines are placed from the paragraph's own top. A paragraph
+  // that stays when the text changes keeps its shaping and its breaks: a
+  // colour emoji's metrics cost its bitmap at every shaping and breaking.
+  struct Paragraph {
+    QString text;
+    std::unique_ptr<QTextLayout> layout;
+    qreal lineWidth = -1;  // what its lines are broken at now
+    Extent extents[3];     // the widths last measured
+    int nextExtent = 0;
+  };
+  // The text as drawText prepares it, in paragraphs, in the font it was shaped in.
   struct Shaped {
     QFont font;
-    std::unique_ptr<QTextLayout> layout;
-    qreal leading = 0;     // the font's, between lines
-    qreal lineWidth = -1;  // what its lines are broken at now
+    QString laid;
+    std::vector<Paragraph> paragraphs;
+    qreal leading = 0;  // the font's, between lines
   };
+  // Where a paragraph's lines lie at `lineWidth`, breaking them only when
+  // they must be drawn (`broken`) or were never measured at that width.
+  static Extent extentAt(Paragraph& paragraph, qreal lineWidth, qreal leading, bool broken);
   Measured current() const;
   // Forgets the answers when what they were measured for changed.
   void check() const;
@@ -75,7 +98,7 @@ class TextLabel : public QLabel {
   bool plain() const;
   // QLabel's alignment and text flags, as its measures and paint see them.
   int textFlags() const;
-  QTextLayout& shaped(int flags) const;
+  Shaped& shaped(int flags) const;
   // The text's lines, their sizes and places, as QPainter::drawText and
   // QFontMetrics::boundingRect lay them out in `box` with `flags`: lines on
   // whole pixels with the font's leading between them; while painting, no

@@ -63,6 +63,16 @@ std::optional<std::chrono::year_month_day> localDate(const DateTime& dt) {
   return ymd;
 }
 
+// Fields that name a day and time of the proleptic Gregorian calendar as
+// they are: ICU's strict check would accept them, so it is not needed.
+bool plainFields(int year, int month, int day, int hour, int minute, int second) {
+  if (year < 1 || year > 9999 || day < 1 || day > 31) return false;
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return false;
+  return std::chrono::year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                                     std::chrono::day{static_cast<unsigned>(day)}}
+      .ok();
+}
+
 }  // namespace
 
 std::optional<int> offsetAt(const icu::TimeZone& tz, double seconds) {
@@ -104,12 +114,14 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
   // ICU is lenient by default (month 13 rolls over): check the fields
   // strictly in UTC first, where no wall time is skipped.
   UErrorCode status = U_ZERO_ERROR;
-  cal.setLenient(false);
-  cal.setTimeZone(utcZone());
-  cal.clear();
-  cal.set(year, month - 1, day, hour, minute, second);  // ICU months are 0-based
-  cal.getTime(status);
-  if (U_FAILURE(status)) throw fail();
+  if (!plainFields(year, month, day, hour, minute, second)) {
+    cal.setLenient(false);
+    cal.setTimeZone(utcZone());
+    cal.clear();
+    cal.set(year, month - 1, day, hour, minute, second);  // ICU months are 0-based
+    cal.getTime(status);
+    if (U_FAILURE(status)) throw fail();
+  }
   // Then leniently in the zone, so a wall time skipped by a daylight-saving
   // change moves forward by the gap instead of failing.
   cal.setLenient(true);

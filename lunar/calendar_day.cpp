@@ -2,8 +2,10 @@
 
 #include <unicode/calendar.h>
 
+#include <algorithm>
 #include <cmath>
 #include <compare>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
@@ -43,6 +45,10 @@ class Answers {
     known_.emplace(key, value);
     return value;
   }
+  // An answer worked out beside another, for the same device.
+  void add(const Key& key, const Value& value) {
+    if (platform::generation() == device_ && known_.size() < 4096) known_.emplace(key, value);
+  }
 
  private:
   std::uint64_t device_ = 0;
@@ -57,20 +63,34 @@ icu::Calendar* at(Date date) {
   return U_SUCCESS(status) ? &cal : nullptr;
 }
 
-std::int64_t computeField(Date date, UCalendarDateFields f) {
-  icu::Calendar* cal = at(date);
-  if (!cal) return 0;
-  UErrorCode status = U_ZERO_ERROR;
-  const std::int32_t v = cal->get(f, status);
-  if (U_FAILURE(status)) return 0;
-  return f == UCAL_MONTH ? v + 1 : v;  // ICU months are 0-based
-}
-
 std::int64_t field(Date date, UCalendarDateFields f) {
+  // Asked for together (a date's year, month and day, or all six of its
+  // fields), so one setting of the calendar answers all of them.
+  static constexpr UCalendarDateFields kTogether[] = {UCAL_YEAR,        UCAL_MONTH,  UCAL_DATE,
+                                                      UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND};
   thread_local Answers<std::pair<double, int>, std::int64_t> answers;
+  const double seconds = date.timeIntervalSince1970();
   return answers.get(
-      {date.timeIntervalSince1970(), static_cast<int>(f)}, [&] { return computeField(date, f); },
-      !std::isnan(date.timeIntervalSince1970()));
+      {seconds, static_cast<int>(f)},
+      [&] {
+        icu::Calendar* cal = at(date);
+        if (!cal) return std::int64_t{0};
+        const auto read = [cal](UCalendarDateFields which) -> std::optional<std::int64_t> {
+          UErrorCode status = U_ZERO_ERROR;
+          const std::int32_t v = cal->get(which, status);
+          if (U_FAILURE(status)) return std::nullopt;
+          return which == UCAL_MONTH ? v + 1 : v;  // ICU months are 0-based
+        };
+        const std::int64_t asked = read(f).value_or(0);
+        if (std::find(std::begin(kTogether), std::end(kTogether), f) == std::end(kTogether)) return asked;
+        // The calendar holds the date: its other fields cost no new computation.
+        for (const UCalendarDateFields other : kTogether) {
+          if (other == f) continue;
+          if (const auto v = read(other)) answers.add({seconds, static_cast<int>(other)}, *v);
+        }
+        return asked;
+      },
+      !std::isnan(seconds));
 }
 
 Fields computeFields(Date date) {

@@ -120,7 +120,9 @@ std::string yearStr(std::int64_t /*unused*/, bool shortYear) {
 std::string dateDescription(Date date) {
   // Written by hand: a locale's own digits must not reach this machine-style text.
   static const std::unique_ptr<icu::TimeZone> utc = platform::zoneNamed("UTC");
-  std::unique_ptr<icu::Calendar> cal = platform::newCalendar(utc.get());
+  // One per thread: a Gregorian calendar's fields in UTC do not change with
+  // the device's zone or locale.
+  thread_local const std::unique_ptr<icu::Calendar> cal = platform::newCalendar(utc.get());
   UErrorCode status = U_ZERO_ERROR;
   cal->setTime(date.timeIntervalSince1970() * 1000.0, status);
   const int year = cal->get(UCAL_EXTENDED_YEAR, status);

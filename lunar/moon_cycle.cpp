@@ -1,8 +1,11 @@
 #include "lunar/moon_cycle.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/device_zone.h"
@@ -11,6 +14,7 @@
 #include "lunar/calendar_day.h"
 #include "lunar/date_texts.h"
 #include "platform/foundation/console.h"
+#include "platform/foundation/device.h"
 
 namespace tidewatch {
 namespace {
@@ -42,6 +46,12 @@ PhaseSearch& activeSearch() {
   return search;
 }
 
+// Counts the searches put in place, so answers kept from another one are dropped.
+std::atomic<std::uint64_t>& searchEpoch() {
+  static std::atomic<std::uint64_t> epoch{0};
+  return epoch;
+}
+
 // The engine instant of local midnight of date's day.
 Skyreckon::DateTime midnightOf(Date date) {
   return Skyreckon::DateTime(static_cast<int>(getYearOf(date)), static_cast<int>(getMonthOf(date)),
@@ -58,7 +68,7 @@ struct Twin {
 const Twin kFull{Phase::fullMoon, Phase::waningGibbous};
 const Twin kNew{Phase::newMoon, Phase::waxingCrescent};
 
-bool isInPeriod(const Twin& twin, Date date, std::int64_t days) {
+bool searchedIsInPeriod(const Twin& twin, Date date, std::int64_t days) {
   try {
     const Skyreckon::DateTime start = midnightOf(movedByDays(date, -17));
     const Date opening = search(twin.opening, start);
@@ -79,6 +89,29 @@ bool isInPeriod(const Twin& twin, Date date, std::int64_t days) {
   } catch (const Skyreckon::SkyreckonError&) {
     return false;
   }
+}
+
+// A report, its reminders and the walks to a period's bounds ask about the
+// same days on every refresh. The answer depends on the day, the device (its
+// zone places midnights) and the search in place.
+bool isInPeriod(const Twin& twin, Date date, std::int64_t days) {
+  const double seconds = date.timeIntervalSince1970();
+  if (std::isnan(seconds)) return searchedIsInPeriod(twin, date, days);
+  thread_local std::map<std::tuple<const Twin*, double, std::int64_t>, bool> known;
+  thread_local std::uint64_t knownGeneration = 0;
+  thread_local std::uint64_t knownEpoch = 0;
+  const std::uint64_t generation = platform::generation();
+  const std::uint64_t epoch = searchEpoch().load();
+  if (generation != knownGeneration || epoch != knownEpoch || known.size() >= 4096) {
+    known.clear();
+    knownGeneration = generation;
+    knownEpoch = epoch;
+  }
+  const std::tuple<const Twin*, double, std::int64_t> key{&twin, seconds, days};
+  if (const auto hit = known.find(key); hit != known.end()) return hit->second;
+  const bool in = searchedIsInPeriod(twin, date, days);
+  known.emplace(key, in);
+  return in;
 }
 
 Date startOfPeriod(const Twin& twin, Date date, std::int64_t days) {
@@ -150,8 +183,12 @@ bool inBlueMoonPeriod(Date date) {
 
 PhaseSearchPin::PhaseSearchPin(PhaseSearch search) : saved_(std::move(activeSearch())) {
   activeSearch() = std::move(search);
+  ++searchEpoch();
 }
 
-PhaseSearchPin::~PhaseSearchPin() { activeSearch() = std::move(saved_); }
+PhaseSearchPin::~PhaseSearchPin() {
+  activeSearch() = std::move(saved_);
+  ++searchEpoch();
+}
 
 }  // namespace tidewatch

@@ -71,11 +71,15 @@ Date Date::now() { return Date(platform::now()); }
 std::optional<Date> Date::from(int year, int month, int day, int hour, int minute, int second) {
   // Checked before month - 1, which overflows for the smallest int.
   if (month < 1 || month > 12) return std::nullopt;
-  auto cal = newCalendar();
-  cal->setLenient(false);
-  cal->set(year, month - 1, day, hour, minute, second);  // ICU months are 0-based
+  // The shared per-thread calendar, strict for this one reading: a copy per
+  // call costs more than the reading (reminders are read this way in turn).
+  icu::Calendar& cal = calendar();
+  cal.clear();
+  cal.setLenient(false);
+  cal.set(year, month - 1, day, hour, minute, second);  // ICU months are 0-based
   UErrorCode status = U_ZERO_ERROR;
-  const UDate d = cal->getTime(status);
+  const UDate d = cal.getTime(status);
+  cal.setLenient(true);
   if (U_FAILURE(status)) return std::nullopt;
   return Date(d / 1000.0);
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "screens/text_style.h"
 #include "settings/theme.h"
@@ -15,7 +16,7 @@ namespace tidewatch {
 namespace {
 
 // The report's kinds of text: a short line, a paragraph, hard line breaks, a
-// colour emoji, a tab, a long word, a break at the end, nothing.
+// colour emoji, a tab, a long word, a break at the end, nothing, paragraphs.
 const char* const kTexts[] = {
     "Last: Wed 27 Dec 2023 - 24 days ago",
     "The sun and the moon are on opposite sides of the Earth, so the side of the moon facing the Earth is "
@@ -27,6 +28,8 @@ const char* const kTexts[] = {
     "  Waxing crescent,\r\n18% lit   ",
     "Sunset: 4:01 PM\n",
     "",
+    // Paragraphs, one of them empty, with the emoji inside and at the ends.
+    "At 100mph you'd arrive on Tue 01 Apr 2025 at 21:00.\n\n🚀 It took 3 days 🚀\n\nabout 6.9 miles per second. 🚀",
 };
 
 struct LabelSetup {
@@ -171,6 +174,44 @@ TEST(TextLabel, AWrappingLabelWishesForItsMinimumAndFollowsItsColumn) {
   EXPECT_GT(label->heightForWidth(260), before);
   label->setFont(textFont(TextStyle::title));
   EXPECT_GT(label->heightForWidth(260), before);
+}
+
+// Texts that keep some of their paragraphs, moved, and then a new font: at
+// each step the label measures and paints as a QLabel given the same.
+TEST(TextLabel, AnswersAndPaintsAsQLabelDoesWhileItsParagraphsChange) {
+  const char* const apollo = "It took 3 days for Apollo 11, about 6.9 miles per second. 🚀";
+  struct Step {
+    std::string text;
+    TextStyle style;
+  };
+  const Step steps[] = {
+      {std::string("At 60mph you would arrive there Mon 09 Jun 2025.\n\n") + apollo, TextStyle::body},
+      {std::string("At 60mph you would arrive there Tue 10 Jun 2025 at 03:00.\n\n") + apollo, TextStyle::body},
+      {std::string(apollo) + "\n\nAt 60mph\n", TextStyle::body},
+      {std::string(apollo) + "\n\nAt 60mph\n", TextStyle::title},
+      {std::string("At 60mph\n\n") + apollo + "\n" + apollo, TextStyle::title},
+  };
+  QLabel plain;
+  TextLabel label;
+  for (QLabel* l : {&plain, static_cast<QLabel*>(&label)}) {
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+  }
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.text);
+    for (QLabel* l : {&plain, static_cast<QLabel*>(&label)}) {
+      l->setFont(textFont(step.style));
+      l->setText(QString::fromStdString(step.text));
+    }
+    EXPECT_EQ(label.minimumSizeHint(), plain.minimumSizeHint());
+    for (const int width : {0, 150, 384}) {
+      EXPECT_EQ(label.heightForWidth(width), plain.heightForWidth(width)) << width;
+    }
+    const int height = plain.heightForWidth(384);
+    plain.resize(384, height);
+    label.resize(384, height);
+    EXPECT_EQ(label.grab().toImage(), plain.grab().toImage());
+  }
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ TEST_F(DateTimeTest, FieldsAreReadInTheGivenZone) {
       {"J2000", 2000, 1, 1, 12, 0, 0, "UTC", 946728000},
       {"zone ahead of UTC", 2024, 1, 25, 22, 0, 0, "Europe/Berlin", 1706216400},
       {"leap day", 2024, 2, 29, 0, 0, 0, "UTC", 1709164800},
+      {"leap day of a fourth century", 2000, 2, 29, 23, 59, 59, "UTC", 951868799},
+      {"the last second of a year", 1999, 12, 31, 23, 59, 59, "UTC", 946684799},
+      {"the first year", 1, 1, 1, 0, 0, 0, "UTC", -62135596800},
       {"skipped wall time moves forward by the gap", 2024, 3, 31, 1, 30, 0, "Europe/London", 1711848600},
       {"repeated wall time takes its first occurrence", 2024, 10, 27, 1, 30, 0, "Europe/London", 1729989000},
   };
@@ -57,9 +60,19 @@ TEST_F(DateTimeTest, FieldsThatFormNoDateFail) {
     int year, month, day, hour, minute, second;
   };
   const Case cases[] = {
-      {"month 13", 2024, 13, 1, 0, 0, 0},    {"month 0", 2024, 0, 1, 0, 0, 0},  {"30 February", 2023, 2, 30, 0, 0, 0},
-      {"29 February", 2023, 2, 29, 0, 0, 0}, {"hour 24", 2024, 1, 1, 24, 0, 0}, {"minute 60", 2024, 1, 1, 0, 60, 0},
-      {"second 60", 2024, 1, 1, 0, 0, 60},   {"day 0", 2024, 1, 0, 0, 0, 0},
+      {"month 13", 2024, 13, 1, 0, 0, 0},
+      {"month 0", 2024, 0, 1, 0, 0, 0},
+      {"30 February", 2023, 2, 30, 0, 0, 0},
+      {"29 February", 2023, 2, 29, 0, 0, 0},
+      {"hour 24", 2024, 1, 1, 24, 0, 0},
+      {"minute 60", 2024, 1, 1, 0, 60, 0},
+      {"second 60", 2024, 1, 1, 0, 0, 60},
+      {"day 0", 2024, 1, 0, 0, 0, 0},
+      {"29 February of a century", 1900, 2, 29, 0, 0, 0},
+      {"31 April", 2024, 4, 31, 0, 0, 0},
+      {"day -1", 2024, 1, -1, 0, 0, 0},
+      {"hour -1", 2024, 1, 1, -1, 0, 0},
+      {"year 0", 0, 6, 1, 0, 0, 0},
   };
   for (const auto& c : cases) {
     try {

@@ -125,6 +125,39 @@ TEST(Fields, ReadTheDeviceCalendarEvenForNonGregorianLocales) {
   EXPECT_EQ(getDateFor(9, 0, 99, 2024, 1, 25), d);
 }
 
+// A date's six fields, read in any order: the first one asked reads the
+// others with it, and each still gives its own value, in any zone.
+TEST(Fields, EachGivesItsOwnValueWhicheverIsAskedFirst) {
+  struct Case {
+    const char* zone;
+    int offsetMinutes;       // east of UTC on these days
+    int y, mo, d, h, mi, s;  // local fields of the first day
+  };
+  const Case cases[] = {
+      {"UTC", 0, 2024, 1, 2, 23, 59, 58},
+      {"Asia/Tokyo", 9 * 60, 2024, 12, 1, 0, 0, 1},
+      {"America/Sao_Paulo", -3 * 60, 2025, 2, 3, 12, 34, 56},
+      {"Pacific/Chatham", 13 * 60 + 45, 2024, 1, 1, 5, 6, 7},
+  };
+  using Getter = std::int64_t (*)(Date);
+  const Getter getters[] = {getYearOf, getMonthOf, getDayOf, getHourOf, getMinutesOf, getSecondsOf};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    DevicePin pin;
+    pin.zone(c.zone).locale("en_US");
+    for (int first = 0; first < 6; ++first) {
+      // A day later for each order: an instant not read before.
+      const int day = c.d + first;
+      const Date instant = utc(c.y, c.mo, day, c.h, c.mi, c.s).addingTimeInterval(-60.0 * c.offsetMinutes);
+      const std::int64_t want[] = {c.y, c.mo, day, c.h, c.mi, c.s};
+      for (int k = 0; k < 6; ++k) {
+        const int i = (first + k) % 6;
+        EXPECT_EQ(getters[i](instant), want[i]) << "field " << i << ", first asked " << first;
+      }
+    }
+  }
+}
+
 TEST(Months, DaysInMonthAndLeapYears) {
   DevicePin pin;
   pin.zone("UTC");

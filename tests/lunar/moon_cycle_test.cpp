@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "engine/skyreckon_error.h"
 #include "lunar/calendar_day.h"
 #include "platform/foundation/device.h"
@@ -110,6 +113,42 @@ TEST(MoonCycleBlueMoon, EveryDayOfTheSecondPeriodIsBlue) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(inBlueMoonPeriod(c.date), c.blue) << c.date.timeIntervalSince1970();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.blue ? line : "") << c.date.timeIntervalSince1970();
+  }
+}
+
+// Answers asked again follow the search in place and the device's zone: a
+// day asked about before is asked anew after either changed alone.
+TEST(MoonCycleAskedAgain, FollowsTheSearchAndTheZoneInPlace) {
+  DevicePin pin;
+  pin.locale("en_US").now(1700000000);
+  // 2024-02-29 23:30 UTC: the day before the full moon's in UTC, its own day in Tokyo.
+  const Date lateOnTheEve = at(2024, 2, 29, 23, 30);
+  constexpr double kMarch1 = 1709287200;  // full moon 2024-03-01 10:00 UTC, 19:00 in Tokyo
+  struct Step {
+    const char* zone;
+    double fullMoon;
+    bool inside;
+  };
+  const Step steps[] = {
+      {"UTC", kMarch1, false},
+      {"Asia/Tokyo", kMarch1, true},
+      // Three days earlier: in Tokyo its period closed at the asked day's midnight.
+      {"Asia/Tokyo", kMarch1 - 3 * 86400.0, false},
+      {"UTC", kMarch1 - 3 * 86400.0, true},
+      {"UTC", kMarch1, false},
+  };
+  std::optional<PhaseSearchPin> search;
+  std::string zone;
+  double fullMoon = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.zone) + " " + std::to_string(step.fullMoon));
+    // Only what the step changes is put in place anew.
+    if (zone != step.zone) pin.zone(zone = step.zone);
+    if (fullMoon != step.fullMoon) {
+      search.reset();
+      search.emplace(FakeMoon{fullMoon = step.fullMoon});
+    }
+    for (int asked = 0; asked < 2; ++asked) EXPECT_EQ(isInFullPeriod(lateOnTheEve, 0), step.inside) << asked;
   }
 }
 

@@ -105,6 +105,15 @@ TEST(DateFrom, FormsValidFieldsInTheDeviceZoneAndRejectsTheRest) {
   // The extremes of int, where a month made 0-based would overflow.
   EXPECT_FALSE(Date::from(2023, std::numeric_limits<int>::min(), 1, 0, 0, 0));
   EXPECT_FALSE(Date::from(2023, std::numeric_limits<int>::max(), 1, 0, 0, 0));
+  // The device's calendar it reads with stays lenient for its other users: a
+  // refused day does not make the 32nd of January fail to roll over.
+  EXPECT_FALSE(Date::from(2023, 2, 30, 0, 0, 0));
+  icu::Calendar& cal = calendar();
+  cal.clear();
+  cal.set(2024, 0, 32, 0, 0, 0);
+  UErrorCode status = U_ZERO_ERROR;
+  EXPECT_EQ(cal.getTime(status) / 1000.0, 1706742000.0);  // 1 February, midnight in Berlin
+  EXPECT_TRUE(U_SUCCESS(status));
 }
 
 struct DecimalCase {
