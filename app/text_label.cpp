@@ -133,14 +133,14 @@ TextLabel::Extent TextLabel::extentAt(Paragraph& paragraph, qreal lineWidth, qre
     layout.clearLayout();
     // A paragraph ends at its line break: no line after it.
     const qsizetype end = paragraph.text.size();
-    const bool broken = end > 0 && paragraph.text.back() == QChar::LineSeparator;
+    const bool endsInBreak = end > 0 && paragraph.text.back() == QChar::LineSeparator;
     qreal y = -leading;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
       line.setLineWidth(lineWidth);
       y = qCeil(y + leading);
       line.setPosition(QPointF(0, y));
       y += line.ascent() + line.descent();
-      if (broken && line.textStart() + line.textLength() >= end) break;
+      if (endsInBreak && line.textStart() + line.textLength() >= end) break;
     }
     paragraph.lineWidth = lineWidth;
   }
@@ -315,6 +315,7 @@ void TextLabel::paintEvent(QPaintEvent* event) {
     if (lines <= 0) break;
     top = qCeil(top + shaped_.leading);
     const QTextLayout& layout = *paragraph.layout;
+    if (layout.lineCount() == 0) break;
     for (int i = 0; i < layout.lineCount() && lines > 0; ++i, --lines) {
       const QTextLine line = layout.lineAt(i);
       qreal x = 0;
