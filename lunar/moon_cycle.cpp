@@ -169,6 +169,8 @@ bool inBlueMoonPeriod(Date date) {
   return true;
 }
 
+Date phaseAtOrAfter(const Phase& phase, const Skyreckon::DateTime& start) { return search(phase, start); }
+
 PhaseSearchPin::PhaseSearchPin(PhaseSearch search) : saved_(std::move(activeSearch())) {
   activeSearch() = std::move(search);
   ++searchEpoch();
