@@ -171,6 +171,7 @@ QRectF TextLabel::lay(const QRectF& box, int flags, bool painting, int* lines) c
   int count = 0;
   for (Paragraph& paragraph : text.paragraphs) {
     top = qCeil(top + text.leading);
+    paragraph.top = top;
     if (painting) {
       // Only the lines above the bottom of the box, and the one reaching it.
       extentAt(paragraph, lineWidth, text.leading, true);
@@ -310,12 +311,9 @@ void TextLabel::paintEvent(QPaintEvent* event) {
   int lines = 0;
   const QRectF bounds = lay(box, flags, true, &lines);
   if (!box.contains(bounds)) painter.setClipRect(box, Qt::IntersectClip);
-  qreal top = -shaped_.leading;
   for (const Paragraph& paragraph : shaped_.paragraphs) {
     if (lines <= 0) break;
-    top = qCeil(top + shaped_.leading);
     const QTextLayout& layout = *paragraph.layout;
-    if (layout.lineCount() == 0) break;
     for (int i = 0; i < layout.lineCount() && lines > 0; ++i, --lines) {
       const QTextLine line = layout.lineAt(i);
       qreal x = 0;
@@ -324,10 +322,8 @@ void TextLabel::paintEvent(QPaintEvent* event) {
       } else if (flags & Qt::AlignHCenter) {
         x = (box.width() - line.horizontalAdvance()) / 2;
       }
-      line.draw(&painter, QPointF(box.x() + x, bounds.y() + top));
+      line.draw(&painter, QPointF(box.x() + x, bounds.y() + paragraph.top));
     }
-    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
-    top += last.y() + last.ascent() + last.descent();
   }
 }
 

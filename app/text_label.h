@@ -75,6 +75,7 @@ class TextLabel : public QLabel {
     QString text;
     std::unique_ptr<QTextLayout> layout;
     qreal lineWidth = -1;  // what its lines are broken at now
+    qreal top = 0;         // where lay() last put it
     Extent extents[3];     // the widths last measured
     int nextExtent = 0;
   };

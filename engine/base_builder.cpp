@@ -32,7 +32,7 @@ void checkCoordinateCount(std::size_t n) {
 }
 
 std::shared_ptr<const icu::TimeZone> zoneNamed(std::string_view id, const char* message) {
-  std::shared_ptr<const icu::TimeZone> zone = tidewatch::platform::sharedZoneNamed(id);
+  std::shared_ptr<const icu::TimeZone> zone = tidewatch::platform::zoneNamed(id);
   if (!zone) throw SkyreckonError::dateManipulationError(message);
   return zone;
 }

@@ -2,10 +2,8 @@
 
 #include <unicode/calendar.h>
 
-#include <algorithm>
 #include <cmath>
 #include <compare>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
@@ -13,6 +11,7 @@
 
 #include "lunar/random_source.h"
 #include "platform/foundation/device.h"
+#include "platform/foundation/device_answers.h"
 
 namespace tidewatch {
 namespace {
@@ -24,36 +23,9 @@ struct Fields {
   auto operator<=>(const Fields&) const = default;
 };
 
-// The device calendar's answers depend on the instant and the device's zone
-// and locale alone, and a report and its reminders ask about the same days
-// again and again (and once more a day later). Each thread keeps a few
-// thousand answers, forgotten when the device changes.
+// The device calendar's answers depend on the instant and the device alone.
 template <typename Key, typename Value>
-class Answers {
- public:
-  // `known`: false for a key no order can hold (an instant that is not a number).
-  template <typename Work>
-  Value get(const Key& key, Work work, bool known = true) {
-    if (!known) return work();
-    const std::uint64_t device = platform::generation();
-    if (device != device_ || known_.size() >= 4096) {
-      known_.clear();
-      device_ = device;
-    }
-    if (const auto found = known_.find(key); found != known_.end()) return found->second;
-    const Value value = work();
-    known_.emplace(key, value);
-    return value;
-  }
-  // An answer worked out beside another, for the same device.
-  void add(const Key& key, const Value& value) {
-    if (platform::generation() == device_ && known_.size() < 4096) known_.emplace(key, value);
-  }
-
- private:
-  std::uint64_t device_ = 0;
-  std::map<Key, Value> known_;
-};
+using Answers = platform::DeviceAnswers<Key, Value>;
 
 // The device calendar set to `date`; nothing when ICU cannot hold the instant.
 icu::Calendar* at(Date date) {
@@ -63,34 +35,20 @@ icu::Calendar* at(Date date) {
   return U_SUCCESS(status) ? &cal : nullptr;
 }
 
+std::int64_t computeField(Date date, UCalendarDateFields f) {
+  icu::Calendar* cal = at(date);
+  if (!cal) return 0;
+  UErrorCode status = U_ZERO_ERROR;
+  const std::int32_t v = cal->get(f, status);
+  if (U_FAILURE(status)) return 0;
+  return f == UCAL_MONTH ? v + 1 : v;  // ICU months are 0-based
+}
+
 std::int64_t field(Date date, UCalendarDateFields f) {
-  // Asked for together (a date's year, month and day, or all six of its
-  // fields), so one setting of the calendar answers all of them.
-  static constexpr UCalendarDateFields kTogether[] = {UCAL_YEAR,        UCAL_MONTH,  UCAL_DATE,
-                                                      UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND};
   thread_local Answers<std::pair<double, int>, std::int64_t> answers;
-  const double seconds = date.timeIntervalSince1970();
   return answers.get(
-      {seconds, static_cast<int>(f)},
-      [&] {
-        icu::Calendar* cal = at(date);
-        if (!cal) return std::int64_t{0};
-        const auto read = [cal](UCalendarDateFields which) -> std::optional<std::int64_t> {
-          UErrorCode status = U_ZERO_ERROR;
-          const std::int32_t v = cal->get(which, status);
-          if (U_FAILURE(status)) return std::nullopt;
-          return which == UCAL_MONTH ? v + 1 : v;  // ICU months are 0-based
-        };
-        const std::int64_t asked = read(f).value_or(0);
-        if (std::find(std::begin(kTogether), std::end(kTogether), f) == std::end(kTogether)) return asked;
-        // The calendar holds the date: its other fields cost no new computation.
-        for (const UCalendarDateFields other : kTogether) {
-          if (other == f) continue;
-          if (const auto v = read(other)) answers.add({seconds, static_cast<int>(other)}, *v);
-        }
-        return asked;
-      },
-      !std::isnan(seconds));
+      {date.timeIntervalSince1970(), static_cast<int>(f)}, [&] { return computeField(date, f); },
+      !std::isnan(date.timeIntervalSince1970()));
 }
 
 Fields computeFields(Date date) {
@@ -216,18 +174,23 @@ Date setTime(Date date, std::int64_t hour, std::int64_t minute) { return withTim
 
 Date timeIntervalSince1970toDate(double seconds) { return Date(seconds); }
 
-std::int64_t getYearOf(Date date) { return field(date, UCAL_YEAR); }
-std::int64_t getMonthOf(Date date) { return field(date, UCAL_MONTH); }
-std::int64_t getDayOf(Date date) { return field(date, UCAL_DATE); }
-std::int64_t getHourOf(Date date) { return field(date, UCAL_HOUR_OF_DAY); }
-std::int64_t getMinutesOf(Date date) { return field(date, UCAL_MINUTE); }
-std::int64_t getSecondsOf(Date date) { return field(date, UCAL_SECOND); }
-std::int64_t getYear(Date date) { return field(date, UCAL_YEAR); }
-std::int64_t getMonth(Date date) { return field(date, UCAL_MONTH); }
-std::int64_t getDay(Date date) { return field(date, UCAL_DATE); }
-std::int64_t getHour(Date date) { return field(date, UCAL_HOUR_OF_DAY); }
-std::int64_t getMin(Date date) { return field(date, UCAL_MINUTE); }
-std::int64_t getSec(Date date) { return field(date, UCAL_SECOND); }
+std::int64_t getYearOf(Date date) {
+  // The era's year: the extended year from year 1 on; before it, the year
+  // counted back in its own era.
+  const std::int64_t year = fieldsOf(date).year;
+  return year >= 1 ? year : field(date, UCAL_YEAR);
+}
+std::int64_t getMonthOf(Date date) { return fieldsOf(date).month; }
+std::int64_t getDayOf(Date date) { return fieldsOf(date).day; }
+std::int64_t getHourOf(Date date) { return fieldsOf(date).hour; }
+std::int64_t getMinutesOf(Date date) { return fieldsOf(date).minute; }
+std::int64_t getSecondsOf(Date date) { return fieldsOf(date).second; }
+std::int64_t getYear(Date date) { return getYearOf(date); }
+std::int64_t getMonth(Date date) { return getMonthOf(date); }
+std::int64_t getDay(Date date) { return getDayOf(date); }
+std::int64_t getHour(Date date) { return getHourOf(date); }
+std::int64_t getMin(Date date) { return getMinutesOf(date); }
+std::int64_t getSec(Date date) { return getSecondsOf(date); }
 std::int64_t getDOW(Date date) { return field(date, UCAL_DAY_OF_WEEK); }
 
 bool isLastDayOfMonth(Date date) { return getMonth(tomorrow(date)) != getMonth(date); }

@@ -119,7 +119,7 @@ std::string yearStr(std::int64_t /*unused*/, bool shortYear) {
 
 std::string dateDescription(Date date) {
   // Written by hand: a locale's own digits must not reach this machine-style text.
-  static const std::unique_ptr<icu::TimeZone> utc = platform::zoneNamed("UTC");
+  static const std::shared_ptr<const icu::TimeZone> utc = platform::zoneNamed("UTC");
   // One per thread: a Gregorian calendar's fields in UTC do not change with
   // the device's zone or locale.
   thread_local const std::unique_ptr<icu::Calendar> cal = platform::newCalendar(utc.get());

@@ -14,7 +14,7 @@
 #include "lunar/calendar_day.h"
 #include "lunar/date_texts.h"
 #include "platform/foundation/console.h"
-#include "platform/foundation/device.h"
+#include "platform/foundation/device_answers.h"
 
 namespace tidewatch {
 namespace {
@@ -46,7 +46,7 @@ PhaseSearch& activeSearch() {
   return search;
 }
 
-// Counts the searches put in place, so answers kept from another one are dropped.
+// Counts the searches put in place: answers kept from another one are not taken.
 std::atomic<std::uint64_t>& searchEpoch() {
   static std::atomic<std::uint64_t> epoch{0};
   return epoch;
@@ -95,23 +95,11 @@ bool searchedIsInPeriod(const Twin& twin, Date date, std::int64_t days) {
 // same days on every refresh. The answer depends on the day, the device (its
 // zone places midnights) and the search in place.
 bool isInPeriod(const Twin& twin, Date date, std::int64_t days) {
+  thread_local platform::DeviceAnswers<std::tuple<std::uint64_t, const Twin*, double, std::int64_t>, bool> answers;
   const double seconds = date.timeIntervalSince1970();
-  if (std::isnan(seconds)) return searchedIsInPeriod(twin, date, days);
-  thread_local std::map<std::tuple<const Twin*, double, std::int64_t>, bool> known;
-  thread_local std::uint64_t knownGeneration = 0;
-  thread_local std::uint64_t knownEpoch = 0;
-  const std::uint64_t generation = platform::generation();
-  const std::uint64_t epoch = searchEpoch().load();
-  if (generation != knownGeneration || epoch != knownEpoch || known.size() >= 4096) {
-    known.clear();
-    knownGeneration = generation;
-    knownEpoch = epoch;
-  }
-  const std::tuple<const Twin*, double, std::int64_t> key{&twin, seconds, days};
-  if (const auto hit = known.find(key); hit != known.end()) return hit->second;
-  const bool in = searchedIsInPeriod(twin, date, days);
-  known.emplace(key, in);
-  return in;
+  return answers.get(
+      {searchEpoch().load(), &twin, seconds, days}, [&] { return searchedIsInPeriod(twin, date, days); },
+      !std::isnan(seconds));
 }
 
 Date startOfPeriod(const Twin& twin, Date date, std::int64_t days) {
@@ -180,6 +168,8 @@ bool inBlueMoonPeriod(Date date) {
   platform::printLine("--> BLUE  " + dateDescription(start) + "  to  " + dateDescription(end));
   return true;
 }
+
+Date phaseAtOrAfter(const Phase& phase, const Skyreckon::DateTime& start) { return search(phase, start); }
 
 PhaseSearchPin::PhaseSearchPin(PhaseSearch search) : saved_(std::move(activeSearch())) {
   activeSearch() = std::move(search);

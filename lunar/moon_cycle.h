@@ -45,6 +45,10 @@ Date lastNewMoon(Date date);
 // "--> BLUE  <start>  to  <end>" for each true answer.
 bool inBlueMoonPeriod(Date date);
 
+// The first instant of `phase` at or after `start`, by the search in place;
+// throws Skyreckon::SkyreckonError. Kept per phase and start.
+Date phaseAtOrAfter(const Skyreckon::Phase& phase, const Skyreckon::DateTime& start);
+
 // The first instant of `phase` at or after `start`; throws Skyreckon::SkyreckonError.
 using PhaseSearch = std::function<Date(const Skyreckon::Phase& phase, const Skyreckon::DateTime& start)>;
 

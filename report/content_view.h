@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/date_time.h"
@@ -128,16 +127,6 @@ class ContentView {
   void updateRiseAndSet(double latitude, double longitude);
   void updatePhaseTexts(double percentLit);
   void updateBadge(Date today);
-
-  // The last range the month's events were searched over, and what each
-  // phase row found in it: every day of a month searches the same range.
-  struct FoundEvents {
-    double start = 0;
-    double end = 0;
-    std::uint64_t generation = 0;
-    std::vector<std::pair<std::size_t, Date>> found;  // phase row, date
-  };
-  FoundEvents lastFound_;
 
   BadgeService& badge_;
   MainQueueService& mainQueue_;

@@ -1,12 +1,11 @@
 #include "lunar/month_events.h"
 
-#include "engine/device_zone.h"
-#include "engine/moon_phase.h"
+#include "engine/date_time.h"
 #include "engine/skyreckon_error.h"
 #include "lunar/calendar_day.h"
 #include "lunar/date_texts.h"
+#include "lunar/moon_cycle.h"
 #include "lunar/phase_table.h"
-#include "platform/foundation/device.h"
 #include "report/content_view.h"
 #include "report/report_log.h"
 
@@ -17,50 +16,33 @@ namespace {
 // finds the next one within its first step, and none can come sooner.
 constexpr double kPhaseReturnDays = 29;
 
-Date asDate(const Skyreckon::MoonPhase& found) {
-  return timeIntervalSince1970toDate(found.dateTime.toLocalDate().timeIntervalSince1970);
+// The found instant's local date, read as the search start's zone reads it.
+Date asDate(Date found, const Skyreckon::DateTime& start) {
+  const Skyreckon::DateTime at(found.timeIntervalSince1970(), start.sharedTimeZone());
+  return timeIntervalSince1970toDate(at.toLocalDate().timeIntervalSince1970);
 }
 
 }  // namespace
 
 void ContentView::getMonthEvents(const Skyreckon::DateTime& start, const Skyreckon::DateTime& end) {
   auto& events = monthEvents();
-  const auto& rows = phaseTable();
-  // The found dates depend on the range and, through the local date, on the
-  // device; in the device's own zone not on the clock. The entries are made
-  // anew each time, each with its own id.
-  const std::uint64_t generation = platform::generation();
-  const bool keep = &start.timeZone() == Skyreckon::deviceZone().get();
-  if (keep && lastFound_.generation == generation && lastFound_.start == start.timeIntervalSince1970 &&
-      lastFound_.end == end.timeIntervalSince1970) {
-    for (const auto& [row, date] : lastFound_.found)
-      events.emplace_back(std::string(rows[row].eventImage), std::string(rows[row].eventName), date);
-    return;
-  }
-  lastFound_.generation = 0;
-  std::vector<std::pair<std::size_t, Date>> found;
   try {
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-      auto search = Skyreckon::MoonPhase::compute();
-      search.phase(rows[row].phase).on(start);
+    for (const PhaseRow& row : phaseTable()) {
+      // Every day of a month searches from the same instants: the searches
+      // are kept (phaseAtOrAfter).
+      double from = start.timeIntervalSince1970;
       for (;;) {
-        const Skyreckon::MoonPhase phase = search.execute();
-        if (phase.dateTime.timeIntervalSince1970 >= end.timeIntervalSince1970) break;
-        const Date date = asDate(phase);
-        events.emplace_back(std::string(rows[row].eventImage), std::string(rows[row].eventName), date);
-        found.emplace_back(row, date);
-        const Skyreckon::DateTime next = phase.dateTime.plusDays(kPhaseReturnDays);
-        if (next.timeIntervalSince1970 >= end.timeIntervalSince1970) break;
-        search.on(next);
+        const Date found = phaseAtOrAfter(row.phase, Skyreckon::DateTime(from, start.sharedTimeZone()));
+        if (found.timeIntervalSince1970() >= end.timeIntervalSince1970) break;
+        events.emplace_back(std::string(row.eventImage), std::string(row.eventName), asDate(found, start));
+        from = found.timeIntervalSince1970() + kPhaseReturnDays * 86400.0;
+        if (from >= end.timeIntervalSince1970) break;
       }
     }
   } catch (const Skyreckon::SkyreckonError& e) {
-    // The list keeps what was found before the failed search; nothing is kept
-    // for the next call, which searches again.
+    // The list keeps what was found before the failed search.
     logSkipped("Rest of the month's events", e);
-    return;
   }
-  if (keep) lastFound_ = {start.timeIntervalSince1970, end.timeIntervalSince1970, generation, std::move(found)};
 }
 
 std::string ContentView::eventsTitle() const {

@@ -17,7 +17,7 @@ template <typename Builder>
 auto positionQuery(Builder builder, double latitude, double longitude, const CalendarFields& fields,
                    std::string_view localTimeZoneIdentifier) {
   builder.at(latitude, longitude);
-  if (platform::sharedZoneNamed(localTimeZoneIdentifier)) {
+  if (platform::zoneNamed(localTimeZoneIdentifier)) {
     builder.timezone(localTimeZoneIdentifier);
   } else {
     builder.timezone(platform::zone());

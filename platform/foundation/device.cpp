@@ -156,20 +156,15 @@ icu::Calendar& calendar() {
   return forDevice(cached, builtFor, [] { return newCalendar(); });
 }
 
-std::unique_ptr<icu::TimeZone> zoneNamed(std::string_view id) {
-  std::unique_ptr<icu::TimeZone> tz(icu::TimeZone::createTimeZone(fromUtf8(id)));
-  if (!tz || *tz == icu::TimeZone::getUnknown()) return nullptr;
-  return tz;
-}
-
-std::shared_ptr<const icu::TimeZone> sharedZoneNamed(std::string_view id) {
+std::shared_ptr<const icu::TimeZone> zoneNamed(std::string_view id) {
   // An identifier names the same zone for the whole run; the store only
   // bounds itself against a caller asking for endless identifiers.
   constexpr std::size_t kLimit = 64;
   thread_local std::map<std::string, std::shared_ptr<const icu::TimeZone>, std::less<>> known;
   if (auto it = known.find(id); it != known.end()) return it->second;
   if (known.size() >= kLimit) known.clear();
-  std::shared_ptr<const icu::TimeZone> zone = zoneNamed(id);
+  std::shared_ptr<const icu::TimeZone> zone(icu::TimeZone::createTimeZone(fromUtf8(id)));
+  if (zone && *zone == icu::TimeZone::getUnknown()) zone = nullptr;
   known.emplace(std::string(id), zone);
   return zone;
 }

@@ -42,11 +42,9 @@ icu::Calendar& calendar();
 
 // A time zone by identifier; nothing when ICU does not know it (ICU answers
 // unknown identifiers with "Etc/Unknown" rather than failing).
-std::unique_ptr<icu::TimeZone> zoneNamed(std::string_view id);
-
-// The same, shared and kept per thread: ICU builds a zone from its data on
-// every call, and a report asks for the same one dozens of times.
-std::shared_ptr<const icu::TimeZone> sharedZoneNamed(std::string_view id);
+// Kept per thread: ICU builds a zone from its data on every call, and a
+// report asks for the same one dozens of times.
+std::shared_ptr<const icu::TimeZone> zoneNamed(std::string_view id);
 
 std::string toUtf8(const icu::UnicodeString& s);
 icu::UnicodeString fromUtf8(std::string_view s);

@@ -8,13 +8,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <stdexcept>
-#include <unordered_map>
+#include <utility>
 
 #include "platform/foundation/device.h"
+#include "platform/foundation/device_answers.h"
 
 namespace tidewatch::platform {
 namespace {
@@ -52,31 +52,9 @@ class Cache {
 // The same instants are formatted again and again: a report prints the
 // phases it found and the next day's report finds most of them again, and a
 // month's events are shown on every day of it. ICU takes tens of
-// microseconds for a date with a zone name, so each text is kept, per thread,
-// until the device changes.
-class Formatted {
- public:
-  template <typename Format>
-  std::string get(std::string key, double seconds, Format format) {
-    const auto gen = generation();
-    if (gen != generation_ || texts_.size() >= kLimit) {
-      texts_.clear();
-      generation_ = gen;
-    }
-    // The instant's exact bits: two instants a rounding apart may format apart.
-    char bits[sizeof seconds];
-    std::memcpy(bits, &seconds, sizeof seconds);
-    key.append(bits, sizeof bits);
-    auto it = texts_.find(key);
-    if (it == texts_.end()) it = texts_.emplace(std::move(key), format()).first;
-    return it->second;
-  }
-
- private:
-  static constexpr std::size_t kLimit = 1024;
-  std::uint64_t generation_ = 0;
-  std::unordered_map<std::string, std::string> texts_;
-};
+// microseconds for a date with a zone name, so each text is kept, by its
+// format and instant.
+using Formatted = DeviceAnswers<std::pair<std::string, double>, std::string, 1024>;
 
 std::string zoneKey(const icu::TimeZone* tz) {
   if (!tz) return {};
@@ -122,11 +100,14 @@ icu::DateFormat::EStyle icuStyle(Style s) {
 
 std::string formatDate(double seconds, std::string_view pattern, const icu::TimeZone* tz) {
   thread_local Formatted texts;
-  return texts.get(std::string(pattern) + "|" + zoneKey(tz) + "|", seconds, [&] {
-    icu::UnicodeString out;
-    patternFormatter(pattern, tz).format(seconds * 1000.0, out);
-    return toUtf8(out);
-  });
+  return texts.get(
+      {std::string(pattern) + "|" + zoneKey(tz), seconds},
+      [&] {
+        icu::UnicodeString out;
+        patternFormatter(pattern, tz).format(seconds * 1000.0, out);
+        return toUtf8(out);
+      },
+      !std::isnan(seconds));
 }
 
 std::string formatStyled(double seconds, Style date, Style time, const icu::TimeZone* tz) {
@@ -134,18 +115,21 @@ std::string formatStyled(double seconds, Style date, Style time, const icu::Time
   thread_local Formatted texts;
   const std::string key =
       std::to_string(static_cast<int>(date)) + "/" + std::to_string(static_cast<int>(time)) + "|" + zoneKey(tz);
-  return texts.get(key + "|", seconds, [&] {
-    auto& fmt = cache.get(key, [&] {
-      std::unique_ptr<icu::DateFormat> f(
-          icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), gregorianLocale()));
-      if (!f) throw std::runtime_error("ICU date style formatter");
-      adoptCalendar(*f, tz);
-      return f;
-    });
-    icu::UnicodeString out;
-    fmt.format(seconds * 1000.0, out);
-    return toUtf8(out);
-  });
+  return texts.get(
+      {key, seconds},
+      [&] {
+        auto& fmt = cache.get(key, [&] {
+          std::unique_ptr<icu::DateFormat> f(
+              icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), gregorianLocale()));
+          if (!f) throw std::runtime_error("ICU date style formatter");
+          adoptCalendar(*f, tz);
+          return f;
+        });
+        icu::UnicodeString out;
+        fmt.format(seconds * 1000.0, out);
+        return toUtf8(out);
+      },
+      !std::isnan(seconds));
 }
 
 std::string formatDecimal(double value) {

@@ -25,7 +25,7 @@ class EngineTest : public ::testing::Test {
 
   tidewatch::platform::DevicePin& pin() { return pin_; }
 
-  static std::unique_ptr<icu::TimeZone> zone(const std::string& id) {
+  static std::shared_ptr<const icu::TimeZone> zone(const std::string& id) {
     auto tz = tidewatch::platform::zoneNamed(id);
     EXPECT_TRUE(tz) << id;
     return tz;

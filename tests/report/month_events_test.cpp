@@ -70,9 +70,10 @@ TEST(UpdateInfo, EveryPhaseOfTheMonthAndTheNextOnce) {
   }
 }
 
-// What one screen shows while its days change, against a new screen's report
-// of each day: a month searched again gives its own events, never the last
-// month's, and each report's entries are new entries.
+// What one screen shows while its days change, against the library's phases
+// for each day's month and the next: a month searched again gives its own
+// events, never the last month's, also after the zone changed, and each
+// report's entries are new entries.
 TEST(UpdateInfo, StepsBetweenMonthsShowEachMonthsOwnEvents) {
   struct Step {
     const char* zone;
@@ -100,20 +101,17 @@ TEST(UpdateInfo, StepsBetweenMonthsShowEachMonthsOwnEvents) {
                  std::to_string(step.day));
     // The device changes only with the zone, as on a machine.
     if (zone != step.zone) pin.zone(zone = step.zone);
-    const Date day = dateFrom(step.day, step.month, step.year, 12, 0, 0);
-    Screen fresh;
-    fresh.view.theDate = day;
-    consoleLines([&] { fresh.view.updateInfo(); });
-    const std::vector<monthEventsStruct> want = monthEvents();
-
-    stepping.view.theDate = day;
+    stepping.view.theDate = dateFrom(step.day, step.month, step.year, 12, 0, 0);
     consoleLines([&] { stepping.view.updateInfo(); });
+
+    const double from = dateFrom(1, step.month, step.year, 0, 0, 0).timeIntervalSince1970();
+    const double to = dateFrom(1, step.month + 2, step.year, 0, 0, 0).timeIntervalSince1970();
+    const std::vector<PhaseInstant> want = swePhaseInstants(from, to);
     const auto& events = monthEvents();
     ASSERT_EQ(events.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
-      EXPECT_EQ(events[i].description, want[i].description) << i;
-      EXPECT_EQ(events[i].image, want[i].image) << i;
-      EXPECT_EQ(events[i].date.timeIntervalSince1970(), want[i].date.timeIntervalSince1970()) << i;
+      EXPECT_EQ(events[i].description, kPhaseRows[want[i].phase].first) << i;
+      EXPECT_NEAR(events[i].date.timeIntervalSince1970(), want[i].seconds, 600) << i;
       EXPECT_EQ(std::count(shownIds.begin(), shownIds.end(), events[i].id()), 0) << i;
     }
     for (const auto& event : events) shownIds.push_back(event.id());

@@ -42,7 +42,7 @@ TEST(DevicePin, UnknownZoneIsRejected) {
 
 // The kept zones answer each identifier with its own zone, also once more
 // identifiers were asked for than the store keeps, and unknown ones with nothing.
-TEST(SharedZoneNamed, EachIdentifierGetsItsOwnZone) {
+TEST(ZoneNamed, EachIdentifierGetsItsOwnZone) {
   std::vector<std::string> ids;
   std::unique_ptr<icu::StringEnumeration> all(icu::TimeZone::createEnumeration());
   UErrorCode status = U_ZERO_ERROR;
@@ -55,7 +55,7 @@ TEST(SharedZoneNamed, EachIdentifierGetsItsOwnZone) {
   for (int round = 0; round < 2; ++round) {
     for (const std::string& id : ids) {
       SCOPED_TRACE(id);
-      const auto zone = sharedZoneNamed(id);
+      const auto zone = zoneNamed(id);
       if (id == "Mars/Olympus_Mons") {
         EXPECT_EQ(zone, nullptr);
         continue;
@@ -63,7 +63,7 @@ TEST(SharedZoneNamed, EachIdentifierGetsItsOwnZone) {
       ASSERT_NE(zone, nullptr);
       icu::UnicodeString got;
       EXPECT_EQ(toUtf8(zone->getID(got)), id);
-      EXPECT_EQ(*zone, *zoneNamed(id));
+      EXPECT_EQ(*zone, *std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(fromUtf8(id))));
     }
   }
 }
