@@ -41,8 +41,8 @@ DateTime rezoned(const DateTime& dt, std::shared_ptr<const icu::TimeZone> zone) 
   // Both offsets at the current instant; a non-finite instant stays as it is.
   const double s = dt.timeIntervalSince1970;
   if (!std::isfinite(s)) return DateTime(s, std::move(zone));
-  const auto newOffset = offsetAt(*zone, s);
-  const auto oldOffset = offsetAt(dt.timeZone(), s);
+  const auto newOffset = offsetAt(zone, s);
+  const auto oldOffset = offsetAt(dt.sharedTimeZone(), s);
   if (!newOffset || !oldOffset) throw SkyreckonError::dateManipulationError("Could not determine time zone.");
   return DateTime(s - (*newOffset - *oldOffset), std::move(zone));
 }

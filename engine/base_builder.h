@@ -92,7 +92,7 @@ class BaseBuilder {
   }
   // Fields (month 1-12) read in the builder's zone; a failure leaves the builder unchanged.
   T& on(int year, int month, int day, int hour, int minute, int second) {
-    return on(DateTime(year, month, day, hour, minute, second, &dateTime_.timeZone()));
+    return on(DateTime(year, month, day, hour, minute, second, dateTime_.sharedTimeZone()));
   }
   T& on(int year, int month, int day) { return on(year, month, day, 0, 0, 0); }
   // A platform instant, in the device zone.

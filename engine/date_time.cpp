@@ -1,9 +1,13 @@
 #include "engine/date_time.h"
 
+#include <unicode/basictz.h>
 #include <unicode/calendar.h>
+#include <unicode/tztrans.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -18,20 +22,38 @@ namespace {
 using tidewatch::platform::generation;
 
 // A per-thread calendar for the fields constructor, rebuilt when the device
-// changes; nothing when ICU cannot make one.
-icu::Calendar* fieldCalendar() {
-  thread_local std::unique_ptr<icu::Calendar> cached;
-  thread_local std::uint64_t builtFor = 0;
-  const auto gen = generation();
-  if (!cached || builtFor != gen) {
-    try {
-      cached = tidewatch::platform::newCalendar();
-    } catch (const std::runtime_error&) {
-      return nullptr;
+// changes, with the zone it was last given. ICU copies a zone it is given, so
+// the same zone (kept alive here, so its address names it) is given once.
+struct FieldCalendar {
+  std::unique_ptr<icu::Calendar> calendar;
+  std::shared_ptr<const icu::TimeZone> zone;
+  std::uint64_t builtFor = 0;
+
+  // Nothing when ICU cannot make a calendar.
+  icu::Calendar* in(const std::shared_ptr<const icu::TimeZone>& tz) {
+    const auto gen = generation();
+    if (!calendar || builtFor != gen) {
+      try {
+        calendar = tidewatch::platform::newCalendar();
+      } catch (const std::runtime_error&) {
+        return nullptr;
+      }
+      zone = nullptr;
+      builtFor = gen;
     }
-    builtFor = gen;
+    if (zone != tz) {
+      calendar->setTimeZone(*tz);
+      zone = tz;
+    }
+    return calendar.get();
   }
-  return cached.get();
+  // After the calendar was given another zone behind this record's back.
+  void forgetZone() { zone = nullptr; }
+};
+
+FieldCalendar& fieldCalendar() {
+  thread_local FieldCalendar cached;
+  return cached;
 }
 
 const icu::TimeZone& utcZone() {
@@ -53,7 +75,7 @@ std::string componentsText(int year, int month, int day, int hour, int minute, i
 
 // The Gregorian date of the instant in its own zone.
 std::optional<std::chrono::year_month_day> localDate(const DateTime& dt) {
-  const auto offset = offsetAt(dt.timeZone(), dt.timeIntervalSince1970);
+  const auto offset = offsetAt(dt.sharedTimeZone(), dt.timeIntervalSince1970);
   if (!offset) return std::nullopt;
   const double days = std::floor((dt.timeIntervalSince1970 + *offset) / 86400.0);
   // chrono's years stop at +-32767.
@@ -84,6 +106,37 @@ std::optional<int> offsetAt(const icu::TimeZone& tz, double seconds) {
   return (raw + dst) / 1000;
 }
 
+std::optional<int> offsetAt(const std::shared_ptr<const icu::TimeZone>& tz, double seconds) {
+  if (!tz || !std::isfinite(seconds)) return std::nullopt;
+  // The offset between two transitions of a zone: the hourly samples of a
+  // rise and set scan, and most instants of a report, fall in one.
+  struct Span {
+    std::shared_ptr<const icu::TimeZone> zone;  // held, so its address names it
+    double from = 0, to = 0;                    // ms, [from, to)
+    int offset = 0;
+  };
+  thread_local std::array<Span, 4> spans;
+  thread_local std::size_t next = 0;
+  const double ms = seconds * 1000.0;
+  for (const Span& span : spans) {
+    if (span.zone == tz && span.from <= ms && ms < span.to) return span.offset;
+  }
+  const std::optional<int> offset = offsetAt(*tz, seconds);
+  const auto* rules = dynamic_cast<const icu::BasicTimeZone*>(tz.get());
+  // Spans are only asked for within a few thousand years, where ICU's rules are plain.
+  constexpr double kSpanned = 1e11;
+  if (!offset || !rules || !(std::fabs(seconds) < kSpanned)) return offset;
+  icu::TimeZoneTransition before, after;
+  constexpr double kForever = std::numeric_limits<double>::infinity();
+  Span& span = spans[next];
+  next = (next + 1) % spans.size();
+  span.zone = tz;
+  span.from = rules->getPreviousTransition(ms, true, before) ? before.getTime() : -kForever;
+  span.to = rules->getNextTransition(ms, false, after) ? after.getTime() : kForever;
+  span.offset = *offset;
+  return offset;
+}
+
 std::shared_ptr<const icu::TimeZone> deviceZone() {
   thread_local std::shared_ptr<const icu::TimeZone> cached;
   thread_local std::uint64_t builtFor = 0;
@@ -101,31 +154,39 @@ DateTime::DateTime(double seconds, std::shared_ptr<const icu::TimeZone> tz)
     : timeIntervalSince1970(seconds), zone_(tz ? std::move(tz) : deviceZone()) {}
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, const icu::TimeZone* tz)
-    : zone_(tz ? std::shared_ptr<const icu::TimeZone>(tz->clone()) : deviceZone()) {
+    : DateTime(year, month, day, hour, minute, second,
+               tz ? std::shared_ptr<const icu::TimeZone>(tz->clone()) : deviceZone()) {}
+
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second,
+                   std::shared_ptr<const icu::TimeZone> tz)
+    : zone_(tz ? std::move(tz) : deviceZone()) {
   auto fail = [&] {
     return SkyreckonError::dateManipulationError("Could not construct date from given date components: " +
                                                  componentsText(year, month, day, hour, minute, second, *zone_));
   };
   // A month outside 1-12 forms no date; checked here, as month - 1 overflows for the smallest int.
   if (month < 1 || month > 12) throw fail();
-  icu::Calendar* calendar = fieldCalendar();
-  if (!calendar) throw fail();
-  icu::Calendar& cal = *calendar;
+  FieldCalendar& fields = fieldCalendar();
+  UErrorCode status = U_ZERO_ERROR;
   // ICU is lenient by default (month 13 rolls over): check the fields
   // strictly in UTC first, where no wall time is skipped.
-  UErrorCode status = U_ZERO_ERROR;
   if (!plainFields(year, month, day, hour, minute, second)) {
-    cal.setLenient(false);
-    cal.setTimeZone(utcZone());
-    cal.clear();
-    cal.set(year, month - 1, day, hour, minute, second);  // ICU months are 0-based
-    cal.getTime(status);
+    icu::Calendar* strict = fields.in(zone_);
+    if (!strict) throw fail();
+    fields.forgetZone();
+    strict->setLenient(false);
+    strict->setTimeZone(utcZone());
+    strict->clear();
+    strict->set(year, month - 1, day, hour, minute, second);  // ICU months are 0-based
+    strict->getTime(status);
+    strict->setLenient(true);
     if (U_FAILURE(status)) throw fail();
   }
   // Then leniently in the zone, so a wall time skipped by a daylight-saving
   // change moves forward by the gap instead of failing.
-  cal.setLenient(true);
-  cal.setTimeZone(*zone_);
+  icu::Calendar* calendar = fields.in(zone_);
+  if (!calendar) throw fail();
+  icu::Calendar& cal = *calendar;
   cal.clear();
   cal.set(year, month - 1, day, hour, minute, second);
   const UDate ms = cal.getTime(status);
@@ -179,8 +240,8 @@ int DateTime::getYear() const {
 DateTime DateTime::toLocalDate() const {
   auto device = deviceZone();
   const double now = tidewatch::platform::now();
-  const auto d = offsetAt(*device, now);
-  const auto o = offsetAt(*zone_, now);
+  const auto d = offsetAt(device, now);
+  const auto o = offsetAt(zone_, now);
   if (!d || !o) throw SkyreckonError::dateManipulationError("Could not determine time zone.");
   return DateTime(timeIntervalSince1970 + (*d - *o), std::move(device));
 }

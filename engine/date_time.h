@@ -19,6 +19,9 @@ class DateTime {
   // throw dateManipulationError; a skipped wall time moves forward by the gap,
   // a repeated one takes its first occurrence.
   DateTime(int year, int month, int day, int hour, int minute, int second, const icu::TimeZone* timeZone = nullptr);
+  // The same in a shared zone, which is kept rather than copied; null: the device zone.
+  DateTime(int year, int month, int day, int hour, int minute, int second,
+           std::shared_ptr<const icu::TimeZone> timeZone);
 
   static DateTime now();
   // Start of today in the device calendar and zone.

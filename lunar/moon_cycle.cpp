@@ -102,7 +102,7 @@ bool isInPeriod(const Twin& twin, Date date, std::int64_t days) {
       !std::isnan(seconds));
 }
 
-Date startOfPeriod(const Twin& twin, Date date, std::int64_t days) {
+Date walkedStart(const Twin& twin, Date date, std::int64_t days) {
   Date h = zeroTime(date);
   if (days >= 1) h = zeroTime(movedByDays(h, -(days + 1)));
   // Cut again after each step: a step onto a day without a midnight lands after it.
@@ -110,11 +110,25 @@ Date startOfPeriod(const Twin& twin, Date date, std::int64_t days) {
   return zeroTime(movedByDays(h, 1));
 }
 
-Date endOfPeriod(const Twin& twin, Date date) {
+Date walkedEnd(const Twin& twin, Date date) {
   Date e = zeroTime(date);
   while (isInPeriod(twin, e, 0)) e = zeroTime(movedByDays(e, 1));
   return zeroTime(movedByDays(e, -1));
 }
+
+// A period's bounds are walked to a day at a time; the reminders ask for the
+// same ones on every refresh, so they are kept as the days' answers are.
+Date periodBound(bool start, const Twin& twin, Date date, std::int64_t days) {
+  thread_local platform::DeviceAnswers<std::tuple<std::uint64_t, bool, const Twin*, double, std::int64_t>, Date>
+      answers;
+  const double seconds = date.timeIntervalSince1970();
+  return answers.get(
+      {searchEpoch().load(), start, &twin, seconds, days},
+      [&] { return start ? walkedStart(twin, date, days) : walkedEnd(twin, date); }, !std::isnan(seconds));
+}
+
+Date startOfPeriod(const Twin& twin, Date date, std::int64_t days) { return periodBound(true, twin, date, days); }
+Date endOfPeriod(const Twin& twin, Date date) { return periodBound(false, twin, date, 0); }
 
 Date next(const Phase& phase, Date date) {
   try {

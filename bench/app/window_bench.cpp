@@ -10,6 +10,7 @@
 #include <QGeoPositionInfoSource>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -191,16 +192,28 @@ class RefreshRig {
   QToolButton* next_ = nullptr;
 };
 
+// CPU time of the calling (UI) thread alone: the reminder queue is written
+// and the moon picture drawn on other threads, which the process CPU time counts.
+double uiThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // The next-day button: a new day, reminders rebuilt, report rebuilt, sections
 // rendered, window laid out and painted.
 void BM_DayStep(benchmark::State& state) {
   MutedConsole muted;
   RefreshRig rig;
   const long before = rig.renders();
+  double uiMs = 0;
   for (auto _ : state) {
+    const double start = uiThreadMs();
     rig.dayStep();
+    uiMs += uiThreadMs() - start;
     muted.clear();
   }
+  state.counters["ui_cpu_ms"] = uiMs / double(state.iterations());
   state.counters["renders_per_step"] = double(rig.renders() - before) / double(state.iterations());
 }
 BENCHMARK(BM_DayStep)->Unit(benchmark::kMillisecond);
@@ -212,10 +225,14 @@ void BM_DayStepFloor(benchmark::State& state) {
   RefreshRig rig;
   const Shown days[] = {rig.nextDay(), rig.nextDay()};
   int day = 0;
+  double uiMs = 0;
   for (auto _ : state) {
+    const double start = uiThreadMs();
     rig.show(days[day]);
+    uiMs += uiThreadMs() - start;
     day = 1 - day;
   }
+  state.counters["ui_cpu_ms"] = uiMs / double(state.iterations());
 }
 BENCHMARK(BM_DayStepFloor)->Unit(benchmark::kMillisecond);
 

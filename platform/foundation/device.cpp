@@ -4,6 +4,7 @@
 
 #include <unicode/gregocal.h>
 
+#include <atomic>
 #include <chrono>
 #include <limits>
 #include <map>
@@ -18,7 +19,8 @@ struct DeviceState {
   std::shared_ptr<const icu::TimeZone> zone;  // null: the machine's
   std::shared_ptr<const icu::Locale> locale;  // null: the machine's
   std::optional<double> now;
-  std::uint64_t generation = 1;
+  // Changed under the mutex, after what it stands for; read without it.
+  std::atomic<std::uint64_t> generation = 1;
 };
 
 DeviceState& state() {
@@ -42,26 +44,32 @@ std::shared_ptr<const icu::Locale> machineLocale() {
   return l;
 }
 
-std::shared_ptr<const icu::TimeZone> currentZone() {
-  auto& s = state();
-  std::lock_guard lock(s.mutex);
-  return s.zone ? s.zone : machineZone();
-}
+// What this thread last read of the device. The device is asked every few
+// microseconds and changes only when a pin moves, so it is read again only then.
+struct Seen {
+  std::uint64_t generation = 0;
+  std::shared_ptr<const icu::TimeZone> zone;
+  std::shared_ptr<const icu::Locale> locale;
+  std::optional<double> now;
+};
 
-std::shared_ptr<const icu::Locale> currentLocale() {
+const Seen& seen() {
+  thread_local Seen seen;
   auto& s = state();
-  std::lock_guard lock(s.mutex);
-  return s.locale ? s.locale : machineLocale();
+  if (seen.generation != s.generation.load(std::memory_order_acquire)) {
+    std::lock_guard lock(s.mutex);
+    seen.zone = s.zone ? s.zone : machineZone();
+    seen.locale = s.locale ? s.locale : machineLocale();
+    seen.now = s.now;
+    seen.generation = s.generation.load(std::memory_order_relaxed);
+  }
+  return seen;
 }
 
 }  // namespace
 
 double now() {
-  {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (s.now) return *s.now;
-  }
+  if (const std::optional<double>& pinned = seen().now) return *pinned;
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
@@ -84,12 +92,8 @@ std::optional<Date> Date::from(int year, int month, int day, int hour, int minut
   return Date(d / 1000.0);
 }
 
-const icu::TimeZone& zone() {
-  // Keep the pinned zone alive for this thread until the next call.
-  thread_local std::shared_ptr<const icu::TimeZone> held;
-  held = currentZone();
-  return *held;
-}
+// Both stay alive for this thread until it reads the device after a change.
+const icu::TimeZone& zone() { return *seen().zone; }
 
 std::string zoneId() {
   icu::UnicodeString id;
@@ -97,17 +101,9 @@ std::string zoneId() {
   return toUtf8(id);
 }
 
-const icu::Locale& locale() {
-  thread_local std::shared_ptr<const icu::Locale> held;
-  held = currentLocale();
-  return *held;
-}
+const icu::Locale& locale() { return *seen().locale; }
 
-std::uint64_t generation() {
-  auto& s = state();
-  std::lock_guard lock(s.mutex);
-  return s.generation;
-}
+std::uint64_t generation() { return state().generation.load(std::memory_order_acquire); }
 
 namespace {
 
@@ -199,7 +195,7 @@ DevicePin::~DevicePin() {
   s.zone = saved_->zone;
   s.locale = saved_->locale;
   s.now = saved_->now;
-  ++s.generation;
+  s.generation.fetch_add(1, std::memory_order_release);
 }
 
 DevicePin& DevicePin::zone(std::string_view id) {
@@ -208,7 +204,7 @@ DevicePin& DevicePin::zone(std::string_view id) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.zone = std::move(tz);
-  ++s.generation;
+  s.generation.fetch_add(1, std::memory_order_release);
   return *this;
 }
 
@@ -219,7 +215,7 @@ DevicePin& DevicePin::locale(std::string_view name) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.locale = std::move(loc);
-  ++s.generation;
+  s.generation.fetch_add(1, std::memory_order_release);
   return *this;
 }
 
@@ -227,7 +223,7 @@ DevicePin& DevicePin::now(double seconds) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.now = seconds;
-  ++s.generation;
+  s.generation.fetch_add(1, std::memory_order_release);
   return *this;
 }
 

@@ -3,12 +3,17 @@
 #include <unicode/calendar.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "platform/foundation/device.h"
+#include "platform/foundation/device_answers.h"
 
 namespace tidewatch::platform {
 
-CalendarTrigger CalendarTrigger::from(Date instant) {
+namespace {
+
+CalendarTrigger fieldsOf(Date instant) {
   // The shared per-thread calendar: a new one per reminder costs more than the rest of the work.
   icu::Calendar* cal = &calendar();
   UErrorCode status = U_ZERO_ERROR;
@@ -25,8 +30,21 @@ CalendarTrigger CalendarTrigger::from(Date instant) {
   return t;
 }
 
+}  // namespace
+
+// Every refresh schedules the same reminders again, and the queue reads each
+// trigger again: both directions are kept, per instant and per fields.
+CalendarTrigger CalendarTrigger::from(Date instant) {
+  thread_local DeviceAnswers<double, CalendarTrigger> answers;
+  const double seconds = instant.timeIntervalSince1970();
+  return answers.get(
+      seconds, [&] { return fieldsOf(instant); }, !std::isnan(seconds));
+}
+
 std::optional<Date> CalendarTrigger::nextTriggerDate() const {
-  return Date::from(year, month, day, hour, minute, second);
+  thread_local DeviceAnswers<std::array<int, 6>, std::optional<Date>> answers;
+  return answers.get({year, month, day, hour, minute, second},
+                     [&] { return Date::from(year, month, day, hour, minute, second); });
 }
 
 std::optional<Date> earliestTrigger(const std::vector<NotificationRequest>& requests) {

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <swephexp.h>
+#include <unicode/basictz.h>
+#include <unicode/tztrans.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
+#include "engine/device_zone.h"
 #include "engine/duration.h"
 #include "engine/julian_date.h"
 #include "engine/sun.h"
@@ -45,6 +50,84 @@ TEST_F(DateTimeTest, FieldsAreReadInTheGivenZone) {
     EXPECT_EQ(dt.timeIntervalSince1970, c.want) << c.name;
     EXPECT_EQ(zoneId(dt), c.zone) << c.name;
   }
+}
+
+// One calendar reads the fields of every zone in turn: a zone given after
+// another, after a check of fields that are not plainly a date (which reads
+// them in UTC), and in a zone object made anew each time, is the one used.
+TEST_F(DateTimeTest, FieldsFollowTheirOwnZoneWhateverCameBefore) {
+  const auto london = zone("Europe/London");
+  const auto sydney = zone("Australia/Sydney");
+  const double londonNoon = 1721214000;  // 2024-07-17 12:00 BST
+  const double sydneyNoon = 1721181600;  // 2024-07-17 12:00 AEST
+  struct Step {
+    const char* name;
+    std::shared_ptr<const icu::TimeZone> zone;
+    int year;
+    double want;
+  };
+  const Step steps[] = {
+      {"London", london, 2024, londonNoon},
+      {"Sydney after London", sydney, 2024, sydneyNoon},
+      {"Sydney again", sydney, 2024, sydneyNoon},
+      {"a year past 9999, checked in UTC first", sydney, 10000, 253419415200},
+      {"Sydney after the check", sydney, 2024, sydneyNoon},
+      {"London after Sydney", london, 2024, londonNoon},
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(DateTime(s.year, 7, 17, 12, 0, 0, s.zone).timeIntervalSince1970, s.want) << s.name;
+    // A copy of the zone, made and dropped for each value.
+    const std::unique_ptr<icu::TimeZone> copy(s.zone->clone());
+    EXPECT_EQ(DateTime(s.year, 7, 17, 12, 0, 0, copy.get()).timeIntervalSince1970, s.want) << s.name << " (copy)";
+  }
+}
+
+// The offset kept for the span between a zone's transitions is ICU's offset
+// at every instant: on both sides of each transition, in zones whose
+// daylight-saving changes run north and south, by half an hour, or ended,
+// asked in turn so that the kept spans of several zones are in use.
+TEST_F(DateTimeTest, KeptOffsetsAreTheZonesOffsetsAtEveryInstant) {
+  const char* const ids[] = {"Europe/London",     "Australia/Sydney", "Australia/Lord_Howe",
+                             "America/Sao_Paulo", "Pacific/Chatham",  "UTC"};
+  std::vector<std::shared_ptr<const icu::TimeZone>> zones;
+  for (const char* id : ids) zones.push_back(zone(id));
+  std::vector<double> instants;
+  // Every six hours through 2018 and 2019 (Sao Paulo's last change was in
+  // February 2019), in 2050 (past the zone tables, on the final rules), and
+  // 1890 (local mean time).
+  for (const double from : {utcSeconds(2018, 1, 1), utcSeconds(2050, 1, 1), utcSeconds(1890, 1, 1)}) {
+    const double span = from == utcSeconds(2018, 1, 1) ? 2 * 366 * 86400.0 : 366 * 86400.0;
+    for (double t = from; t < from + span; t += 6 * 3600) instants.push_back(t);
+  }
+  // Each zone's transitions in 2018 and a millisecond either side.
+  for (const auto& tz : zones) {
+    const auto* rules = dynamic_cast<const icu::BasicTimeZone*>(tz.get());
+    ASSERT_TRUE(rules);
+    icu::TimeZoneTransition next;
+    double at = utcSeconds(2018, 1, 1) * 1000.0;
+    while (rules->getNextTransition(at, false, next) && next.getTime() < utcSeconds(2019, 1, 1) * 1000.0) {
+      at = next.getTime();
+      for (const double ms : {at - 1, at, at + 1}) instants.push_back(ms / 1000.0);
+    }
+  }
+  const auto check = [&](const std::shared_ptr<const icu::TimeZone>& tz, double t) {
+    int32_t raw = 0, dst = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    tz->getOffset(t * 1000.0, false, raw, dst, status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    ASSERT_EQ(offsetAt(tz, t), (raw + dst) / 1000) << zoneId(DateTime(t, tz)) << " at " << t;
+  };
+  // Each zone alone, then two in turn.
+  for (const auto& tz : zones) {
+    for (const double t : instants) check(tz, t);
+  }
+  for (std::size_t i = 0; i + 1 < zones.size(); ++i) {
+    for (const double t : instants) {
+      check(zones[i], t);
+      check(zones[i + 1], t);
+    }
+  }
+  EXPECT_EQ(offsetAt(zones[0], std::numeric_limits<double>::quiet_NaN()), std::nullopt);
 }
 
 TEST_F(DateTimeTest, WithoutAZoneTheFieldsAreReadInTheDeviceZone) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/skyreckon_error.h"
 #include "lunar/calendar_day.h"
@@ -117,7 +120,8 @@ TEST(MoonCycleBlueMoon, EveryDayOfTheSecondPeriodIsBlue) {
 }
 
 // Answers asked again follow the search in place and the device's zone: a
-// day asked about before is asked anew after either changed alone.
+// day and its period's bounds asked about before are asked anew after either
+// changed alone.
 TEST(MoonCycleAskedAgain, FollowsTheSearchAndTheZoneInPlace) {
   DevicePin pin;
   pin.locale("en_US").now(1700000000);
@@ -140,6 +144,7 @@ TEST(MoonCycleAskedAgain, FollowsTheSearchAndTheZoneInPlace) {
   std::optional<PhaseSearchPin> search;
   std::string zone;
   double fullMoon = 0;
+  std::set<std::vector<Date>> seenBounds;
   for (const Step& step : steps) {
     SCOPED_TRACE(std::string(step.zone) + " " + std::to_string(step.fullMoon));
     // Only what the step changes is put in place anew.
@@ -149,7 +154,17 @@ TEST(MoonCycleAskedAgain, FollowsTheSearchAndTheZoneInPlace) {
       search.emplace(FakeMoon{fullMoon = step.fullMoon});
     }
     for (int asked = 0; asked < 2; ++asked) EXPECT_EQ(isInFullPeriod(lateOnTheEve, 0), step.inside) << asked;
+    // The period's bounds, against a new thread's, which has kept nothing.
+    const auto bounds = [&] {
+      return std::vector<Date>{startOfFullMoonPeriod(lateOnTheEve, 0), endOfFullMoonPeriod(lateOnTheEve, 0),
+                               startOfFullMoonPeriod(lateOnTheEve, 2)};
+    };
+    const std::vector<Date> fresh = std::async(std::launch::async, bounds).get();
+    for (int asked = 0; asked < 2; ++asked) EXPECT_EQ(bounds(), fresh) << asked;
+    seenBounds.insert(fresh);
   }
+  // Each step moved the bounds.
+  EXPECT_EQ(seenBounds.size(), 4u);
 }
 
 TEST_F(MoonCycleFake, EngineErrorsGiveFalseAndTheCurrentInstant) {

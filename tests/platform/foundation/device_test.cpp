@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 #include <unicode/strenum.h>
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
 #include <limits>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/date.h"
@@ -31,6 +37,69 @@ TEST(DevicePin, PinsAndRestoresZoneLocaleAndClock) {
     EXPECT_EQ(Date::now(), Date(1000.0));
   }
   EXPECT_EQ(outerZone, "Europe/Berlin");
+}
+
+// One thread that keeps running the work it is given, so what it read of the
+// device before stays with it between two questions.
+class Worker {
+ public:
+  Worker() : thread_([this] { run(); }) {}
+  ~Worker() {
+    give(nullptr);
+    thread_.join();
+  }
+  template <typename Work>
+  auto ask(Work work) {
+    std::packaged_task<decltype(work())()> task(work);
+    auto answer = task.get_future();
+    give([&task] { task(); });
+    return answer.get();
+  }
+
+ private:
+  void give(std::function<void()> job) {
+    {
+      const std::lock_guard hold(mutex_);
+      jobs_.push_back(std::move(job));
+    }
+    ready_.notify_one();
+  }
+  void run() {
+    for (;;) {
+      std::unique_lock hold(mutex_);
+      ready_.wait(hold, [this] { return !jobs_.empty(); });
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      hold.unlock();
+      if (!job) return;
+      job();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::function<void()>> jobs_;
+  std::thread thread_;
+};
+
+// A thread that read the device before reads it anew after each pin moves it.
+TEST(DevicePin, AnotherThreadSeesEveryChange) {
+  Worker worker;
+  const auto seen = [&] {
+    return worker.ask([] { return zoneId() + " " + locale().getName() + " " + std::to_string(now()); });
+  };
+  DevicePin outer;
+  outer.zone("Europe/Berlin").locale("de_DE").now(1000.0);
+  EXPECT_EQ(seen(), "Europe/Berlin de_DE 1000.000000");
+  {
+    DevicePin inner;
+    inner.zone("Asia/Tokyo");
+    EXPECT_EQ(seen(), "Asia/Tokyo de_DE 1000.000000");
+    inner.now(5.0);
+    EXPECT_EQ(seen(), "Asia/Tokyo de_DE 5.000000");
+    inner.locale("fr_FR");
+    EXPECT_EQ(seen(), "Asia/Tokyo fr_FR 5.000000");
+  }
+  EXPECT_EQ(seen(), "Europe/Berlin de_DE 1000.000000");
 }
 
 TEST(DevicePin, UnknownZoneIsRejected) {

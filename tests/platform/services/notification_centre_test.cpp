@@ -78,6 +78,10 @@ TEST_F(NotificationCentreTest, CalendarTriggerReadsTheDeviceCalendar) {
   EXPECT_EQ(t, (CalendarTrigger{2024, 1, 25, 3, 30, 0}));
   EXPECT_EQ(t.nextTriggerDate(), Date(t0 + 8.5 * 3600));
   EXPECT_FALSE((CalendarTrigger{2024, 2, 30, 8, 0, 0}).nextTriggerDate());
+  // Asked again after the zone moved: read anew in the new zone, both ways.
+  pin.zone("Asia/Tokyo");
+  EXPECT_EQ(CalendarTrigger::from(Date(t0 + 8.5 * 3600)), (CalendarTrigger{2024, 1, 25, 17, 30, 0}));
+  EXPECT_EQ(t.nextTriggerDate(), Date(t0 + 8.5 * 3600 - 14 * 3600));
 }
 
 TEST_F(NotificationCentreTest, ATriggerAlreadyPastNeverFires) {
