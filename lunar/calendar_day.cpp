@@ -147,9 +147,16 @@ bool sameDate(Date a, Date b) {
 }
 
 std::int64_t daysBetween(Date a, Date b) {
-  if (sameDate(a, b)) return 0;
-  const double diff = std::fabs(zeroTime(a).timeIntervalSince(zeroTime(b)));
-  return static_cast<std::int64_t>(std::round(diff / 86400.0));
+  thread_local Answers<std::pair<double, double>, std::int64_t> answers;
+  const double x = a.timeIntervalSince1970(), y = b.timeIntervalSince1970();
+  return answers.get(
+      {x, y},
+      [&]() -> std::int64_t {
+        if (sameDate(a, b)) return 0;
+        const double diff = std::fabs(zeroTime(a).timeIntervalSince(zeroTime(b)));
+        return static_cast<std::int64_t>(std::round(diff / 86400.0));
+      },
+      !std::isnan(x) && !std::isnan(y));
 }
 
 Date yesterday(Date date) { return noonMovedBy(date, -1); }

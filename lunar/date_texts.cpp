@@ -12,6 +12,7 @@
 
 #include "lunar/calendar_day.h"
 #include "platform/foundation/device.h"
+#include "platform/foundation/device_answers.h"
 
 namespace tidewatch {
 namespace {
@@ -117,7 +118,9 @@ std::string yearStr(std::int64_t /*unused*/, bool shortYear) {
   return platform::formatDate(platform::now(), shortYear ? "yy" : "yyyy");
 }
 
-std::string dateDescription(Date date) {
+namespace {
+
+std::string describedInUtc(Date date) {
   // Written by hand: a locale's own digits must not reach this machine-style text.
   static const std::shared_ptr<const icu::TimeZone> utc = platform::zoneNamed("UTC");
   // One per thread: a Gregorian calendar's fields in UTC do not change with
@@ -135,6 +138,16 @@ std::string dateDescription(Date date) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d +0000", year, month, day, hour, minute, second);
   return buf;
+}
+
+}  // namespace
+
+std::string dateDescription(Date date) {
+  // The reminders log the same period bounds on every refresh.
+  thread_local platform::DeviceAnswers<double, std::string, 256> texts;
+  const double seconds = date.timeIntervalSince1970();
+  return texts.get(
+      seconds, [&] { return describedInUtc(date); }, !std::isnan(seconds));
 }
 
 std::string dateStrDDMMYYY(std::optional<Date> date) { return date ? dateDescription(*date) : "2023-03-26"; }

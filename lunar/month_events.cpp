@@ -22,12 +22,12 @@ Uuid Uuid::random() {
 
 std::string Uuid::toString() const {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string s;
-  s.reserve(2 * bytes.size() + 4);
+  std::string s(2 * bytes.size() + 4, '-');
+  std::size_t at = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) s += '-';
-    s += kDigits[bytes[i] >> 4];
-    s += kDigits[bytes[i] & 0x0F];
+    if (i == 4 || i == 6 || i == 8 || i == 10) ++at;  // past a dash
+    s[at++] = kDigits[bytes[i] >> 4];
+    s[at++] = kDigits[bytes[i] & 0x0F];
   }
   return s;
 }

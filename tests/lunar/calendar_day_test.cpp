@@ -75,6 +75,9 @@ TEST(DaysBetween, CountsLocalDaysAcrossDaylightSavingChanges) {
       {"Atlantic/Azores", utc(2023, 10, 29, 1), utc(2023, 10, 29), 0, "both passes of a repeated midnight"},
       {"Atlantic/Azores", utc(2023, 10, 28, 12), utc(2023, 10, 30, 0, 59, 59), 1, "the day before and the 25-hour day"},
       {"Atlantic/Azores", utc(2023, 10, 28, 12), utc(2023, 10, 30, 1, 0, 0), 2, "two days on"},
+      // The same instants in turn in two zones: each zone counts its own days.
+      {"UTC", utc(2023, 3, 26, 23, 30), utc(2023, 3, 27, 0, 30), 1, "either side of midnight in UTC"},
+      {"Europe/London", utc(2023, 3, 26, 23, 30), utc(2023, 3, 27, 0, 30), 0, "one day in London"},
   };
   for (const auto& c : cases) {
     DevicePin pin;

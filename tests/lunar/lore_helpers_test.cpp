@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <set>
@@ -142,6 +143,13 @@ TEST(MonthEvents, EntriesKeepTheirOwnIds) {
   EXPECT_EQ(copy.description, "Full moon");
   const std::string text = a.id().toString();
   ASSERT_EQ(text.size(), 36u);
+  std::string hex;
+  for (std::size_t i = 0; i < a.id().bytes.size(); ++i) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02X", a.id().bytes[i]);
+    hex += (i == 4 || i == 6 || i == 8 || i == 10) ? std::string("-") + pair : std::string(pair);
+  }
+  EXPECT_EQ(text, hex);
   EXPECT_EQ(text[14], '4');
   EXPECT_TRUE(std::set<char>({'8', '9', 'A', 'B'}).count(text[19]));
 
