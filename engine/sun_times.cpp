@@ -39,4 +39,11 @@ SunTimes SunTimesBuilder::execute() const {
   return {at(scan.rise), at(scan.set), at(scan.noon), at(scan.nadir), scan.alwaysUp, scan.alwaysDown};
 }
 
+SunTimes SunTimesBuilder::executeRiseAndSet() const {
+  const JulianDate jd = julianDate();
+  const RiseSetScan scan = scanRiseSet(limit(), false, [&](double t) { return correctedSunHeight(jd.atHour(t)); });
+  auto at = [&](const std::optional<double>& t) { return instantAtHours(jd, t); };
+  return {at(scan.rise), at(scan.set), std::nullopt, std::nullopt, scan.alwaysUp, scan.alwaysDown};
+}
+
 }  // namespace Skyreckon

@@ -47,6 +47,9 @@ class SunTimes::SunTimesBuilder : public BaseBuilder<SunTimes::SunTimesBuilder>,
   }
 
   SunTimes execute() const;
+  // Rise and set alone, as execute() finds them: the scan stops at them, and
+  // noon and nadir are neither looked for nor refined (both absent).
+  SunTimes executeRiseAndSet() const;
 
  private:
   double correctedSunHeight(const JulianDate& jd) const;

@@ -263,7 +263,8 @@ void ContentView::updateRiseAndSet(double latitude, double longitude) {
     }
     auto sunTimes = Skyreckon::SunTimes::compute();
     sunTimes.on(day.year, day.month, day.day).at(std::vector<double>{latitude, longitude});
-    const Skyreckon::SunTimes sun = sunTimes.execute();
+    // Only the rise and the set are shown: noon and nadir are not refined for nothing.
+    const Skyreckon::SunTimes sun = sunTimes.executeRiseAndSet();
     if (sun.rise && sun.set) {
       report.strSunTimes =
           "Sunrise: " + riseSetTime(timeIntervalSince1970toDate(sun.rise->timeIntervalSince1970), theDate) + "\n" +

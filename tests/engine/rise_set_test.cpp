@@ -212,6 +212,37 @@ TEST_F(RiseSetTest, PolarDayAndNight) {
   }
 }
 
+// Rise and set alone are the rise, set and flags of the whole computation,
+// wherever the sun's day is long, short, split by midnight or missing.
+TEST_F(RiseSetTest, RiseAndSetAloneAreThoseOfTheWholeComputation) {
+  struct Case {
+    const char* name;
+    double lat, lng;
+  };
+  const Case places[] = {
+      {"London", londonLat, londonLng}, {"Sydney", -33.87, 151.21},  {"Quito", -0.18, -78.47},
+      {"Tromso", 69.65, 18.96},         {"McMurdo", -77.85, 166.67}, {"Auckland, date line near", -36.85, 174.76},
+      {"Honolulu", 21.31, -157.86},
+  };
+  for (const Case& c : places) {
+    for (const DateTime& day : {utc(2024, 1, 25), utc(2024, 3, 20), utc(2024, 6, 21), utc(2024, 12, 21)}) {
+      SCOPED_TRACE(std::string(c.name) + " " + day.description());
+      auto builder = SunTimes::compute().on(day).at(c.lat, c.lng);
+      const SunTimes whole = builder.execute();
+      const SunTimes alone = builder.executeRiseAndSet();
+      const auto seconds = [](const std::optional<DateTime>& t) {
+        return t ? std::optional(t->timeIntervalSince1970) : std::nullopt;
+      };
+      EXPECT_EQ(seconds(alone.rise), seconds(whole.rise));
+      EXPECT_EQ(seconds(alone.set), seconds(whole.set));
+      EXPECT_EQ(alone.alwaysUp, whole.alwaysUp);
+      EXPECT_EQ(alone.alwaysDown, whole.alwaysDown);
+      EXPECT_FALSE(alone.noon);
+      EXPECT_FALSE(alone.nadir);
+    }
+  }
+}
+
 TEST_F(RiseSetTest, TheLimitBoundsTheScan) {
   // A limit of 0 takes nothing; the flags come from the starting height.
   const MoonTimes none = MoonTimes::compute().on(utc(2024, 1, 25)).at(londonLat, londonLng).limit(0.0).execute();
