@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/foundation/device.h"
@@ -27,6 +29,14 @@ icu::Locale gregorianLocale() {
   loc.setKeywordValue("calendar", "gregorian", status);
   return loc;
 }
+
+struct ZoneKey {
+  icu::UnicodeString id;
+  std::int32_t rawOffset = 0;
+  bool operator<(const ZoneKey& other) const {
+    return rawOffset != other.rawOffset ? rawOffset < other.rawOffset : id < other.id;
+  }
+};
 
 // Per-thread cache, emptied when the device changes.
 template <typename T>
@@ -54,15 +64,21 @@ class Cache {
 // month's events are shown on every day of it. ICU takes tens of
 // microseconds for a date with a zone name, so each text is kept, by its
 // format and instant.
-using Formatted = DeviceAnswers<std::pair<std::string, double>, std::string, 1024>;
+template <typename Format>
+using Formatted = DeviceAnswers<std::tuple<Format, ZoneKey, double>, std::string, 1024>;
 
-std::string zoneKey(const icu::TimeZone* tz) {
-  if (!tz) return {};
-  icu::UnicodeString id;
-  tz->getID(id);
-  // Two zones may share an id yet differ (custom rules); the offset rules decide.
-  return toUtf8(id) + "#" + std::to_string(tz->getRawOffset());
+// The zone as a key: its identifier and, since two zones may share an
+// identifier yet differ (custom rules), its raw offset.
+ZoneKey zoneKey(const icu::TimeZone* tz) {
+  ZoneKey key;
+  if (tz) {
+    tz->getID(key.id);
+    key.rawOffset = tz->getRawOffset();
+  }
+  return key;
 }
+
+std::string zoneText(const ZoneKey& key) { return toUtf8(key.id) + "#" + std::to_string(key.rawOffset); }
 
 void adoptCalendar(icu::DateFormat& fmt, const icu::TimeZone* tz) {
   fmt.adoptCalendar(newCalendar(tz).release());
@@ -71,7 +87,7 @@ void adoptCalendar(icu::DateFormat& fmt, const icu::TimeZone* tz) {
 
 icu::SimpleDateFormat& patternFormatter(std::string_view pattern, const icu::TimeZone* tz) {
   thread_local Cache<icu::SimpleDateFormat> cache;
-  return cache.get(std::string(pattern) + "|" + zoneKey(tz), [&] {
+  return cache.get(std::string(pattern) + "|" + zoneText(zoneKey(tz)), [&] {
     UErrorCode status = U_ZERO_ERROR;
     auto fmt = std::make_unique<icu::SimpleDateFormat>(fromUtf8(pattern), gregorianLocale(), status);
     if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU date pattern: ") + u_errorName(status));
@@ -99,9 +115,9 @@ icu::DateFormat::EStyle icuStyle(Style s) {
 }  // namespace
 
 std::string formatDate(double seconds, std::string_view pattern, const icu::TimeZone* tz) {
-  thread_local Formatted texts;
+  thread_local Formatted<std::string> texts;
   return texts.get(
-      {std::string(pattern) + "|" + zoneKey(tz), seconds},
+      {std::string(pattern), zoneKey(tz), seconds},
       [&] {
         icu::UnicodeString out;
         patternFormatter(pattern, tz).format(seconds * 1000.0, out);
@@ -112,12 +128,13 @@ std::string formatDate(double seconds, std::string_view pattern, const icu::Time
 
 std::string formatStyled(double seconds, Style date, Style time, const icu::TimeZone* tz) {
   thread_local Cache<icu::DateFormat> cache;
-  thread_local Formatted texts;
-  const std::string key =
-      std::to_string(static_cast<int>(date)) + "/" + std::to_string(static_cast<int>(time)) + "|" + zoneKey(tz);
+  thread_local Formatted<std::pair<Style, Style>> texts;
+  const ZoneKey zone = zoneKey(tz);
   return texts.get(
-      {key, seconds},
+      {{date, time}, zone, seconds},
       [&] {
+        const std::string key = std::to_string(static_cast<int>(date)) + "/" + std::to_string(static_cast<int>(time)) +
+                                "|" + zoneText(zone);
         auto& fmt = cache.get(key, [&] {
           std::unique_ptr<icu::DateFormat> f(
               icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), gregorianLocale()));
