@@ -1,7 +1,13 @@
 #include "report/moon_queries.h"
 
+#include <array>
+#include <cmath>
+#include <string>
+#include <tuple>
+
 #include "lunar/calendar_day.h"
 #include "platform/foundation/device.h"
+#include "platform/foundation/device_answers.h"
 
 namespace tidewatch {
 
@@ -30,7 +36,21 @@ auto positionQuery(Builder builder, double latitude, double longitude, const Cal
 
 Skyreckon::MoonPosition moonPositionQuery(double latitude, double longitude, const CalendarFields& fields,
                                           std::string_view localTimeZoneIdentifier) {
-  return positionQuery(Skyreckon::MoonPosition::compute(), latitude, longitude, fields, localTimeZoneIdentifier);
+  // A report asks for the moon at the chosen instant four times over (its
+  // position, its picture's size, its trend, apogee and perigee); the answer
+  // depends on the question and the device alone. A failed query keeps nothing.
+  using Key = std::tuple<double, double, std::array<int, 6>, std::string>;
+  thread_local platform::DeviceAnswers<Key, Skyreckon::MoonPosition, 64> answers;
+  const Key key{latitude,
+                longitude,
+                {fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second},
+                std::string(localTimeZoneIdentifier)};
+  return answers.get(
+      key,
+      [&] {
+        return positionQuery(Skyreckon::MoonPosition::compute(), latitude, longitude, fields, localTimeZoneIdentifier);
+      },
+      !std::isnan(latitude) && !std::isnan(longitude));
 }
 
 Skyreckon::SunPosition sunPositionQuery(double latitude, double longitude, const CalendarFields& fields,

@@ -438,6 +438,31 @@ TEST(MoonPositionQuery, AnUnknownZoneNameFallsBackToTheDeviceZone) {
   EXPECT_EQ(fallback.distance, named.distance);
 }
 
+// Asked again, the same fields follow the zone they are read in: a named
+// zone's, and through an unknown name the device's, also after the device moved.
+TEST(MoonPositionQuery, AskedAgainFollowsTheZone) {
+  platform::DevicePin pin;
+  pin.locale("en_US");
+  const CalendarFields fields{2024, 1, 25, 22, 0, 0};
+  const auto engine = [](const char* zone) {
+    return Skyreckon::MoonPosition::compute()
+        .at(LondonLat, LondonLon)
+        .timezone(zone)
+        .on(2024, 1, 25, 22, 0, 0)
+        .execute()
+        .azimuth;
+  };
+  for (const char* device : {"Asia/Tokyo", "Europe/London", "Asia/Tokyo"}) {
+    SCOPED_TRACE(device);
+    pin.zone(device);
+    for (int asked = 0; asked < 2; ++asked) {
+      EXPECT_EQ(moonPositionQuery(LondonLat, LondonLon, fields, "TOKYO-9").azimuth, engine(device));
+      EXPECT_EQ(moonPositionQuery(LondonLat, LondonLon, fields, "America/New_York").azimuth,
+                engine("America/New_York"));
+    }
+  }
+}
+
 struct WarningCase {
   bool mad;
   std::int64_t theme;
