@@ -39,11 +39,11 @@ struct ZoneKey {
 };
 
 // Per-thread cache, emptied when the device changes.
-template <typename T>
+template <typename T, typename Key>
 class Cache {
  public:
   template <typename Make>
-  T& get(const std::string& key, Make make) {
+  T& get(const Key& key, Make make) {
     const auto gen = generation();
     if (gen != generation_) {
       items_.clear();
@@ -56,7 +56,7 @@ class Cache {
 
  private:
   std::uint64_t generation_ = 0;
-  std::map<std::string, std::unique_ptr<T>> items_;
+  std::map<Key, std::unique_ptr<T>> items_;
 };
 
 // The same instants are formatted again and again: a report prints the
@@ -78,16 +78,14 @@ ZoneKey zoneKey(const icu::TimeZone* tz) {
   return key;
 }
 
-std::string zoneText(const ZoneKey& key) { return toUtf8(key.id) + "#" + std::to_string(key.rawOffset); }
-
 void adoptCalendar(icu::DateFormat& fmt, const icu::TimeZone* tz) {
   fmt.adoptCalendar(newCalendar(tz).release());
   fmt.setLenient(false);
 }
 
 icu::SimpleDateFormat& patternFormatter(std::string_view pattern, const icu::TimeZone* tz) {
-  thread_local Cache<icu::SimpleDateFormat> cache;
-  return cache.get(std::string(pattern) + "|" + zoneText(zoneKey(tz)), [&] {
+  thread_local Cache<icu::SimpleDateFormat, std::pair<std::string, ZoneKey>> cache;
+  return cache.get({std::string(pattern), zoneKey(tz)}, [&] {
     UErrorCode status = U_ZERO_ERROR;
     auto fmt = std::make_unique<icu::SimpleDateFormat>(fromUtf8(pattern), gregorianLocale(), status);
     if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU date pattern: ") + u_errorName(status));
@@ -127,15 +125,13 @@ std::string formatDate(double seconds, std::string_view pattern, const icu::Time
 }
 
 std::string formatStyled(double seconds, Style date, Style time, const icu::TimeZone* tz) {
-  thread_local Cache<icu::DateFormat> cache;
+  thread_local Cache<icu::DateFormat, std::pair<std::pair<Style, Style>, ZoneKey>> cache;
   thread_local Formatted<std::pair<Style, Style>> texts;
   const ZoneKey zone = zoneKey(tz);
   return texts.get(
       {{date, time}, zone, seconds},
       [&] {
-        const std::string key = std::to_string(static_cast<int>(date)) + "/" + std::to_string(static_cast<int>(time)) +
-                                "|" + zoneText(zone);
-        auto& fmt = cache.get(key, [&] {
+        auto& fmt = cache.get({{date, time}, zone}, [&] {
           std::unique_ptr<icu::DateFormat> f(
               icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), gregorianLocale()));
           if (!f) throw std::runtime_error("ICU date style formatter");
@@ -150,8 +146,8 @@ std::string formatStyled(double seconds, Style date, Style time, const icu::Time
 }
 
 std::string formatDecimal(double value) {
-  thread_local Cache<icu::DecimalFormat> cache;
-  auto& fmt = cache.get("decimal", [] {
+  thread_local Cache<icu::DecimalFormat, int> cache;
+  auto& fmt = cache.get(0, [] {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::NumberFormat> nf(icu::NumberFormat::createInstance(gregorianLocale(), UNUM_DECIMAL, status));
     auto* df = dynamic_cast<icu::DecimalFormat*>(nf.get());
