@@ -8,6 +8,7 @@
 #include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QThread>
+#include <QTimer>
 #include <QVariantMap>
 #include <algorithm>
 #include <iostream>
@@ -224,13 +225,18 @@ std::vector<NotificationCentre::Change> NotificationCentre::takeChanges() {
 void NotificationCentre::scheduleWrite() {
   if (writeScheduled_) return;
   writeScheduled_ = true;
-  // After the caller's turn of the event loop, so that its changes share one write.
+  // A moment after the caller's turn of the event loop: its changes, and those
+  // of the turns soon after (days stepped through one after another), share
+  // one write, and the write does not run beside the window's layout and
+  // paint of the change. Readers and the end of the program see them at once.
   QMetaObject::invokeMethod(
       this,
       [this] {
-        if (!writeScheduled_) return;
-        writeScheduled_ = false;
-        writer_.start([this] { writeChanges(); });
+        QTimer::singleShot(kWriteDelay, this, [this] {
+          if (!writeScheduled_) return;
+          writeScheduled_ = false;
+          writer_.start([this] { writeChanges(); });
+        });
       },
       Qt::QueuedConnection);
 }

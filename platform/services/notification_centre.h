@@ -147,6 +147,7 @@ class NotificationCentre : public QObject {
   // One writer of the queue file at a time within the program; readers wait for it.
   mutable std::mutex writeMutex_;
   bool writeScheduled_ = false;
+  static constexpr std::chrono::milliseconds kWriteDelay{250};
   QThreadPool writer_;
   mutable std::mutex delegateMutex_;
   NotificationCentreDelegate* delegate_ = nullptr;

@@ -84,6 +84,26 @@ TEST_F(NotificationCentreTest, CalendarTriggerReadsTheDeviceCalendar) {
   EXPECT_EQ(t.nextTriggerDate(), Date(t0 + 8.5 * 3600 - 14 * 3600));
 }
 
+// Changes made in turns of the event loop close together (a day stepped
+// through, then the next) share one write, made a moment later rather than
+// beside the window's paint; a reader sees them at once.
+TEST_F(NotificationCentreTest, ChangesCloseTogetherShareOneLaterWrite) {
+  NotificationCentre centre(queuePath());
+  QSignalSpy written(&centre, &NotificationCentre::queueWritten);
+  centre.add(reminder("first", t0 + 3600), {});
+  QTest::qWait(20);
+  centre.removeAllPendingNotificationRequests();
+  centre.add(reminder("second", t0 + 7200), {});
+  QTest::qWait(20);
+  EXPECT_EQ(written.size(), 0) << "written beside the turns that made the changes";
+  EXPECT_TRUE(NotificationQueue(queuePath()).read().empty());
+  EXPECT_EQ(identifiers(centre.pendingNotificationRequests()), std::vector<std::string>{"second"});
+  ASSERT_TRUE(written.wait(5000));
+  QTest::qWait(300);
+  EXPECT_EQ(written.size(), 1);
+  EXPECT_EQ(identifiers(NotificationQueue(queuePath()).read()), std::vector<std::string>{"second"});
+}
+
 TEST_F(NotificationCentreTest, ATriggerAlreadyPastNeverFires) {
   FakeNotificationServer server;
   NotificationCentre centre(queuePath());
