@@ -36,9 +36,9 @@ auto positionQuery(Builder builder, double latitude, double longitude, const Cal
 
 Skyreckon::MoonPosition moonPositionQuery(double latitude, double longitude, const CalendarFields& fields,
                                           std::string_view localTimeZoneIdentifier) {
-  // A report asks for the moon at the chosen instant four times over (its
-  // position, its picture's size, its trend, apogee and perigee); the answer
-  // depends on the question and the device alone. A failed query keeps nothing.
+  // A report asks for the moon at the chosen instant up to five times (for
+  // its position, its picture's size, its trend, apogee and perigee); the
+  // answer depends on the question and the device alone. A failed query keeps nothing.
   using Key = std::tuple<double, double, std::array<int, 6>, std::string>;
   thread_local platform::DeviceAnswers<Key, Skyreckon::MoonPosition, 64> answers;
   const Key key{latitude,
