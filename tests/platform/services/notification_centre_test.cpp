@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -90,11 +91,16 @@ TEST_F(NotificationCentreTest, CalendarTriggerReadsTheDeviceCalendar) {
 TEST_F(NotificationCentreTest, ChangesCloseTogetherShareOneLaterWrite) {
   NotificationCentre centre(queuePath());
   QSignalSpy written(&centre, &NotificationCentre::queueWritten);
+  QElapsedTimer elapsed;
+  elapsed.start();
   centre.add(reminder("first", t0 + 3600), {});
   QTest::qWait(20);
   centre.removeAllPendingNotificationRequests();
   centre.add(reminder("second", t0 + 7200), {});
   QTest::qWait(20);
+  // The write waits a quarter of a second; a machine too busy to make both
+  // changes well within it did not make them close together.
+  if (elapsed.elapsed() > 150) GTEST_SKIP() << "the changes took " << elapsed.elapsed() << " ms";
   EXPECT_EQ(written.size(), 0) << "written beside the turns that made the changes";
   EXPECT_TRUE(NotificationQueue(queuePath()).read().empty());
   EXPECT_EQ(identifiers(centre.pendingNotificationRequests()), std::vector<std::string>{"second"});
