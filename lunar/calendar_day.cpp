@@ -18,10 +18,8 @@ namespace {
 
 constexpr double kMsPerSecond = 1000.0;
 
-struct Fields {
-  std::int64_t year, month, day, hour, minute, second;
-  auto operator<=>(const Fields&) const = default;
-};
+using Fields = platform::DateFields;
+using platform::dateFields;
 
 // The device calendar's answers depend on the instant and the device alone.
 template <typename Key, typename Value>
@@ -49,27 +47,6 @@ std::int64_t field(Date date, UCalendarDateFields f) {
   return answers.get(
       {date.timeIntervalSince1970(), static_cast<int>(f)}, [&] { return computeField(date, f); },
       !std::isnan(date.timeIntervalSince1970()));
-}
-
-Fields computeFields(Date date) {
-  Fields f{};
-  icu::Calendar* cal = at(date);
-  if (!cal) return f;
-  UErrorCode status = U_ZERO_ERROR;
-  f.year = cal->get(UCAL_EXTENDED_YEAR, status);
-  f.month = cal->get(UCAL_MONTH, status) + 1;
-  f.day = cal->get(UCAL_DATE, status);
-  f.hour = cal->get(UCAL_HOUR_OF_DAY, status);
-  f.minute = cal->get(UCAL_MINUTE, status);
-  f.second = cal->get(UCAL_SECOND, status);
-  if (U_FAILURE(status)) return Fields{};
-  return f;
-}
-
-Fields fieldsOf(Date date) {
-  thread_local Answers<double, Fields> answers;
-  return answers.get(
-      date.timeIntervalSince1970(), [&] { return computeFields(date); }, !std::isnan(date.timeIntervalSince1970()));
 }
 
 // The device calendar's instant for the fields (lenient: out-of-range fields
@@ -101,7 +78,7 @@ Date instantOf(const Fields& f, Date fallback) {
 }
 
 Date noonMovedBy(Date date, std::int64_t days) {
-  Fields f = fieldsOf(date);
+  Fields f = dateFields(date);
   f.hour = 12;
   f.minute = 0;
   f.second = 0;
@@ -109,7 +86,7 @@ Date noonMovedBy(Date date, std::int64_t days) {
 }
 
 Date withTime(Date date, std::int64_t hour, std::int64_t minute, std::int64_t second) {
-  Fields f = fieldsOf(date);
+  Fields f = dateFields(date);
   f.hour = hour;
   f.minute = minute;
   f.second = second;
@@ -120,7 +97,7 @@ Date withTime(Date date, std::int64_t hour, std::int64_t minute, std::int64_t se
 
 Date zeroTime(Date date) {
   // The extended year, not the era's year, so days before the common era survive.
-  Fields f = fieldsOf(date);
+  Fields f = dateFields(date);
   f.hour = f.minute = f.second = 0;
   return instantOf(f, date);
 }
@@ -141,8 +118,8 @@ Date movedByDays(Date date, std::int64_t days) {
 }
 
 bool sameDate(Date a, Date b) {
-  const Fields fa = fieldsOf(a);
-  const Fields fb = fieldsOf(b);
+  const Fields fa = dateFields(a);
+  const Fields fb = dateFields(b);
   return fa.year == fb.year && fa.month == fb.month && fa.day == fb.day;
 }
 
@@ -163,17 +140,17 @@ Date yesterday(Date date) { return noonMovedBy(date, -1); }
 Date tomorrow(Date date) { return noonMovedBy(date, 1); }
 
 Date setTimeToNow(Date date) {
-  const Fields now = fieldsOf(Date::now());
+  const Fields now = dateFields(Date::now());
   return withTime(date, now.hour, now.minute, now.second);
 }
 
 Date useTimeFromDate(Date date, Date time) {
-  const Fields t = fieldsOf(time);
+  const Fields t = dateFields(time);
   return withTime(date, t.hour, t.minute, t.second);
 }
 
 Date setTime2(Date date, Date time) {
-  const Fields t = fieldsOf(time);
+  const Fields t = dateFields(time);
   return withTime(date, t.hour, t.minute, 0);
 }
 
@@ -181,17 +158,12 @@ Date setTime(Date date, std::int64_t hour, std::int64_t minute) { return withTim
 
 Date timeIntervalSince1970toDate(double seconds) { return Date(seconds); }
 
-std::int64_t getYearOf(Date date) {
-  // The era's year: the extended year from year 1 on; before it, the year
-  // counted back in its own era.
-  const std::int64_t year = fieldsOf(date).year;
-  return year >= 1 ? year : field(date, UCAL_YEAR);
-}
-std::int64_t getMonthOf(Date date) { return fieldsOf(date).month; }
-std::int64_t getDayOf(Date date) { return fieldsOf(date).day; }
-std::int64_t getHourOf(Date date) { return fieldsOf(date).hour; }
-std::int64_t getMinutesOf(Date date) { return fieldsOf(date).minute; }
-std::int64_t getSecondsOf(Date date) { return fieldsOf(date).second; }
+std::int64_t getYearOf(Date date) { return dateFields(date).eraYear(); }
+std::int64_t getMonthOf(Date date) { return dateFields(date).month; }
+std::int64_t getDayOf(Date date) { return dateFields(date).day; }
+std::int64_t getHourOf(Date date) { return dateFields(date).hour; }
+std::int64_t getMinutesOf(Date date) { return dateFields(date).minute; }
+std::int64_t getSecondsOf(Date date) { return dateFields(date).second; }
 std::int64_t getYear(Date date) { return getYearOf(date); }
 std::int64_t getMonth(Date date) { return getMonthOf(date); }
 std::int64_t getDay(Date date) { return getDayOf(date); }
@@ -207,7 +179,7 @@ Date dateFrom(std::int64_t dy, std::int64_t mth, std::int64_t yr, std::int64_t h
 }
 
 Date timeFrom(std::int64_t hr, std::int64_t min, std::int64_t sec) {
-  const Fields today = fieldsOf(Date::now());
+  const Fields today = dateFields(Date::now());
   return instantOf(Fields{today.year, today.month, today.day, hr, min, sec}, Date::now());
 }
 

@@ -1,11 +1,14 @@
 #include "platform/foundation/device.h"
 
 #include "platform/foundation/date.h"
+#include "platform/foundation/device_answers.h"
 
 #include <unicode/gregocal.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -79,17 +82,21 @@ Date Date::now() { return Date(platform::now()); }
 std::optional<Date> Date::from(int year, int month, int day, int hour, int minute, int second) {
   // Checked before month - 1, which overflows for the smallest int.
   if (month < 1 || month > 12) return std::nullopt;
-  // The shared per-thread calendar, strict for this one reading: a copy per
-  // call costs more than the reading (reminders are read this way in turn).
-  icu::Calendar& cal = calendar();
-  cal.clear();
-  cal.setLenient(false);
-  cal.set(year, month - 1, day, hour, minute, second);  // ICU months are 0-based
-  UErrorCode status = U_ZERO_ERROR;
-  const UDate d = cal.getTime(status);
-  cal.setLenient(true);
-  if (U_FAILURE(status)) return std::nullopt;
-  return Date(d / 1000.0);
+  // The queue reads every reminder's fields this way on every refresh.
+  thread_local DeviceAnswers<std::array<int, 6>, std::optional<Date>> answers;
+  return answers.get({year, month, day, hour, minute, second}, [&]() -> std::optional<Date> {
+    // The shared per-thread calendar, strict for this one reading: a copy per
+    // call costs more than the reading.
+    icu::Calendar& cal = calendar();
+    cal.clear();
+    cal.setLenient(false);
+    cal.set(year, month - 1, day, hour, minute, second);  // ICU months are 0-based
+    UErrorCode status = U_ZERO_ERROR;
+    const UDate d = cal.getTime(status);
+    cal.setLenient(true);
+    if (U_FAILURE(status)) return std::nullopt;
+    return Date(d / 1000.0);
+  });
 }
 
 // Both stay alive for this thread until it reads the device after a change.
@@ -150,6 +157,26 @@ icu::Calendar& calendar() {
   thread_local std::unique_ptr<icu::Calendar> cached;
   thread_local std::uint64_t builtFor = 0;
   return forDevice(cached, builtFor, [] { return newCalendar(); });
+}
+
+DateFields dateFields(Date date) {
+  const auto read = [date] {
+    DateFields f;
+    icu::Calendar& cal = calendar();
+    UErrorCode status = U_ZERO_ERROR;
+    cal.setTime(date.timeIntervalSince1970() * 1000.0, status);
+    if (U_FAILURE(status)) return f;
+    f.year = cal.get(UCAL_EXTENDED_YEAR, status);
+    f.month = cal.get(UCAL_MONTH, status) + 1;  // ICU months are 0-based
+    f.day = cal.get(UCAL_DATE, status);
+    f.hour = cal.get(UCAL_HOUR_OF_DAY, status);
+    f.minute = cal.get(UCAL_MINUTE, status);
+    f.second = cal.get(UCAL_SECOND, status);
+    return U_SUCCESS(status) ? f : DateFields{};
+  };
+  thread_local DeviceAnswers<double, DateFields> answers;
+  const double seconds = date.timeIntervalSince1970();
+  return answers.get(seconds, read, !std::isnan(seconds));
 }
 
 std::shared_ptr<const icu::TimeZone> zoneNamed(std::string_view id) {

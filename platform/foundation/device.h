@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/date.h"
+
 namespace tidewatch::platform {
 
 // Seconds since 1970-01-01 00:00:00 UTC.
@@ -39,6 +41,19 @@ std::unique_ptr<icu::Calendar> newCalendar(const icu::TimeZone* tz = nullptr);
 // changes. Callers clear() it before setting fields and keep no state in it
 // across calls into other code.
 icu::Calendar& calendar();
+
+// The fields of an instant on the device calendar: the extended year (0 for
+// 1 BC), month 1-12, day, hour, minute and second; all 0 when ICU fails.
+// Kept per thread and instant: a report and its reminders read
+// the same instants again and again.
+struct DateFields {
+  std::int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  // The year in its own era, as the calendar shows it (1 BC is the extended
+  // year 0); 0 when ICU failed.
+  std::int64_t eraYear() const { return month == 0 ? 0 : year >= 1 ? year : 1 - year; }
+  auto operator<=>(const DateFields&) const = default;
+};
+DateFields dateFields(Date date);
 
 // A time zone by identifier; nothing when ICU does not know it (ICU answers
 // unknown identifiers with "Etc/Unknown" rather than failing).

@@ -1,6 +1,7 @@
 #include "platform/foundation/device.h"
 
 #include <gtest/gtest.h>
+#include <unicode/gregocal.h>
 #include <unicode/strenum.h>
 
 #include <condition_variable>
@@ -163,6 +164,39 @@ TEST(Calendar, RepeatedWallTimeTakesTheFirstOccurrence) {
   EXPECT_EQ(d / 1000.0, 1698539400.0);  // 00:30 UTC, still on summer time
 }
 
+// The fields of an instant against a Gregorian calendar of ICU's own, made
+// here: around the start of the common era, where the era's year counts
+// back, and now, in a zone east of UTC.
+TEST(DateFields, AreTheCalendarsFieldsOfTheInstant) {
+  DevicePin pin;
+  pin.locale("en_US");
+  const double instants[] = {-62185708800,  // 2 BC, 1 June
+                             -62154086400,  // 1 BC, 1 June
+                             -62135596801,  // the last second of 1 BC
+                             -62122550400,  // AD 1, 1 June
+                             1706140800};   // 2024-01-25
+  for (const char* zone : {"UTC", "Asia/Tokyo"}) {
+    pin.zone(zone);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::GregorianCalendar own(zoneNamed(zone)->clone(), icu::Locale("en_US"), status);
+    own.setGregorianChange(-std::numeric_limits<double>::max(), status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    for (const double seconds : instants) {
+      SCOPED_TRACE(std::string(zone) + " " + std::to_string(seconds));
+      own.setTime(seconds * 1000.0, status);
+      const DateFields f = dateFields(Date(seconds));
+      EXPECT_EQ(f.year, own.get(UCAL_EXTENDED_YEAR, status));
+      EXPECT_EQ(f.eraYear(), own.get(UCAL_YEAR, status));
+      EXPECT_EQ(f.month, own.get(UCAL_MONTH, status) + 1);
+      EXPECT_EQ(f.day, own.get(UCAL_DATE, status));
+      EXPECT_EQ(f.hour, own.get(UCAL_HOUR_OF_DAY, status));
+      EXPECT_EQ(f.minute, own.get(UCAL_MINUTE, status));
+      EXPECT_EQ(f.second, own.get(UCAL_SECOND, status));
+      ASSERT_TRUE(U_SUCCESS(status));
+    }
+  }
+}
+
 TEST(DateFrom, FormsValidFieldsInTheDeviceZoneAndRejectsTheRest) {
   DevicePin pin;
   pin.zone("Europe/Berlin");
@@ -183,6 +217,9 @@ TEST(DateFrom, FormsValidFieldsInTheDeviceZoneAndRejectsTheRest) {
   UErrorCode status = U_ZERO_ERROR;
   EXPECT_EQ(cal.getTime(status) / 1000.0, 1706742000.0);  // 1 February, midnight in Berlin
   EXPECT_TRUE(U_SUCCESS(status));
+  // Asked again after the zone moved: formed in the new zone.
+  pin.zone("Asia/Tokyo");
+  EXPECT_EQ(Date::from(2023, 1, 1, 8, 30, 0), Date(1672529400.0));  // 23:30 UTC the day before
 }
 
 struct DecimalCase {
