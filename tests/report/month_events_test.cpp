@@ -29,6 +29,26 @@ const std::pair<const char*, const char*> kPhaseRows[] = {
     {"Last Quarter", "moonphase.last.quarter"},   {"Waning Crescent", "moonphase.waning.crescent"},
 };
 
+// The events shown for the month of (year, month) and the next, from local
+// midnight of its first day to that of the month after, against the
+// library's phases in that range: each phase once, in order, within minutes.
+void expectTheLibrarysPhases(int year, int month) {
+  const double from = dateFrom(1, month, year, 0, 0, 0).timeIntervalSince1970();
+  const double to = dateFrom(1, month + 2, year, 0, 0, 0).timeIntervalSince1970();
+  const std::vector<PhaseInstant> want = swePhaseInstants(from, to);
+  const auto& events = monthEvents();
+  ASSERT_EQ(events.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const std::string when = dateStr(Date(want[i].seconds)) + " " + timeStr(Date(want[i].seconds));
+    EXPECT_EQ(events[i].description, kPhaseRows[want[i].phase].first) << when;
+    EXPECT_EQ(events[i].image, kPhaseRows[want[i].phase].second) << when;
+    // The engine's series against the library: a few minutes.
+    EXPECT_NEAR(events[i].date.timeIntervalSince1970(), want[i].seconds, 600) << when;
+    EXPECT_GE(events[i].date.timeIntervalSince1970(), from) << when;
+    EXPECT_LT(events[i].date.timeIntervalSince1970(), to) << when;
+  }
+}
+
 TEST(UpdateInfo, EveryPhaseOfTheMonthAndTheNextOnce) {
   const MonthPairCase cases[] = {
       // New moons on 1 and 30 December: the second one was missing.
@@ -50,22 +70,7 @@ TEST(UpdateInfo, EveryPhaseOfTheMonthAndTheNextOnce) {
     Screen screen;
     screen.view.theDate = dateFrom(c.day, c.month, c.year, 12, 0, 0);
     consoleLines([&] { screen.view.updateInfo(); });
-
-    // Local midnight of the first day of the month, and of the month after the next.
-    const double from = dateFrom(1, c.month, c.year, 0, 0, 0).timeIntervalSince1970();
-    const double to = dateFrom(1, c.month + 2, c.year, 0, 0, 0).timeIntervalSince1970();
-    const std::vector<PhaseInstant> want = swePhaseInstants(from, to);
-    const auto& events = monthEvents();
-    ASSERT_EQ(events.size(), want.size());
-    for (std::size_t i = 0; i < want.size(); ++i) {
-      const std::string when = dateStr(Date(want[i].seconds)) + " " + timeStr(Date(want[i].seconds));
-      EXPECT_EQ(events[i].description, kPhaseRows[want[i].phase].first) << when;
-      EXPECT_EQ(events[i].image, kPhaseRows[want[i].phase].second) << when;
-      // The engine's series against the library: a few minutes.
-      EXPECT_NEAR(events[i].date.timeIntervalSince1970(), want[i].seconds, 600) << when;
-      EXPECT_GE(events[i].date.timeIntervalSince1970(), from) << when;
-      EXPECT_LT(events[i].date.timeIntervalSince1970(), to) << when;
-    }
+    expectTheLibrarysPhases(c.year, c.month);
     EXPECT_EQ(screen.view.report.strMonthEvents, "");
   }
 }
@@ -103,18 +108,11 @@ TEST(UpdateInfo, StepsBetweenMonthsShowEachMonthsOwnEvents) {
     if (zone != step.zone) pin.zone(zone = step.zone);
     stepping.view.theDate = dateFrom(step.day, step.month, step.year, 12, 0, 0);
     consoleLines([&] { stepping.view.updateInfo(); });
-
-    const double from = dateFrom(1, step.month, step.year, 0, 0, 0).timeIntervalSince1970();
-    const double to = dateFrom(1, step.month + 2, step.year, 0, 0, 0).timeIntervalSince1970();
-    const std::vector<PhaseInstant> want = swePhaseInstants(from, to);
-    const auto& events = monthEvents();
-    ASSERT_EQ(events.size(), want.size());
-    for (std::size_t i = 0; i < want.size(); ++i) {
-      EXPECT_EQ(events[i].description, kPhaseRows[want[i].phase].first) << i;
-      EXPECT_NEAR(events[i].date.timeIntervalSince1970(), want[i].seconds, 600) << i;
-      EXPECT_EQ(std::count(shownIds.begin(), shownIds.end(), events[i].id()), 0) << i;
+    expectTheLibrarysPhases(step.year, step.month);
+    for (const auto& event : monthEvents()) {
+      EXPECT_EQ(std::count(shownIds.begin(), shownIds.end(), event.id()), 0) << event.description;
+      shownIds.push_back(event.id());
     }
-    for (const auto& event : events) shownIds.push_back(event.id());
   }
 }
 
