@@ -8,7 +8,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -38,26 +37,10 @@ struct ZoneKey {
   }
 };
 
-// Per-thread cache, emptied when the device changes.
+// The formatters themselves, kept per thread by what makes them, as the
+// texts are: ICU builds one from the locale's data.
 template <typename T, typename Key>
-class Cache {
- public:
-  template <typename Make>
-  T& get(const Key& key, Make make) {
-    const auto gen = generation();
-    if (gen != generation_) {
-      items_.clear();
-      generation_ = gen;
-    }
-    auto it = items_.find(key);
-    if (it == items_.end()) it = items_.emplace(key, make()).first;
-    return *it->second;
-  }
-
- private:
-  std::uint64_t generation_ = 0;
-  std::map<Key, std::unique_ptr<T>> items_;
-};
+using Formatters = DeviceAnswers<Key, std::shared_ptr<T>, 64>;
 
 // The same instants are formatted again and again: a report prints the
 // phases it found and the next day's report finds most of them again, and a
@@ -83,9 +66,9 @@ void adoptCalendar(icu::DateFormat& fmt, const icu::TimeZone* tz) {
   fmt.setLenient(false);
 }
 
-icu::SimpleDateFormat& patternFormatter(std::string_view pattern, const icu::TimeZone* tz) {
-  thread_local Cache<icu::SimpleDateFormat, std::pair<std::string, ZoneKey>> cache;
-  return cache.get({std::string(pattern), zoneKey(tz)}, [&] {
+std::shared_ptr<icu::SimpleDateFormat> patternFormatter(std::string_view pattern, const icu::TimeZone* tz) {
+  thread_local Formatters<icu::SimpleDateFormat, std::pair<std::string, ZoneKey>> kept;
+  return kept.get({std::string(pattern), zoneKey(tz)}, [&] {
     UErrorCode status = U_ZERO_ERROR;
     auto fmt = std::make_unique<icu::SimpleDateFormat>(fromUtf8(pattern), gregorianLocale(), status);
     if (U_FAILURE(status)) throw std::runtime_error(std::string("ICU date pattern: ") + u_errorName(status));
@@ -118,20 +101,20 @@ std::string formatDate(double seconds, std::string_view pattern, const icu::Time
       {std::string(pattern), zoneKey(tz), seconds},
       [&] {
         icu::UnicodeString out;
-        patternFormatter(pattern, tz).format(seconds * 1000.0, out);
+        patternFormatter(pattern, tz)->format(seconds * 1000.0, out);
         return toUtf8(out);
       },
       !std::isnan(seconds));
 }
 
 std::string formatStyled(double seconds, Style date, Style time, const icu::TimeZone* tz) {
-  thread_local Cache<icu::DateFormat, std::pair<std::pair<Style, Style>, ZoneKey>> cache;
+  thread_local Formatters<icu::DateFormat, std::pair<std::pair<Style, Style>, ZoneKey>> kept;
   thread_local Formatted<std::pair<Style, Style>> texts;
   const ZoneKey zone = zoneKey(tz);
   return texts.get(
       {{date, time}, zone, seconds},
       [&] {
-        auto& fmt = cache.get({{date, time}, zone}, [&] {
+        const auto fmt = kept.get({{date, time}, zone}, [&] {
           std::unique_ptr<icu::DateFormat> f(
               icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), gregorianLocale()));
           if (!f) throw std::runtime_error("ICU date style formatter");
@@ -139,15 +122,15 @@ std::string formatStyled(double seconds, Style date, Style time, const icu::Time
           return f;
         });
         icu::UnicodeString out;
-        fmt.format(seconds * 1000.0, out);
+        fmt->format(seconds * 1000.0, out);
         return toUtf8(out);
       },
       !std::isnan(seconds));
 }
 
 std::string formatDecimal(double value) {
-  thread_local Cache<icu::DecimalFormat, int> cache;
-  auto& fmt = cache.get(0, [] {
+  thread_local Formatters<icu::DecimalFormat, int> kept;
+  const auto fmt = kept.get(0, [] {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::NumberFormat> nf(icu::NumberFormat::createInstance(gregorianLocale(), UNUM_DECIMAL, status));
     auto* df = dynamic_cast<icu::DecimalFormat*>(nf.get());
@@ -165,7 +148,7 @@ std::string formatDecimal(double value) {
     return owned;
   });
   icu::UnicodeString out;
-  fmt.format(value, out);
+  fmt->format(value, out);
   return toUtf8(out);
 }
 
