@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -24,21 +23,16 @@ using Skyreckon::Phase;
 // The same searches come again and again: a report and its reminders ask for
 // the same phases from the same instants, and every day of a month lists the
 // month's events from its first day. The answer depends on the phase and the
-// start instant alone; only exact starts are taken, since a search from
+// start instant alone (kept with the device's answers, a device change only
+// costs searches again); only exact starts are taken, since a search from
 // another start may land some seconds apart.
 Date engineSearch(const Phase& phase, const Skyreckon::DateTime& start) {
   const auto search = [&] {
     return Date(Skyreckon::MoonPhase::compute().phase(phase).on(start).execute().dateTime.timeIntervalSince1970);
   };
   const std::pair<double, double> key{phase.angle(), start.timeIntervalSince1970};
-  // A key that is not a number has no place in an ordered map.
-  if (std::isnan(key.first) || std::isnan(key.second)) return search();
-  thread_local std::map<std::pair<double, double>, Date> found;
-  if (const auto hit = found.find(key); hit != found.end()) return hit->second;
-  const Date instant = search();
-  if (found.size() >= 1024) found.clear();
-  found.emplace(key, instant);
-  return instant;
+  thread_local platform::DeviceAnswers<std::pair<double, double>, Date, 1024> found;
+  return found.get(key, search, !std::isnan(key.first) && !std::isnan(key.second));
 }
 
 PhaseSearch& activeSearch() {
