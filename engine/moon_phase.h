@@ -32,10 +32,9 @@ class MoonPhase::MoonPhaseBuilder : public BaseBuilder<MoonPhase::MoonPhaseBuild
   // Target elongation, radians.
   double phase() const { return phase_; }
 
-  MoonPhaseBuilder& phase(const Phase& p) {
-    phase_ = p.angleRad();
-    return *this;
-  }
+  // The phase's degrees, reduced as below: its radians are not, and a huge
+  // angle's radians lose the turn.
+  MoonPhaseBuilder& phase(const Phase& p) { return phase(p.angle()); }
   // Degrees. Reduced to a turn before it becomes radians: a remainder in
   // degrees is exact, one in radians of a huge angle is not.
   MoonPhaseBuilder& phase(double angle) {

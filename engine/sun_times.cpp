@@ -3,14 +3,54 @@
 #include <cmath>
 
 #include "engine/rise_set_scan.h"
+#include "engine/skyreckon_error.h"
 #include "engine/sun.h"
+#include "platform/foundation/formatters.h"
 
 namespace Skyreckon {
+
+using tidewatch::platform::shortestText;
 
 std::string SunTimes::description() const {
   auto flag = [](bool b) { return std::string(b ? "Optional(true)" : "Optional(false)"); };
   return "SunTimes[rise=" + optionalText(rise) + ", set=" + optionalText(set) + ", noon=" + optionalText(noon) +
          ", nadir=" + optionalText(nadir) + ", alwaysUp=" + flag(alwaysUp) + ", alwaysDown=" + flag(alwaysDown) + "]";
+}
+
+namespace {
+
+// The negated comparisons also turn NaN away.
+void checkTwilightAngle(double degrees) {
+  if (!(degrees >= -90 && degrees <= 90))
+    throw SkyreckonError::illegalArgumentError("Twilight angle out of range, -90 <= " + shortestText(degrees) +
+                                               " <= 90");
+}
+
+// The position scales the sun's radius: -1 puts the lower limb on the
+// horizon, 1 the upper limb, values between a point of the disc between
+// them. Past either limb it names no point of the sun; a horizon that high or
+// low is what the angle is for.
+void checkTwilightPosition(const std::optional<double>& position) {
+  if (position && !(*position >= -1 && *position <= 1))
+    throw SkyreckonError::illegalArgumentError("Twilight position out of range, -1 <= " + shortestText(*position) +
+                                               " <= 1");
+}
+
+}  // namespace
+
+SunTimesBuilder& SunTimesBuilder::twilight(const Twilight& t) {
+  checkTwilightAngle(t.angle());
+  checkTwilightPosition(t.position());
+  angle_ = t.angleRad();
+  position_ = t.position();
+  return *this;
+}
+
+SunTimesBuilder& SunTimesBuilder::twilight(double angle) {
+  checkTwilightAngle(angle);
+  angle_ = ExtendedMath::toRadians(angle);
+  position_.reset();
+  return *this;
 }
 
 double SunTimesBuilder::correctedSunHeight(const JulianDate& jd) const {

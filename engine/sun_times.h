@@ -34,17 +34,11 @@ class SunTimes::SunTimesBuilder : public BaseBuilder<SunTimes::SunTimesBuilder>,
   double angle() const { return angle_; }
   std::optional<double> position() const { return position_; }
 
-  SunTimesBuilder& twilight(const Twilight& t) {
-    angle_ = t.angleRad();
-    position_ = t.position();
-    return *this;
-  }
+  // An angle outside [-90, 90] degrees, or a limb position outside [-1, 1],
+  // throws illegalArgumentError and leaves the twilight unchanged.
+  SunTimesBuilder& twilight(const Twilight& t);
   // Degrees; the sun's centre, no refraction, parallax or radius.
-  SunTimesBuilder& twilight(double angle) {
-    angle_ = ExtendedMath::toRadians(angle);
-    position_.reset();
-    return *this;
-  }
+  SunTimesBuilder& twilight(double angle);
 
   SunTimes execute() const;
   // Rise and set alone, as execute() finds them: the scan stops at them, and

@@ -20,15 +20,15 @@ constexpr std::array<std::string_view, 12> kLatin = {
     ", the fifth sign of the tropical zodiac. Latin, meaning Lion.",
     ", the sixth sign of the tropical zodiac. Latin, meaning Virgin.",
     ", the seventh sign of the tropical zodiac. Latin, meaning Balance.",
-    ", the eigth sign of the tropical zodiac. Latin, meaning Scorpion.",
+    ", the eighth sign of the tropical zodiac. Latin, meaning Scorpion.",
     ", the ninth sign of the tropical zodiac. Latin, meaning Archer.",
     ", the tenth sign of the tropical zodiac. Latin, meaning Goat-horned.",
     ", the eleventh sign of the tropical zodiac. Latin, meaning Water Bearer.",
-    ", the twelth sign of the tropical zodiac. Latin, meaning Fishes.",
+    ", the twelfth sign of the tropical zodiac. Latin, meaning Fishes.",
 };
 
 constexpr std::array<std::string_view, 12> kTraits = {
-    "Eager, dynamic, quick and competitive.",          "Strong, dependale, sensual and creative.",
+    "Eager, dynamic, quick and competitive.",          "Strong, dependable, sensual and creative.",
     "Versatile, expressive, curious and kind.",        "Intuitive, sentimental, compassionate and protective.",
     "Dramatic, outgoing, fiery and self-assured.",     "Practical, loyal, gentle and analytical.",
     "Social, fair-minded, diplomatic and gracious.",   "Passionate, stubborn, resourceful and brave.",

@@ -37,13 +37,7 @@ std::shared_ptr<const icu::TimeZone> machineZone() {
 }
 
 std::shared_ptr<const icu::Locale> machineLocale() {
-  static const std::shared_ptr<const icu::Locale> l = [] {
-    icu::Locale def = icu::Locale::getDefault();
-    const std::string name = def.getName();
-    if (def.isBogus() || name.empty() || name == "c" || name.rfind("en_US_POSIX", 0) == 0)
-      return std::make_shared<const icu::Locale>("en_US");
-    return std::make_shared<const icu::Locale>(def);
-  }();
+  static const auto l = std::make_shared<const icu::Locale>(deviceLocaleFor(icu::Locale::getDefault()));
   return l;
 }
 
@@ -109,6 +103,12 @@ std::string zoneId() {
 }
 
 const icu::Locale& locale() { return *seen().locale; }
+
+icu::Locale deviceLocaleFor(const icu::Locale& icuLocale) {
+  const std::string name = icuLocale.getName();
+  if (icuLocale.isBogus() || name.empty() || name == "c" || name.rfind("en_US_POSIX", 0) == 0) return {"en_US"};
+  return icuLocale;
+}
 
 std::uint64_t generation() { return state().generation.load(std::memory_order_acquire); }
 
@@ -236,9 +236,9 @@ DevicePin& DevicePin::zone(std::string_view id) {
 }
 
 DevicePin& DevicePin::locale(std::string_view name) {
-  auto loc = std::make_shared<const icu::Locale>(std::string(name).c_str());
-  if (loc->isBogus()) throw std::invalid_argument("bad locale: " + std::string(name));
-  if (std::string(loc->getName()).rfind("en_US_POSIX", 0) == 0) loc = std::make_shared<const icu::Locale>("en_US");
+  const icu::Locale asked(std::string(name).c_str());
+  if (asked.isBogus()) throw std::invalid_argument("bad locale: " + std::string(name));
+  auto loc = std::make_shared<const icu::Locale>(deviceLocaleFor(asked));
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.locale = std::move(loc);

@@ -28,6 +28,10 @@ std::string zoneId();
 // The user's locale. ICU reads LANG=C as en_US_POSIX, which formats numbers
 // without grouping; the device reads it as en_US, like any unset locale.
 const icu::Locale& locale();
+// The device locale for a locale ICU answers as its default: en_US for
+// en_US_POSIX, "c", the root and a bogus one, the locale itself otherwise.
+// The machine's locale and a pinned one both go through it.
+icu::Locale deviceLocaleFor(const icu::Locale& icuLocale);
 
 // Bumped whenever a pin changes zone, locale or clock, so caches can rebuild.
 std::uint64_t generation();

@@ -66,6 +66,73 @@ TEST_F(AbsurdInputTest, EndsInAClearError) {
   }
 }
 
+// A named phase's angle is reduced in degrees like a bare angle: a huge one
+// lands on the very instant of its remainder, never hours or days off, and
+// never fails to find it.
+TEST_F(AbsurdInputTest, AHugePhaseTargetLandsOnItsRemainder) {
+  struct Case {
+    double angle;
+    double remainder;  // angle mod 360, keeping the sign
+  };
+  // 10^n mod 360 is 280 from 10^3 on; 1e23 and 1e300 are not exact powers of ten.
+  const Case cases[] = {{1e17, 280},   {1e18, 280}, {1e20, 280}, {-1e17, -280},
+                        {2.5e19, 160}, {1e23, 32},  {1e300, 0},  {-1e300, -0.0}};
+  auto instant = [](auto target) {
+    return MoonPhase::compute().phase(target).on(at(1704067200)).execute().dateTime.timeIntervalSince1970;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.angle);
+    EXPECT_EQ(instant(Phase(c.angle)), instant(c.remainder));
+    EXPECT_EQ(instant(Phase(c.angle)), instant(c.angle));
+  }
+}
+
+// A twilight no sun can meet fails where it is set, like any bad argument,
+// rather than after a year's scan that answers "always up" or "always down".
+TEST_F(AbsurdInputTest, AnAbsurdTwilightFailsAtTheSetter) {
+  struct Case {
+    const char* name;
+    std::function<void(SunTimesBuilder&)> set;
+    std::string message;
+  };
+  const std::string angle = "Twilight angle out of range, -90 <= ";
+  const std::string position = "Twilight position out of range, -1 <= ";
+  const Case cases[] = {
+      {"angle that is no number", [](auto& b) { b.twilight(nan); }, angle + "nan <= 90"},
+      {"infinite angle", [](auto& b) { b.twilight(inf); }, angle + "inf <= 90"},
+      {"minus infinite angle", [](auto& b) { b.twilight(-inf); }, angle + "-inf <= 90"},
+      {"huge angle", [](auto& b) { b.twilight(1e300); }, angle + "1e+300 <= 90"},
+      {"just past the zenith", [](auto& b) { b.twilight(90.000001); }, angle + "90.000001 <= 90"},
+      {"just past the nadir", [](auto& b) { b.twilight(-90.5); }, angle + "-90.5 <= 90"},
+      {"twilight angle that is no number", [](auto& b) { b.twilight(Twilight(nan, 1)); }, angle + "nan <= 90"},
+      {"twilight angle past the zenith", [](auto& b) { b.twilight(Twilight(91, 1)); }, angle + "91.0 <= 90"},
+      {"position that is no number", [](auto& b) { b.twilight(Twilight(0, nan)); }, position + "nan <= 1"},
+      {"huge position", [](auto& b) { b.twilight(Twilight(0, 1e300)); }, position + "1e+300 <= 1"},
+      {"minus infinite position", [](auto& b) { b.twilight(Twilight(0, -inf)); }, position + "-inf <= 1"},
+      {"position past the upper limb", [](auto& b) { b.twilight(Twilight(0, 1.5)); }, position + "1.5 <= 1"},
+      {"position past the lower limb", [](auto& b) { b.twilight(Twilight(0, -1.01)); }, position + "-1.01 <= 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto sun = SunTimes::compute();
+    sun.twilight(Twilight::civil);
+    expectError([&] { c.set(sun); }, Kind::illegalArgumentError, c.message);
+    EXPECT_EQ(sun.angle(), Twilight::civil.angleRad()) << "unchanged";
+    EXPECT_EQ(sun.position(), std::nullopt) << "unchanged";
+  }
+}
+
+TEST_F(AbsurdInputTest, TwilightsAtTheirBoundsAreTaken) {
+  const Twilight edges[] = {Twilight(90), Twilight(-90), Twilight(90, 1), Twilight(-90, -1), Twilight(0, 0)};
+  for (const Twilight& t : edges) {
+    auto sun = SunTimes::compute();
+    sun.twilight(t);
+    EXPECT_EQ(sun.angle(), t.angleRad()) << t.angle();
+    EXPECT_EQ(sun.position(), t.position()) << t.angle();
+  }
+  EXPECT_EQ(SunTimes::compute().twilight(-90.0).angle(), ExtendedMath::toRadians(-90));
+}
+
 // Just inside the limits the answers are still numbers.
 TEST_F(AbsurdInputTest, TheLastInstantsWithAnswersStillGiveNumbers) {
   const MoonPosition p = MoonPosition::compute().on(at(1e113)).at(51.5, 0).execute();

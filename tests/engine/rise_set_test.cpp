@@ -264,9 +264,9 @@ TEST_F(RiseSetTest, TheLimitBoundsTheScan) {
 }
 
 TEST_F(RiseSetTest, AnUnreachableTwilightWithAHugeLimitFails) {
-  // The sun never stands 100 degrees high: nothing ends the scan but its bound.
+  // Over London the sun never stands 80 degrees high: nothing ends the scan but its bound.
   auto sun = SunTimes::compute();
-  sun.on(utc(2024, 1, 1)).at(londonLat, londonLng).twilight(100.0).limit(1e300);
+  sun.on(utc(2024, 1, 1)).at(londonLat, londonLng).twilight(80.0).limit(1e300);
   expectError([&] { sun.execute(); }, Kind::arithmeticError, "Maximum number of iterations exceeded.");
 }
 

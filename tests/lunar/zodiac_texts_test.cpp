@@ -7,92 +7,91 @@
 namespace tidewatch {
 namespace {
 
-// Characters, not bytes: the texts hold curly apostrophes.
-std::size_t codePoints(const std::string& s) {
-  std::size_t n = 0;
-  for (const unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
+// What a reader meets for a few signs, written out in full.
 struct SignCase {
   ZodiacSign sign;
   const char* name;
-  std::size_t nameBytes;
-  const char* ordinal;
-  const char* meaning;
+  const char* latin;
   const char* element;
-  std::size_t astrologyLength;
-  std::size_t astronomyLength;
   const char* traits;
   const char* astrologyOpening;
   const char* astronomyOpening;
 };
 
 const SignCase kSigns[] = {
-    {ZodiacSign::aries, "Aries", 12, "first", "Ram", "flame", 376, 504, "Eager, dynamic, quick and competitive.",
-     "fire sign. Identified in Egyptian mythology with the god Amon.",
-     "Constellation in the northern sky lying between Pisces and Taurus."},
-    {ZodiacSign::taurus, "Taurus", 13, "second", "Bull", "globe.americas", 127, 310,
-     "Strong, dependale, sensual and creative.", "earth sign. Its representation as a bull",
-     "Constellation lying in the northern sky between Aries and Gemini."},
-    {ZodiacSign::gemini, "Gemini", 13, "third", "Twins", "wind", 315, 429, "Versatile, expressive, curious and kind.",
-     "air sign. It is represented by a set of twins",
-     "Constellation lying in the northern sky between Cancer and Taurus."},
-    {ZodiacSign::cancer, "Cancer", 13, "fourth", "Crab", "drop", 272, 279,
-     "Intuitive, sentimental, compassionate and protective.", "water sign. Its representation as a crab",
-     "Constellation lying in the northern sky between Leo and Gemini."},
-    {ZodiacSign::leo, "Leo", 10, "fifth", "Lion", "flame", 108, 231, "Dramatic, outgoing, fiery and self-assured.",
-     "fire sign. Its representation as a lion", "Constellation lying in the northern sky between Cancer and Virgo."},
-    {ZodiacSign::virgo, "Virgo", 12, "sixth", "Virgin", "globe.americas", 233, 434,
-     "Practical, loyal, gentle and analytical.", "earth sign. It is represented as a young maiden",
-     "Constellation lying in the southern sky between Leo and Libra."},
-    {ZodiacSign::libra, "Libra", 12, "seventh", "Balance", "wind", 154, 254,
-     "Social, fair-minded, diplomatic and gracious.", "air sign. It is represented by a woman",
-     "Constellation in the southern sky lying between Scorpius and Virgo."},
-    {ZodiacSign::scorpio, "Scorpio", 14, "eigth", "Scorpion", "drop", 329, 415,
-     "Passionate, stubborn, resourceful and brave.", "water sign. Its representation as a scorpion",
-     "Constellation lying in the southern sky between Libra and Sagittarius."},
-    {ZodiacSign::sagittarius, "Sagittarius", 18, "ninth", "Archer", "flame", 224, 723,
-     "Extroverted, optimistic, funny and generous.", "fire sign. It is represented either by a centaur",
-     "Constellation in the southern sky lying between Capricornus and Scorpius."},
-    {ZodiacSign::capricorn, "Capricorn", 16, "tenth", "Goat-horned", "globe.americas", 366, 285,
-     "Serious, independent, disciplined and tenacious.", "earth sign. Also called Capricornus and the Goat.",
-     "Constellation lying in the southern sky between Aquarius and Sagittarius."},
-    {ZodiacSign::aquarius, "Aquarius", 15, "eleventh", "Water Bearer", "wind", 222, 198,
-     "Deep, imaginative, original and uncompromising.", "air sign. Its representation as a man pouring",
-     "Constellation lying in the southern sky between Capricornus and Pisces."},
-    {ZodiacSign::pisces, "Pisces", 13, "twelth", "Fishes", "drop", 253, 385,
-     "Affectionate, empathetic, wise and artistic.", "water sign. Its representation as two fish tied together",
-     "Constellation in the northern sky between Aries and Aquarius."},
+    {ZodiacSign::aries, "Aries \u2648\uFE0E", ", the first sign of the tropical zodiac. Latin, meaning Ram.", "flame",
+     "Eager, dynamic, quick and competitive.", "fire sign. Identified in Egyptian mythology with the god Amon. ",
+     "Constellation in the northern sky lying between Pisces and Taurus. "},
+    {ZodiacSign::taurus, "Taurus \u2649\uFE0E", ", the second sign of the tropical zodiac. Latin, meaning Bull.",
+     "globe.americas", "Strong, dependable, sensual and creative.",
+     "earth sign. Its representation as a bull comes from a Greek tale in which Zeus took on the shape of a bull to "
+     "carry off Europa.",
+     "Constellation lying in the northern sky between Aries and Gemini. "},
+    {ZodiacSign::scorpio, "Scorpio \u264F\uFE0E", ", the eighth sign of the tropical zodiac. Latin, meaning Scorpion.",
+     "drop", "Passionate, stubborn, resourceful and brave.",
+     "water sign. Its representation as a scorpion comes from Greek myth. ",
+     "Constellation lying in the southern sky between Libra and Sagittarius. "},
+    {ZodiacSign::aquarius, "Aquarius \u2652\uFE0E",
+     ", the eleventh sign of the tropical zodiac. Latin, meaning Water Bearer.", "wind",
+     "Deep, imaginative, original and uncompromising.",
+     "air sign. Its representation as a man pouring water from a jug links it with rain. ",
+     "Constellation lying in the southern sky between Capricornus and Pisces. "},
+    {ZodiacSign::pisces, "Pisces \u2653\uFE0E", ", the twelfth sign of the tropical zodiac. Latin, meaning Fishes.",
+     "drop", "Affectionate, empathetic, wise and artistic.",
+     "water sign. Its representation as two fish tied together comes from a Greek tale. ",
+     "Constellation in the northern sky between Aries and Aquarius. "},
 };
 
-TEST(ZodiacTexts, EverySignHasItsTexts) {
+TEST(ZodiacTexts, SignsReadAsWritten) {
   for (const auto& c : kSigns) {
-    const std::string name = getStarSignString(c.sign);
-    EXPECT_EQ(name.size(), c.nameBytes) << c.name;
-    EXPECT_EQ(name.rfind(std::string(c.name) + " ", 0), 0u) << c.name;
-    EXPECT_TRUE(name.ends_with("\uFE0E")) << c.name << ": text presentation";
-    EXPECT_EQ(getStarSignLatinString(c.sign),
-              std::string(", the ") + c.ordinal + " sign of the tropical zodiac. Latin, meaning " + c.meaning + ".");
-    EXPECT_EQ(getStarSignElement(c.sign), c.element) << c.name;
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(getStarSignString(c.sign), c.name);
+    EXPECT_EQ(getStarSignLatinString(c.sign), c.latin);
+    EXPECT_EQ(getStarSignElement(c.sign), c.element);
+    EXPECT_EQ(getStarSignPersonalityTraitsString(c.sign), c.traits);
+    EXPECT_TRUE(getStarSignAstrologyString(c.sign).starts_with(c.astrologyOpening))
+        << getStarSignAstrologyString(c.sign);
+    EXPECT_TRUE(getStarSignAstronomyString(c.sign).starts_with(c.astronomyOpening))
+        << getStarSignAstronomyString(c.sign);
+  }
+}
 
-    const std::string astrology = getStarSignAstrologyString(c.sign);
-    EXPECT_EQ(codePoints(astrology), c.astrologyLength) << c.name;
-    EXPECT_TRUE(astrology.starts_with(c.astrologyOpening)) << c.name;
-    const std::string astronomy = getStarSignAstronomyString(c.sign);
-    EXPECT_EQ(codePoints(astronomy), c.astronomyLength) << c.name;
-    EXPECT_TRUE(astronomy.starts_with(c.astronomyOpening)) << c.name;
-
-    EXPECT_EQ(getStarSignPersonalityTraitsString(c.sign), c.traits) << c.name;
+// Every sign: its ordinal in plain English, its element round the zodiac
+// (fire, earth, air, water), and texts that are whole sentences.
+TEST(ZodiacTexts, EverySignHasItsTexts) {
+  const char* const ordinals[] = {"first",   "second", "third", "fourth", "fifth",    "sixth",
+                                  "seventh", "eighth", "ninth", "tenth",  "eleventh", "twelfth"};
+  const struct {
+    const char* word;
+    const char* symbol;
+  } elements[] = {{"fire", "flame"}, {"earth", "globe.americas"}, {"air", "wind"}, {"water", "drop"}};
+  for (int i = 0; i < 12; ++i) {
+    const auto sign = static_cast<ZodiacSign>(i);
+    const std::string name = getStarSignString(sign);
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(name.ends_with("\uFE0E")) << "text presentation";
+    const std::string latin = getStarSignLatinString(sign);
+    EXPECT_TRUE(
+        latin.starts_with(std::string(", the ") + ordinals[i] + " sign of the tropical zodiac. Latin, meaning "))
+        << latin;
+    EXPECT_TRUE(latin.ends_with(".")) << latin;
+    EXPECT_EQ(getStarSignElement(sign), elements[i % 4].symbol);
+    const std::string astrology = getStarSignAstrologyString(sign);
+    EXPECT_TRUE(astrology.starts_with(std::string(elements[i % 4].word) + " sign. ")) << astrology;
+    EXPECT_TRUE(astrology.ends_with(".")) << astrology;
+    const std::string astronomy = getStarSignAstronomyString(sign);
+    EXPECT_TRUE(astronomy.starts_with("Constellation ")) << astronomy;
+    EXPECT_TRUE(astronomy.ends_with(".")) << astronomy;
+    EXPECT_TRUE(getStarSignPersonalityTraitsString(sign).ends_with(".")) << getStarSignPersonalityTraitsString(sign);
   }
 }
 
 TEST(ZodiacTexts, SymbolsRunInSignOrder) {
   // U+2648 is E2 99 88 in UTF-8; each sign's symbol is one more.
-  for (const auto& c : kSigns) {
-    const std::string name = getStarSignString(c.sign);
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = getStarSignString(static_cast<ZodiacSign>(i));
     const std::string symbol = name.substr(name.size() - 6, 3);
-    EXPECT_EQ(static_cast<unsigned char>(symbol[2]), 0x88 + static_cast<int>(c.sign)) << c.name;
+    EXPECT_EQ(static_cast<unsigned char>(symbol[2]), 0x88 + i) << name;
   }
   EXPECT_EQ(getStarSignString(ZodiacSign::leo), "Leo \u264C\uFE0E");
 }

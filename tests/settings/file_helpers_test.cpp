@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "platform/foundation/device.h"
 
@@ -155,6 +156,42 @@ TEST(RemoveFileExt, KeepsTheBareName) {
 }
 
 TEST(UserDocumentsFolder, IsAnAbsolutePath) { EXPECT_TRUE(userDocumentsFolder().is_absolute()); }
+
+// HOME and the user's config folder point at a scratch home while it lives.
+class ScratchHome {
+ public:
+  ScratchHome() {
+    for (auto& [name, value] : saved_)
+      value = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    qputenv("HOME", home_.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home_.path() + "/.config").toUtf8());
+    fs::create_directories(path() / ".config");
+  }
+  ~ScratchHome() {
+    for (const auto& [name, value] : saved_) value ? qputenv(name, *value) : qunsetenv(name);
+  }
+  fs::path path() const { return home_.path().toStdString(); }
+  void writeUserDirs(const std::string& documents) const {
+    std::ofstream(path() / ".config" / "user-dirs.dirs")
+        << "# written by a test\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"" << documents << "\"\n";
+  }
+
+ private:
+  QTemporaryDir home_;
+  std::pair<const char*, std::optional<QByteArray>> saved_[2] = {{"HOME", {}}, {"XDG_CONFIG_HOME", {}}};
+};
+
+// The folder the user's xdg-user-dirs name for documents, else ~/Documents;
+// never the home folder itself.
+TEST(UserDocumentsFolder, IsTheFolderTheUserNamedForDocuments) {
+  const ScratchHome home;
+  EXPECT_EQ(userDocumentsFolder(), home.path() / "Documents") << "no user-dirs.dirs";
+  home.writeUserDirs("$HOME/Papers");
+  EXPECT_EQ(userDocumentsFolder(), home.path() / "Papers");
+  const fs::path elsewhere = home.path() / "elsewhere" / "Docs";
+  home.writeUserDirs(elsewhere.string());
+  EXPECT_EQ(userDocumentsFolder(), elsewhere);
+}
 
 }  // namespace
 }  // namespace tidewatch
