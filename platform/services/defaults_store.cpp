@@ -534,8 +534,7 @@ void DefaultsStore::load() {
   if (copyWholeFile(fileName_, aside, why)) {
     std::cerr << "Preferences: " << fileName_.toStdString() << " could not be read cleanly; a copy is kept as "
               << aside.toStdString() << '\n';
-    Notices::shared().post(aside,
-                           QStringLiteral("The preferences file was damaged; a copy is kept as %1.").arg(aside));
+    Notices::shared().post(aside, QStringLiteral("The preferences file was damaged; a copy is kept as %1.").arg(aside));
   } else {
     // Without the copy nothing may write over the file.
     keepFile_ = true;

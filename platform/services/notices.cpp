@@ -56,7 +56,8 @@ void Notices::announce() {
     emit changed();
     return;
   }
-  QMetaObject::invokeMethod(this, [this] { emit changed(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { emit changed(); }, Qt::QueuedConnection);
 }
 
 }  // namespace tidewatch::platform

@@ -79,8 +79,8 @@ TEST(UnreadablePreferences, TheFileStaysAsItWasAndOneLineSaysWhy) {
     int error;
   };
   const Case cases[] = {
-      {"no permission",
-       [](const QString& path) { return std::make_unique<platform::FileReadFault>(path, EACCES); }, EACCES},
+      {"no permission", [](const QString& path) { return std::make_unique<platform::FileReadFault>(path, EACCES); },
+       EACCES},
       {"an I/O error", [](const QString& path) { return std::make_unique<platform::FileReadFault>(path, EIO); }, EIO},
       {"a folder where the file should be",
        [](const QString& path) {
@@ -189,7 +189,8 @@ TEST(UnreadablePreferences, AFileTheUserMayNotReadIsNeverWrittenOver) {
   ASSERT_TRUE(child.waitForFinished(60000));
   const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
   const QString err = QString::fromLocal8Bit(child.readAllStandardError());
-  if (root && child.exitCode() != 0 && out.isEmpty()) GTEST_SKIP() << "nobody may not run the tests here: " << err.toStdString();
+  if (root && child.exitCode() != 0 && out.isEmpty())
+    GTEST_SKIP() << "nobody may not run the tests here: " << err.toStdString();
   EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << err.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
   for (const QString& path : paths) {
