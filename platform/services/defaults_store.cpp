@@ -1,8 +1,6 @@
 #include "platform/services/defaults_store.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QMetaType>
 #include <QStandardPaths>
