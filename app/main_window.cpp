@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QMenuBar>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 #include "app/bottom_toolbar.h"
+#include "app/notice_line.h"
 #include "app/section_rows.h"
 #include "app/window_fit.h"
 #include "platform/services/app_identity.h"
@@ -15,12 +17,20 @@
 namespace tidewatch {
 MainWindow::MainWindow(ContentView& content, ReportCalls& report, QWidget* parent,
                        const MainScreen::SectionMaker& sectionMaker)
-    : QMainWindow(parent), screen_(new MainScreen(content, report, this, sectionMaker)) {
+    : QMainWindow(parent),
+      screen_(new MainScreen(content, report, this, sectionMaker)),
+      notice_(new NoticeLine(platform::Notices::shared(), this)) {
   setObjectName("MainWindow");
   setWindowTitle(QString());
   // The title bar shows no title; a screen reader still names the window.
   setAccessibleName(QString::fromLatin1(platform::applicationName));
-  setCentralWidget(screen_);
+  auto* body = new QWidget(this);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(notice_);
+  column->addWidget(screen_, 1);
+  setCentralWidget(body);
   resize(430, 860);
 
   QMenu* view = menuBar()->addMenu(tr("&View"));

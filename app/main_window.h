@@ -1,6 +1,7 @@
 #pragma once
-// The program's one window: the main screen, a "View" menu whose "Refresh"
-// (F5) is the desktop's pull-to-refresh, and a Help menu with one command.
+// The program's one window: the main screen under the notice line, a "View"
+// menu whose "Refresh" (F5) is the desktop's pull-to-refresh, and a Help menu
+// with one command.
 
 #include <QFuture>
 #include <QMainWindow>
@@ -10,6 +11,8 @@
 class QAction;
 
 namespace tidewatch {
+
+class NoticeLine;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -22,6 +25,7 @@ class MainWindow : public QMainWindow {
   static QFuture<void> prepareSymbols(qreal devicePixelRatio);
 
   MainScreen& screen() const { return *screen_; }
+  NoticeLine* noticeLine() const { return notice_; }
   QAction* refreshCommand() const { return refresh_; }
   QAction* helpCommand() const { return help_; }
 
@@ -33,6 +37,7 @@ class MainWindow : public QMainWindow {
 
  private:
   MainScreen* screen_;
+  NoticeLine* notice_;
   QAction* refresh_;
   QAction* help_;
   bool fitted_ = false;

@@ -84,7 +84,8 @@ class ContentView {
   // (for the app model only).
   void getLocation();
 
-  // Replaces every pending reminder and sets the badge through the main queue.
+  // Replaces every pending reminder and sets the badge through the main queue;
+  // does nothing while the preferences could not be read.
   void setupNotifications();
   // Whether a request other than the one at `index` has this title, subtitle
   // and trigger.

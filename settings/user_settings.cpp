@@ -123,6 +123,8 @@ void UserSettings::load() {
 #define TIDEWATCH_DEFAULT(type, name, setter, initial) name##_ = initial;
   TIDEWATCH_USER_SETTINGS(TIDEWATCH_DEFAULT)
 #undef TIDEWATCH_DEFAULT
+  // Unread is not fresh: no marker, nothing written.
+  if (!preferencesKnown()) return;
   // A stored 0 means a fresh store. A marker that is absent or unreadable
   // while preferences are still readable was lost to damage: the readable
   // ones are kept, the rest take their defaults.

@@ -53,7 +53,9 @@ class UserSettings : public QObject {
   // missing or non-date reminder time reads defaultReminderTime(). A marker
   // that is absent or no number while preferences are still readable was
   // damaged: those preferences are kept, the others take their defaults, and
-  // the store is written whole again. Loading does not notify.
+  // the store is written whole again. A store whose file could not be read
+  // gives the defaults for this run and is never written. Loading does not
+  // notify.
   explicit UserSettings(std::shared_ptr<platform::DefaultsStore> store, QObject* parent = nullptr);
 
   // The one instance every part of the program shares, loaded from
@@ -71,6 +73,10 @@ class UserSettings : public QObject {
 
   // Writes all 23 preferences to the store, in declaration order, and syncs it.
   void save();
+
+  // False while the store's file could not be read: the values are the
+  // defaults for this run only, and nothing stored may be changed on them.
+  bool preferencesKnown() const { return !store_->readFailed(); }
 
   // Each set stores the value and saves, then notifies when the value changed.
   TIDEWATCH_USER_SETTINGS(TIDEWATCH_PROPERTY_ACCESSORS)

@@ -1,8 +1,6 @@
 #include "platform/services/defaults_store.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QMetaType>
 #include <QStandardPaths>
@@ -18,6 +16,7 @@
 #include <mutex>
 
 #include "platform/services/file_writer.h"
+#include "platform/services/notices.h"
 
 namespace tidewatch::platform {
 namespace {
@@ -438,8 +437,10 @@ bool writeStore(const QString& fileName, const QByteArray& text) {
     fileRecovered(fileName);
     return true;
   }
-  tellFileTrouble(fileName, "Preferences: cannot write " + fileName.toStdString() + ": " + why.toStdString() +
-                                "; the preferences are kept and written at the next try");
+  tellFileTrouble(fileName,
+                  "Preferences: cannot write " + fileName.toStdString() + ": " + why.toStdString() +
+                      "; the preferences are kept and written at the next try",
+                  QStringLiteral("Could not save the preferences: %1.").arg(why));
   return false;
 }
 
@@ -505,28 +506,41 @@ std::unique_ptr<DefaultsStore> DefaultsStore::inUserConfig(const QString& organi
 }
 
 void DefaultsStore::load() {
-  QFile file(fileName_);
-  if (!QFileInfo(fileName_).isFile() || !file.open(QIODevice::ReadOnly)) return;
+  QByteArray data;
+  QString why;
   // Read no more than a preferences file can hold: a huge one is not read at all.
-  bool clean = file.size() <= maxFileBytes;
-  if (clean) {
-    const QByteArray data = file.read(maxFileBytes + 1);
-    clean = data.size() <= maxFileBytes;
-    if (clean) parseIni(data, values_, clean);
+  switch (readWholeFile(fileName_, maxFileBytes + 1, data, why)) {
+    case FileRead::absent:
+      return;
+    case FileRead::failed:
+      // Not a fresh install: what it holds is unknown, so nothing may replace it.
+      readFailure_ = why;
+      std::cerr << "Preferences: cannot read " << fileName_.toStdString() << ": " << why.toStdString()
+                << "; running on the defaults, and nothing is saved until it can be read\n";
+      Notices::shared().post(fileName_, QStringLiteral("Could not read the preferences in %1: %2. Running on "
+                                                       "defaults; nothing is saved.")
+                                            .arg(fileName_, why));
+      return;
+    case FileRead::read:
+      break;
   }
-  file.close();
+  bool clean = data.size() <= maxFileBytes;
+  if (clean) parseIni(data, values_, clean);
   if (clean) return;
   damaged_ = true;
   const QString aside = fileName_ + QStringLiteral(".corrupt");
-  QString why;
   if (copyWholeFile(fileName_, aside, why)) {
     std::cerr << "Preferences: " << fileName_.toStdString() << " could not be read cleanly; a copy is kept as "
               << aside.toStdString() << '\n';
+    Notices::shared().post(aside, QStringLiteral("The preferences file was damaged; a copy is kept as %1.").arg(aside));
   } else {
     // Without the copy nothing may write over the file.
     keepFile_ = true;
     std::cerr << "Preferences: " << fileName_.toStdString() << " could not be read cleanly and cannot be copied to "
               << aside.toStdString() << ": " << why.toStdString() << "; it will not be written\n";
+    Notices::shared().post(aside, QStringLiteral("The preferences file is damaged and could not be copied to %1: "
+                                                 "%2. Nothing is saved.")
+                                      .arg(aside, why));
   }
 }
 
@@ -576,7 +590,7 @@ void DefaultsStore::setDate(const QString& key, Date value) {
 }
 
 bool DefaultsStore::synchronize() {
-  if (keepFile_) return false;
+  if (keepFile_ || readFailed()) return false;
   // An older text still waiting must not land after this one.
   flushAll();
   QByteArray text = iniText(values_);
@@ -602,7 +616,7 @@ DefaultsStore::~DefaultsStore() {
 }
 
 void DefaultsStore::synchronizeSoon() {
-  if (keepFile_) return;
+  if (keepFile_ || readFailed()) return;
   PendingWrites& pending = pendingWrites();
   bool idle = false;
   {

@@ -10,7 +10,10 @@
 // only the one date form it writes itself. A file it cannot read cleanly (a
 // damaged line, a serialised object, a size no preferences file reaches) is
 // copied aside as "<file>.corrupt", with one line on standard error, before
-// anything can write over it; whatever it could read is kept.
+// anything can write over it; whatever it could read is kept. A file that
+// exists but cannot be read at all (no permission, a folder in its place, an
+// I/O error) is not a fresh store: the store starts empty, says so once, and
+// never writes the file while it lives; the next start reads it again.
 
 #include <QMap>
 #include <QString>
@@ -55,7 +58,8 @@ class DefaultsStore {
   // Writes the store to disk now, whole or not at all; false when the file
   // could not be written (a full disk, a read-only folder): the old file stays
   // as it was, standard error says once which file and why, and the text is
-  // tried again with the next write and at the end of the program.
+  // tried again with the next write and at the end of the program. Always
+  // false, writing nothing, while the file could not be read.
   bool synchronize();
   // The same on the stores' writing thread, so the caller never waits on the
   // disk. Later calls win over earlier ones not yet written.
@@ -69,6 +73,10 @@ class DefaultsStore {
 
   // Whether the file could not be read cleanly when the store was opened.
   bool wasDamaged() const { return damaged_; }
+  // Whether the file exists but could not be read at all; then nothing is written.
+  bool readFailed() const { return !readFailure_.isEmpty(); }
+  // The system's reason for that ("Permission denied").
+  const QString& readFailure() const { return readFailure_; }
 
   // Beyond this size the file is set aside unread.
   static constexpr qint64 maxFileBytes = 1 << 20;
@@ -80,6 +88,7 @@ class DefaultsStore {
   QString fileName_;
   QMap<QString, Value> values_;
   bool damaged_ = false;
+  QString readFailure_;
   // A damaged file that could not be copied aside is never written over.
   bool keepFile_ = false;
 };

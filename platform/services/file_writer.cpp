@@ -1,10 +1,13 @@
 #include "platform/services/file_writer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +17,8 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
+
+#include "platform/services/notices.h"
 
 namespace tidewatch::platform {
 namespace {
@@ -26,6 +31,7 @@ struct Fault {
 
 std::mutex faultMutex;
 std::optional<Fault> activeFault;
+std::optional<std::pair<QString, int>> activeReadFault;
 
 // How many bytes a write into `path` may take before the test's fault stops it.
 std::optional<Fault> faultFor(const QString& path) {
@@ -146,19 +152,69 @@ bool copyWholeFile(const QString& source, const QString& target, QString& why) {
       why);
 }
 
-void tellFileTrouble(const QString& path, const std::string& line) {
-  Trouble& t = trouble();
-  const std::lock_guard hold(t.mutex);
-  auto [it, fresh] = t.told.try_emplace(path, line);
-  if (!fresh && it->second == line) return;
-  it->second = line;
-  std::cerr << line << '\n';
+FileRead readWholeFile(const QString& path, qint64 limit, QByteArray& bytes, QString& why) {
+  bytes.clear();
+  {
+    const std::lock_guard hold(faultMutex);
+    if (activeReadFault && activeReadFault->first == QFileInfo(path).absoluteFilePath()) {
+      why = systemErrorText(activeReadFault->second);
+      return FileRead::failed;
+    }
+  }
+  // Non-blocking, so a pipe left at the path cannot hold the program up.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return FileRead::absent;
+    why = systemErrorText(errno);
+    return FileRead::failed;
+  }
+  const auto failed = [&](QString reason) {
+    ::close(fd);
+    bytes.clear();
+    why = std::move(reason);
+    return FileRead::failed;
+  };
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return failed(systemErrorText(errno));
+  // A folder opens for reading; only its read says EISDIR.
+  if (S_ISDIR(info.st_mode)) return failed(systemErrorText(EISDIR));
+  if (!S_ISREG(info.st_mode)) return failed(QStringLiteral("not a regular file"));
+  constexpr qint64 pieceBytes = 1 << 16;
+  while (bytes.size() < limit) {
+    const qint64 at = bytes.size();
+    bytes.resize(std::min(at + pieceBytes, limit));
+    const ssize_t got = ::read(fd, bytes.data() + at, static_cast<size_t>(bytes.size() - at));
+    if (got < 0 && errno == EINTR) {
+      bytes.resize(at);
+      continue;
+    }
+    if (got < 0) return failed(systemErrorText(errno));
+    bytes.resize(at + got);
+    if (got == 0) break;
+  }
+  ::close(fd);
+  return FileRead::read;
+}
+
+void tellFileTrouble(const QString& path, const std::string& line, const QString& notice) {
+  {
+    Trouble& t = trouble();
+    const std::lock_guard hold(t.mutex);
+    auto [it, fresh] = t.told.try_emplace(path, line);
+    if (!fresh && it->second == line) return;
+    it->second = line;
+    std::cerr << line << '\n';
+  }
+  if (!notice.isEmpty()) Notices::shared().post(path, notice);
 }
 
 void fileRecovered(const QString& path) {
-  Trouble& t = trouble();
-  const std::lock_guard hold(t.mutex);
-  t.told.erase(path);
+  {
+    Trouble& t = trouble();
+    const std::lock_guard hold(t.mutex);
+    if (t.told.erase(path) == 0) return;
+  }
+  Notices::shared().withdraw(path);
 }
 
 FileWriteFault::FileWriteFault(const QString& folder, qint64 bytes, QString reason) {
@@ -169,6 +225,16 @@ FileWriteFault::FileWriteFault(const QString& folder, qint64 bytes, QString reas
 FileWriteFault::~FileWriteFault() {
   const std::lock_guard hold(faultMutex);
   activeFault.reset();
+}
+
+FileReadFault::FileReadFault(const QString& path, int error) {
+  const std::lock_guard hold(faultMutex);
+  activeReadFault.emplace(QFileInfo(path).absoluteFilePath(), error);
+}
+
+FileReadFault::~FileReadFault() {
+  const std::lock_guard hold(faultMutex);
+  activeReadFault.reset();
 }
 
 }  // namespace tidewatch::platform

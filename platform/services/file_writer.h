@@ -28,10 +28,21 @@ bool makeFolderFor(const QString& path, QString& why);
 // The system's text for an errno value ("Read-only file system").
 QString systemErrorText(int error);
 
+// What reading a whole file found.
+enum class FileRead { read, absent, failed };
+
+// Reads at most `limit` bytes of `path` into `bytes`. Absent only when there
+// is no such file; anything else that stops the read (no permission, a folder
+// where the file should be, an I/O error) fails with the system's reason in
+// `why`.
+FileRead readWholeFile(const QString& path, qint64 limit, QByteArray& bytes, QString& why);
+
 // One line on standard error per spell of trouble with a file: `line` is
-// written unless it is the line last written for `path`. fileRecovered()
-// ends the spell, so the next trouble is told again. Any thread.
-void tellFileTrouble(const QString& path, const std::string& line);
+// written unless it is the line last written for `path`, and `notice`, when
+// given, goes to the window's notice line with it. fileRecovered() ends the
+// spell, and takes its notice away, so the next trouble is told again. Any
+// thread.
+void tellFileTrouble(const QString& path, const std::string& line, const QString& notice = {});
 void fileRecovered(const QString& path);
 
 // For tests: while one lives, every write into `folder` (or below it) stops
@@ -42,6 +53,16 @@ class FileWriteFault {
   ~FileWriteFault();
   FileWriteFault(const FileWriteFault&) = delete;
   FileWriteFault& operator=(const FileWriteFault&) = delete;
+};
+
+// For tests: while one lives, reading `path` fails with the errno `error`,
+// as a file the user may not read does even for root.
+class FileReadFault {
+ public:
+  FileReadFault(const QString& path, int error);
+  ~FileReadFault();
+  FileReadFault(const FileReadFault&) = delete;
+  FileReadFault& operator=(const FileReadFault&) = delete;
 };
 
 }  // namespace tidewatch::platform

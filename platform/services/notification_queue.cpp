@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "platform/services/file_writer.h"
+#include "platform/services/notices.h"
 
 namespace tidewatch::platform {
 namespace {
@@ -342,7 +343,7 @@ bool NotificationQueue::update(const std::function<bool(std::vector<Notification
                                QString* whyNot) const {
   const std::string file = path_.toStdString();
   const auto fail = [&](const std::string& line, const QString& why) {
-    tellFileTrouble(path_, "Reminders: " + line);
+    tellFileTrouble(path_, "Reminders: " + line, QStringLiteral("Could not save the reminders: %1.").arg(why));
     if (whyNot != nullptr) *whyNot = why;
     return false;
   };
@@ -381,6 +382,7 @@ bool NotificationQueue::update(const std::function<bool(std::vector<Notification
     std::cerr << "Reminders: " << file << " was damaged; " << requests.size()
               << " reminders could be read and the file has been replaced (a copy is kept as " << aside.toStdString()
               << ")\n";
+    Notices::shared().post(aside, QStringLiteral("The reminders file was damaged; a copy is kept as %1.").arg(aside));
   }
   return true;
 }

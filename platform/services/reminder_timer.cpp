@@ -49,8 +49,10 @@ bool writeUnit(const QString& path, const QString& text) {
     fileRecovered(path);
     return true;
   }
-  tellFileTrouble(path, "Reminders: cannot write " + path.toStdString() + ": " + why.toStdString() +
-                            "; the timer is set on the next try");
+  tellFileTrouble(
+      path,
+      "Reminders: cannot write " + path.toStdString() + ": " + why.toStdString() + "; the timer is set on the next try",
+      QStringLiteral("Could not save the reminders for when Tidewatch is closed: %1.").arg(why));
   return false;
 }
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -17,6 +16,7 @@
 #include "app/window_fit.h"
 #include "screens/symbols.h"
 #include "settings/preference_codes.h"
+#include "tests/support/xdg_open_stand_in.h"
 #include "window_fixture.h"
 
 namespace tidewatch {
@@ -25,14 +25,6 @@ namespace {
 using testing::AppHarness;
 
 bool isDark(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
-
-class UrlRecorder : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened.push_back(url); }
-};
 
 TEST(Startup, AFreshStoreHoldsEveryPreferenceAndTheMarker) {
   AppHarness h;
@@ -116,9 +108,7 @@ TEST(Startup, AThemeChangeAppliesAtOnceAndTheWarningColourFollowsIt) {
 
 TEST(Startup, HelpOpensTheHelpPageAndABadAddressOpensNothing) {
   AppHarness h;
-  UrlRecorder recorder;
-  QDesktopServices::setUrlHandler("https", &recorder, "open");
-  QDesktopServices::setUrlHandler("http", &recorder, "open");
+  testing::XdgOpenStandIn browser(0);
 
   QAction* help = h.app.window().helpCommand();
   EXPECT_EQ(help->text(), "Help on website");
@@ -130,8 +120,8 @@ TEST(Startup, HelpOpensTheHelpPageAndABadAddressOpensNothing) {
   EXPECT_EQ(helpMenu->actions().size(), 1);
 
   help->trigger();
-  ASSERT_EQ(recorder.opened.size(), 1u);
-  EXPECT_EQ(recorder.opened[0], QUrl(h.fakes.global.websiteHelp()));
+  ASSERT_TRUE(browser.waitForRuns(1));
+  EXPECT_EQ(browser.opened(), QStringList{h.fakes.global.websiteHelp()});
 
   static int warnings = 0;
   warnings = 0;
@@ -146,9 +136,8 @@ TEST(Startup, HelpOpensTheHelpPageAndABadAddressOpensNothing) {
     EXPECT_EQ(warnings, 1) << bad;
   }
   qInstallMessageHandler(previous);
-  EXPECT_EQ(recorder.opened.size(), 1u);
-  QDesktopServices::unsetUrlHandler("https");
-  QDesktopServices::unsetUrlHandler("http");
+  testing::nextTurn();
+  EXPECT_EQ(browser.opened().size(), 1);
 }
 
 // The window opens no larger than the screen leaves room for, so the bottom

@@ -5,7 +5,6 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -22,6 +21,7 @@
 #include "settings/theme.h"
 #include "tests/screens/sheet_fixture.h"
 #include "tests/support/accessible_probe.h"
+#include "tests/support/xdg_open_stand_in.h"
 
 namespace tidewatch {
 namespace {
@@ -475,14 +475,12 @@ TEST_F(PreferencesViewTest, ANarrowedSheetKeepsEveryControlInView) {
 }
 
 TEST_F(PreferencesViewTest, HelpOpensThePageAndTheSheetStays) {
-  testing::UrlCatcher catcher;
-  QDesktopServices::setUrlHandler("https", &catcher, "handle");
+  testing::XdgOpenStandIn browser(0);
   PreferencesView& view = open();
   QSignalSpy refresh(&view, &PreferencesView::refreshRequested);
   click(buttonTexted(view, "Help"));
-  QDesktopServices::unsetUrlHandler("https");
-  ASSERT_EQ(catcher.urls.size(), 1);
-  EXPECT_EQ(catcher.urls.front(), QUrl(global_.websiteHelp()));
+  ASSERT_TRUE(browser.waitForRuns(1));
+  EXPECT_EQ(browser.opened(), QStringList{global_.websiteHelp()});
   EXPECT_TRUE(view.isVisible());
   EXPECT_EQ(refresh.count(), 0);
 }

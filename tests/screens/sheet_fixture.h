@@ -10,7 +10,6 @@
 #include <QListView>
 #include <QPalette>
 #include <QTest>
-#include <QUrl>
 #include <QWidget>
 
 #include "platform/foundation/device.h"
@@ -75,14 +74,5 @@ inline void chooseEntry(QComboBox* menu, const QString& text) {
   view->setCurrentIndex(view->model()->index(index, 0));
   QTest::keyClick(view, Qt::Key_Return);
 }
-
-// Stands in for the desktop's browser (QDesktopServices::setUrlHandler).
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  QList<QUrl> urls;
- public slots:
-  void handle(const QUrl& url) { urls.append(url); }
-};
 
 }  // namespace tidewatch::testing

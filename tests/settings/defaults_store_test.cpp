@@ -116,9 +116,9 @@ TEST(DefaultsStore, ResetDefaultsEmptiesTheFile) {
 
 TEST(DefaultsStore, UnwritableFileIsReported) {
   TempStore temp;
-  // A folder where the file should be cannot be replaced by a file.
-  ASSERT_TRUE(QDir().mkpath(temp.path()));
   DefaultsStore store(temp.path());
+  // A folder made where the file should be cannot be replaced by a file.
+  ASSERT_TRUE(QDir().mkpath(temp.path()));
   store.setInteger(QStringLiteral("k"), 1);
   EXPECT_FALSE(store.synchronize());
 }
@@ -137,8 +137,8 @@ TEST(DefaultsStore, WritesLaterKeepTheirOrderAndReportFailures) {
   }
   EXPECT_EQ(DefaultsStore(temp.path()).integerForKey(QStringLiteral("k")), 50);
 
-  ASSERT_TRUE(QDir().mkpath(temp.path() + QStringLiteral(".d/prefs.ini")));
   DefaultsStore blocked(temp.path() + QStringLiteral(".d/prefs.ini"));
+  ASSERT_TRUE(QDir().mkpath(temp.path() + QStringLiteral(".d/prefs.ini")));
   blocked.setInteger(QStringLiteral("k"), 1);
   ::testing::internal::CaptureStderr();
   blocked.synchronizeSoon();

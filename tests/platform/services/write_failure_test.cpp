@@ -29,6 +29,7 @@
 #include "platform/foundation/device.h"
 #include "platform/services/defaults_store.h"
 #include "platform/services/file_writer.h"
+#include "platform/services/notices.h"
 #include "platform/services/notification_centre.h"
 #include "platform/services/reminder_timer.h"
 #include "systemd_manager_fixture.h"
@@ -57,6 +58,14 @@ QStringList files(const QString& folder) {
 }
 
 using testing::identifiers;
+
+// The notice the window's line shows for `path`; empty when none stands.
+QString noticeFor(const QString& path) {
+  for (const Notice& notice : Notices::shared().all()) {
+    if (notice.key == path) return notice.text;
+  }
+  return {};
+}
 
 // A folder of its own, on a small tmpfs when `tmpfs`; mounted read-only when `readOnly`.
 class Disk {
@@ -147,9 +156,11 @@ TEST_P(DiskFillsUp, ThePreferencesKeepTheirOldFileAndLandOnceThereIsRoom) {
                       "; the preferences are kept and written at the next try\n");
   EXPECT_EQ(contents(path), old);
   EXPECT_EQ(files(disk.folder()), QStringList{QStringLiteral("prefs.ini")});
+  EXPECT_EQ(noticeFor(path), QString::fromStdString("Could not save the preferences: " + reason(ENOSPC) + "."));
 
   disk.release();
   DefaultsStore::flushAll();
+  EXPECT_EQ(noticeFor(path), QString()) << "gone once the write succeeded";
   DefaultsStore reopened(path);
   EXPECT_EQ(reopened.integerForKey(QStringLiteral("theme")), 2);
   EXPECT_EQ(reopened.integerForKey(QStringLiteral("key599")), 599);
@@ -182,9 +193,11 @@ TEST_P(DiskFillsUp, TheReminderQueueKeepsItsOldFileAndTheChangeLandsOnceThereIsR
   EXPECT_NE(answers[0]->find(reason(ENOSPC)), std::string::npos) << *answers[0];
   EXPECT_EQ(contents(path), old);
   EXPECT_EQ(files(disk.folder()), QStringList{QStringLiteral("reminders.json")});
+  EXPECT_EQ(noticeFor(path), QString::fromStdString("Could not save the reminders: " + reason(ENOSPC) + "."));
 
   disk.release();
   centre.waitForWrites();
+  EXPECT_EQ(noticeFor(path), QString()) << "gone once the write succeeded";
   EXPECT_EQ(identifiers(NotificationQueue(path).read()), wanted);
 }
 

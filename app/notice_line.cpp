@@ -1,0 +1,123 @@
+#include "app/notice_line.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+#include "screens/accessibility.h"
+#include "screens/symbols.h"
+#include "screens/text_style.h"
+
+namespace tidewatch {
+namespace {
+
+// The box sits this far inside the line, pixels; the text this far inside the box.
+constexpr int kOuterMargin = 8;
+constexpr int kInnerMargin = 8;
+constexpr qreal kRadius = 8;
+// How much of the palette's highlight tints the box, so it stands apart from
+// the window in either theme while the text keeps the window's contrast.
+constexpr qreal kTint = 0.18;
+
+QColor mixed(const QColor& base, const QColor& tint, qreal share) {
+  return QColor::fromRgbF(static_cast<float>(base.redF() * (1 - share) + tint.redF() * share),
+                          static_cast<float>(base.greenF() * (1 - share) + tint.greenF() * share),
+                          static_cast<float>(base.blueF() * (1 - share) + tint.blueF() * share));
+}
+
+}  // namespace
+
+NoticeLine::NoticeLine(platform::Notices& notices, QWidget* parent)
+    : QFrame(parent), notices_(notices), message_(new QLabel(this)), close_(new QToolButton(this)) {
+  setObjectName("noticeLine");
+  buildLayout();
+  connect(close_, &QToolButton::clicked, this, &NoticeLine::dismiss);
+  connect(&notices_, &platform::Notices::changed, this, &NoticeLine::render);
+  render();
+}
+
+void NoticeLine::buildLayout() {
+  message_->setObjectName("noticeText");
+  message_->setFont(textFont(TextStyle::subheadline));
+  message_->setWordWrap(true);
+  // The address or path in it can be copied and opened elsewhere.
+  message_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  message_->setTextFormat(Qt::PlainText);
+  readAsOne(*message_, QAccessible::AlertMessage);
+
+  close_->setObjectName("noticeClose");
+  close_->setAutoRaise(true);
+  close_->setFocusPolicy(Qt::StrongFocus);
+  close_->setIcon(symbolIcon("xmark"));
+  const int side = textPixelSize(TextStyle::body);
+  close_->setIconSize(QSize(side, side));
+  close_->setAccessibleName(tr("Close notice"));
+  close_->setToolTip(tr("Close notice (Esc)"));
+
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(kOuterMargin + kInnerMargin, kOuterMargin + kInnerMargin / 2, kOuterMargin + kInnerMargin / 2,
+                          kInnerMargin / 2);
+  row->setSpacing(kInnerMargin);
+  row->addWidget(message_, 1);
+  row->addWidget(close_, 0, Qt::AlignTop);
+}
+
+void NoticeLine::render() {
+  const std::optional<platform::Notice> notice = notices_.newest();
+  if (!notice) {
+    shownKey_.clear();
+    shownText_.clear();
+    hide();
+    return;
+  }
+  if (notice->key == shownKey_ && notice->text == shownText_ && isVisibleTo(parentWidget())) return;
+  shownKey_ = notice->key;
+  shownText_ = notice->text;
+  message_->setText(notice->text);
+  message_->setAccessibleName(notice->text);
+  show();
+  // Told at once, without taking the focus from where the user works.
+  QAccessibleEvent changed(message_, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&changed);
+  QAccessibleEvent alert(message_, QAccessible::Alert);
+  QAccessible::updateAccessibility(&alert);
+  emit alerted(notice->text);
+}
+
+void NoticeLine::dismiss() {
+  if (shownKey_.isEmpty()) return;
+  const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+  notices_.withdraw(shownKey_);
+  // With no other notice the line is gone; the window keeps a focus.
+  if (hadFocus && isHidden() && window() != nullptr) window()->setFocus();
+}
+
+void NoticeLine::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    dismiss();
+    return;
+  }
+  QFrame::keyPressEvent(event);
+}
+
+void NoticeLine::changeEvent(QEvent* event) {
+  QFrame::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) close_->setIcon(symbolIcon("xmark"));
+}
+
+void NoticeLine::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QPalette& colours = palette();
+  const QRectF box = QRectF(rect()).adjusted(kOuterMargin + 0.5, kOuterMargin + 0.5, -kOuterMargin - 0.5, -0.5);
+  painter.setPen(QPen(colours.color(QPalette::Highlight), 1));
+  painter.setBrush(mixed(colours.color(QPalette::Window), colours.color(QPalette::Highlight), kTint));
+  painter.drawRoundedRect(box, kRadius, kRadius);
+}
+
+}  // namespace tidewatch

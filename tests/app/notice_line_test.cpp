@@ -1,0 +1,337 @@
+// The window's notice line: what the program could not read, save or open,
+// shown above the column, heard by a screen reader as an alert, closed by
+// mouse or keyboard, gone by itself when the trouble ends; and preferences
+// that could not be read leave the reminders and their timer alone.
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <cerrno>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/notice_line.h"
+#include "app/pull_to_refresh.h"
+#include "platform/services/file_writer.h"
+#include "platform/services/notices.h"
+#include "report/service_adapters.h"
+#include "settings/theme.h"
+#include "tests/platform/services/request_fixture.h"
+#include "tests/support/accessible_probe.h"
+#include "tests/support/grabs.h"
+#include "tests/support/xdg_open_stand_in.h"
+#include "window_fixture.h"
+
+namespace tidewatch::testing {
+namespace {
+
+using platform::DefaultsStore;
+using platform::Notices;
+
+QString reason(int error) { return QString::fromStdString(std::error_code(error, std::system_category()).message()); }
+
+void clearNotices() {
+  for (const auto& notice : Notices::shared().all()) Notices::shared().withdraw(notice.key);
+}
+
+QByteArray contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+// A folder nobody may write in: a tmpfs mounted read-only as root, else one at mode 500.
+class ReadOnlyFolder {
+ public:
+  ReadOnlyFolder() : path_(dir_.filePath(QStringLiteral("ro"))) {
+    QDir().mkpath(path_);
+    if (::geteuid() != 0) {
+      QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+      usable_ = true;
+    } else if (::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV,
+                       "size=64k") == 0) {
+      mounted_ = true;
+      usable_ = true;
+    }
+  }
+  ~ReadOnlyFolder() {
+    if (mounted_) ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+    QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  bool usable() const { return usable_; }
+  QString file(const char* name) const { return path_ + u'/' + QLatin1String(name); }
+
+ private:
+  QTemporaryDir dir_;
+  QString path_;
+  bool mounted_ = false;
+  bool usable_ = false;
+};
+
+class NoticeLineTest : public ::testing::Test {
+ protected:
+  NoticeLineTest() {
+    device.pin.zone("UTC").locale("en_US").now(t0);
+    clearNotices();
+  }
+  ~NoticeLineTest() override { clearNotices(); }
+
+  NoticeLine& line() { return *h.window.noticeLine(); }
+  // What shows now; empty when the line is hidden.
+  QString shown() {
+    nextTurn();
+    return line().isVisible() ? line().message()->text() : QString();
+  }
+
+  PinnedDevice device;
+  QTemporaryDir dir;
+  WindowHarness h;
+};
+
+// Each trouble in the window: its text, above the column, read as an alert;
+// and gone once a later write or open succeeds.
+TEST_F(NoticeLineTest, EachTroubleShowsAboveTheColumnUntilItEnds) {
+  h.showSettled();
+  const QString prefs = dir.filePath("prefs.ini");
+  const QString queue = dir.filePath("reminders.json");
+  const QString address = h.screen.global.websiteHelp();
+  std::unique_ptr<DefaultsStore> store;
+  std::unique_ptr<platform::NotificationCentre> centre;
+  std::unique_ptr<platform::FileWriteFault> full;
+  std::unique_ptr<XdgOpenStandIn> opener;
+  ReadOnlyFolder readOnly;
+  struct Case {
+    const char* name;
+    std::function<bool()> begin;  // false: cannot be made here
+    QString want;
+    std::function<void()> end;  // nothing: the user closes it
+  };
+  const Case cases[] = {
+      {"the preferences on a full disk",
+       [&] {
+         store = std::make_unique<DefaultsStore>(prefs);
+         store->setInteger("theme", 1);
+         full = std::make_unique<platform::FileWriteFault>(dir.path(), 0);
+         return !store->synchronize();
+       },
+       "Could not save the preferences: " + reason(ENOSPC) + ".",
+       [&] {
+         full.reset();
+         store->synchronize();
+       }},
+      {"the reminders on a full disk",
+       [&] {
+         centre = std::make_unique<platform::NotificationCentre>(queue);
+         full = std::make_unique<platform::FileWriteFault>(dir.path(), 0);
+         centre->add(reminder("first", t0 + 86400));
+         centre->waitForWrites();
+         return true;
+       },
+       "Could not save the reminders: " + reason(ENOSPC) + ".",
+       [&] {
+         full.reset();
+         centre->add(reminder("second", t0 + 86400));
+         centre->waitForWrites();
+       }},
+      {"the preferences in a read-only folder",
+       [&] {
+         if (!readOnly.usable()) return false;
+         store = std::make_unique<DefaultsStore>(readOnly.file("prefs.ini"));
+         store->setInteger("theme", 1);
+         return !store->synchronize();
+       },
+       "Could not save the preferences: " + reason(::geteuid() == 0 ? EROFS : EACCES) + ".",
+       {}},
+      {"a damaged file set aside",
+       [&] {
+         QFile damaged(prefs);
+         damaged.open(QIODevice::WriteOnly);
+         damaged.write("[General]\ntheme=1\nthis is no line of ours\n");
+         damaged.close();
+         store = std::make_unique<DefaultsStore>(prefs);
+         return store->wasDamaged();
+       },
+       "The preferences file was damaged; a copy is kept as " + prefs + ".corrupt.",
+       {}},
+      {"help with no program to open it",
+       [&] {
+         opener = std::make_unique<XdgOpenStandIn>(3);
+         h.window.helpCommand()->trigger();
+         // The answer comes when the stand-in ends; shown() then tells whether it was heard.
+         static_cast<void>(QTest::qWaitFor([&] { return Notices::shared().newest().has_value(); }, 10000));
+         return true;
+       },
+       "Could not open the help page. Its address: " + address,
+       [&] {
+         opener.reset();  // its PATH first
+         opener = std::make_unique<XdgOpenStandIn>(0);
+         h.window.helpCommand()->trigger();
+         EXPECT_TRUE(QTest::qWaitFor([&] { return !Notices::shared().newest().has_value(); }, 10000));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearNotices();
+    EXPECT_EQ(shown(), QString()) << "nothing shows while all is well";
+    QSignalSpy alerts(&line(), &NoticeLine::alerted);
+    ::testing::internal::CaptureStderr();
+    const bool made = c.begin();
+    ::testing::internal::GetCapturedStderr();
+    if (!made) {
+      std::cout << "[ SKIPPED  ] " << c.name << ": cannot be made here\n";
+      continue;
+    }
+    EXPECT_EQ(shown(), c.want);
+    const int lineBottom = line().mapTo(&h.window, QPoint(0, line().height())).y();
+    EXPECT_LE(lineBottom, h.main().column()->mapTo(&h.window, QPoint(0, 0)).y()) << "above the column";
+    const Heard alert = heard(line().message());
+    EXPECT_EQ(alert.role, QAccessible::AlertMessage);
+    EXPECT_EQ(alert.name, c.want);
+    EXPECT_EQ(alerts.count(), 1);
+    EXPECT_TRUE(line().message()->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    if (!c.end) continue;
+    c.end();
+    EXPECT_EQ(shown(), QString()) << "gone when the trouble ended";
+  }
+  store.reset();
+  centre.reset();
+}
+
+TEST_F(NoticeLineTest, ClosesByKeyboardAndMouseAndTheOlderNoticeFollows) {
+  h.showSettled();
+  Notices::shared().post("older", "The older notice.");
+  Notices::shared().post("newer", "The newer notice.");
+  EXPECT_EQ(shown(), "The newer notice.");
+  const Heard close = heard(line().closeButton());
+  EXPECT_EQ(close.role, QAccessible::Button);
+  EXPECT_EQ(close.name, "Close notice");
+
+  QSignalSpy alerts(&line(), &NoticeLine::alerted);
+  line().closeButton()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(line().closeButton(), Qt::Key_Space);
+  EXPECT_EQ(shown(), "The older notice.");
+  EXPECT_EQ(alerts.count(), 1) << "the next notice is heard too";
+
+  line().message()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(line().message(), Qt::Key_Escape);
+  EXPECT_EQ(shown(), QString());
+  EXPECT_TRUE(Notices::shared().all().empty());
+
+  Notices::shared().post("again", "Once more.");
+  EXPECT_EQ(shown(), "Once more.");
+  QTest::mouseClick(line().closeButton(), Qt::LeftButton);
+  EXPECT_EQ(shown(), QString());
+}
+
+// Preferences that could not be read say nothing of the reminders: the queue
+// keeps its three, the timer that follows the queue is never asked to change,
+// and the window says why.
+TEST_F(NoticeLineTest, UnreadPreferencesLeaveTheRemindersAndTheTimerAlone) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<platform::FileReadFault>(const QString&)> spoil;
+    int error;
+  };
+  const Case cases[] = {
+      {"no permission", [](const QString& p) { return std::make_unique<platform::FileReadFault>(p, EACCES); }, EACCES},
+      {"a folder where the file should be",
+       [](const QString& p) {
+         QDir().mkpath(p);
+         return nullptr;
+       },
+       EISDIR},
+  };
+  h.showSettled();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearNotices();
+    QTemporaryDir folder;
+    const QString prefs = folder.filePath("Tidewatch.ini");
+    {
+      DefaultsStore seed(prefs);
+      seed.setInteger("havePrefs", 100);
+      seed.setBool("wantNotifications", true);
+      ASSERT_TRUE(seed.synchronize());
+    }
+    const QString queue = folder.filePath("reminders.json");
+    platform::NotificationCentre centre(queue);
+    for (int i = 1; i <= 3; ++i) centre.add(reminder("r" + std::to_string(i), t0 + 86400 * i));
+    centre.waitForWrites();
+    const QByteArray queued = contents(queue);
+    if (c.error == EISDIR) QFile::remove(prefs);
+    auto fault = c.spoil(prefs);
+    const QByteArray onDisk = contents(prefs);
+    QSignalSpy armed(&centre, &platform::NotificationCentre::queueWritten);
+
+    ::testing::internal::CaptureStderr();
+    UserSettings settings(std::make_shared<DefaultsStore>(prefs));
+    DesktopNotifications notifications(centre);
+    ContentView view(
+        {h.screen.location, notifications, h.screen.badge, h.screen.queue, h.screen.icon, h.screen.ephemeris}, settings,
+        h.screen.global);
+    for (const bool allowed : {false, true}) {
+      view.notificationsAllowed = allowed;
+      consoleLines([&] { view.setupNotifications(); });
+      centre.waitForWrites();
+    }
+    settings.setWantNotifications(false);
+    DefaultsStore::flushAll();
+    const QString said = QString::fromStdString(::testing::internal::GetCapturedStderr());
+
+    EXPECT_EQ(contents(queue), queued) << "the queue keeps its reminders";
+    EXPECT_EQ(identifiers(centre.pendingNotificationRequests()), (std::vector<std::string>{"r1", "r2", "r3"}));
+    EXPECT_EQ(armed.count(), 0) << "nothing asks the timer to change";
+    EXPECT_EQ(contents(prefs), onDisk);
+    EXPECT_EQ(said.count(reason(c.error)), 1) << said.toStdString();
+    EXPECT_EQ(said.count("Preferences:"), 1) << said.toStdString();
+    EXPECT_EQ(said.count("Reminders:"), 0) << said.toStdString();
+    const QString text = shown();
+    EXPECT_TRUE(text.startsWith("Could not read the preferences in " + prefs + ": " + reason(c.error)))
+        << text.toStdString();
+  }
+}
+
+// For people to look at: the window with a notice, light and dark.
+TEST(NoticeLineGrab, TheWindowWithANoticeInEitherTheme) {
+  PinnedDevice device;
+  clearNotices();
+  Notices::shared().post("help page", "Could not open the help page. Its address: https://brightloom.example/help");
+  for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
+    QApplication::setPalette(paletteFor(scheme));
+    WindowHarness h;
+    h.screen.view.colorScheme = scheme;
+    h.window.resize(430, 600);
+    h.showSettled();
+    NoticeLine& line = *h.window.noticeLine();
+    ASSERT_TRUE(line.isVisible());
+    const QImage picture = h.window.grab().toImage();
+    const bool dark = scheme == platform::ColorScheme::dark;
+    const QString path = grabPath(dark ? "window_notice_dark.png" : "window_notice_light.png");
+    EXPECT_TRUE(picture.save(path)) << path.toStdString();
+    // The box stands apart from the window, and keeps the theme's lightness.
+    const QPoint inBox = line.mapTo(&h.window, QPoint(line.width() / 2, line.height() - 3));
+    const QColor box = picture.pixelColor(inBox * picture.devicePixelRatio());
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    EXPECT_NE(box.rgb(), window.rgb());
+    EXPECT_EQ(box.lightness() < 128, dark) << box.name().toStdString();
+  }
+  QApplication::setPalette(QPalette());
+  clearNotices();
+}
+
+}  // namespace
+}  // namespace tidewatch::testing
