@@ -307,30 +307,31 @@ TEST_F(NoticeLineTest, UnreadPreferencesLeaveTheRemindersAndTheTimerAlone) {
 
 // For people to look at: the window with a notice, light and dark.
 TEST(NoticeLineGrab, TheWindowWithANoticeInEitherTheme) {
-  PinnedDevice device;
   clearNotices();
-  Notices::shared().post("help page", "Could not open the help page. Its address: https://brightloom.example/help");
-  for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
-    QApplication::setPalette(paletteFor(scheme));
-    WindowHarness h;
-    h.screen.view.colorScheme = scheme;
-    h.window.resize(430, 600);
-    h.showSettled();
-    NoticeLine& line = *h.window.noticeLine();
+  for (const qint64 theme : {1, 2}) {
+    const bool dark = theme == 2;
+    // The whole app with a real report, as a user meets the notice.
+    AppHarness h(theme);
+    Notices::shared().post("help page", "Could not open the help page. Its address: https://brightloom.example/help");
+    h.app.show();
+    nextTurn();
+    h.content.updateInfo();
+    h.app.window().screen().render();
+    nextTurn();
+    MainWindow& window = h.app.window();
+    NoticeLine& line = *window.noticeLine();
     ASSERT_TRUE(line.isVisible());
-    const QImage picture = h.window.grab().toImage();
-    const bool dark = scheme == platform::ColorScheme::dark;
+    const QImage picture = window.grab().toImage();
     const QString path = grabPath(dark ? "window_notice_dark.png" : "window_notice_light.png");
     EXPECT_TRUE(picture.save(path)) << path.toStdString();
     // The box stands apart from the window, and keeps the theme's lightness.
-    const QPoint inBox = line.mapTo(&h.window, QPoint(line.width() / 2, line.height() - 3));
+    const QPoint inBox = line.mapTo(&window, QPoint(line.width() / 2, line.height() - 3));
     const QColor box = picture.pixelColor(inBox * picture.devicePixelRatio());
-    const QColor window = QApplication::palette().color(QPalette::Window);
-    EXPECT_NE(box.rgb(), window.rgb());
+    const QColor background = QApplication::palette().color(QPalette::Window);
+    EXPECT_NE(box.rgb(), background.rgb());
     EXPECT_EQ(box.lightness() < 128, dark) << box.name().toStdString();
+    clearNotices();
   }
-  QApplication::setPalette(QPalette());
-  clearNotices();
 }
 
 }  // namespace
