@@ -1,10 +1,10 @@
 #include "platform/foundation/system_zones.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <unicode/dtrule.h>
 #include <unicode/rbtz.h>
 #include <unicode/tzrule.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -306,8 +306,8 @@ std::unique_ptr<icu::TimeZone> build(Zone zone, std::string_view id) {
       const Period std = standard(rule.stdName, rule.stdOffset);
       const Period dst = daylight(rule.dstName, rule.dstOffset, rule.stdOffset);
       const auto from = static_cast<int32_t>(std::max<std::int64_t>(civilYear(last), 1900));
-      finals[0] = std::make_unique<icu::AnnualTimeZoneRule>(uni(dst.name), dst.raw * 1000, dst.dst * 1000,
-                                                            on.release(), from, icu::AnnualTimeZoneRule::MAX_YEAR);
+      finals[0] = std::make_unique<icu::AnnualTimeZoneRule>(uni(dst.name), dst.raw * 1000, dst.dst * 1000, on.release(),
+                                                            from, icu::AnnualTimeZoneRule::MAX_YEAR);
       finals[1] = std::make_unique<icu::AnnualTimeZoneRule>(uni(std.name), std.raw * 1000, std.dst * 1000,
                                                             off.release(), from, icu::AnnualTimeZoneRule::MAX_YEAR);
     } else {
@@ -333,10 +333,10 @@ std::unique_ptr<icu::TimeZone> build(Zone zone, std::string_view id) {
       uni(id), new icu::InitialTimeZoneRule(uni(zone.initial.name), zone.initial.raw * 1000, zone.initial.dst * 1000));
   UErrorCode status = U_ZERO_ERROR;
   for (const auto& [period, times] : starts) {
-    tz->addTransitionRule(new icu::TimeArrayTimeZoneRule(uni(period.name), period.raw * 1000, period.dst * 1000,
-                                                         times.data(), static_cast<int32_t>(times.size()),
-                                                         icu::DateTimeRule::UTC_TIME),
-                          status);
+    tz->addTransitionRule(
+        new icu::TimeArrayTimeZoneRule(uni(period.name), period.raw * 1000, period.dst * 1000, times.data(),
+                                       static_cast<int32_t>(times.size()), icu::DateTimeRule::UTC_TIME),
+        status);
   }
   for (auto& rule : finals) {
     if (rule) tz->addTransitionRule(rule.release(), status);

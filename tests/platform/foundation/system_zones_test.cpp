@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <unicode/basictz.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,18 +14,19 @@
 #include <string>
 #include <vector>
 
-#include "libc_zone_fixture.h"
 #include "platform/foundation/device.h"
+#include "zone_fixture.h"
 
 namespace tidewatch::platform {
 namespace {
 
 using testing::LibcLocal;
 using testing::LibcZone;
+using testing::ScratchLocaltime;
 namespace fs = std::filesystem;
 
 constexpr std::int64_t kWeek = 7 * 86400;
-constexpr std::int64_t k1970 = 0, k2000 = 946684800, k2038 = 2145916800;
+constexpr std::int64_t k1970 = 0, k2000 = 946684800, k2038 = 2145916800, k2051 = 2556144000;
 
 struct Reading {
   long offset;
@@ -79,8 +78,7 @@ std::vector<std::string> disagreements(const icu::TimeZone& zone, const LibcZone
   if (const auto* basic = dynamic_cast<const icu::BasicTimeZone*>(&zone)) {
     icu::TimeZoneTransition tr;
     for (UDate at = static_cast<UDate>(std::max(from, k2000)) * 1000.0;
-         basic->getNextTransition(at, false, tr) && tr.getTime() < static_cast<UDate>(to) * 1000.0;
-         at = tr.getTime()) {
+         basic->getNextTransition(at, false, tr) && tr.getTime() < static_cast<UDate>(to) * 1000.0; at = tr.getTime()) {
       changes.insert(static_cast<std::int64_t>(tr.getTime() / 1000.0));
     }
   }
@@ -97,8 +95,8 @@ std::vector<std::string> disagreements(const icu::TimeZone& zone, const LibcZone
 // variants, and the tables are not zones.
 std::vector<std::string> everyZoneFile() {
   const fs::path root = zoneFolder();
-  const std::set<std::string> skipped = {"posixrules", "localtime", "Factory", "leapseconds", "leap-seconds.list",
-                                         "SECURITY"};
+  const std::set<std::string> skipped = {"posixrules",  "localtime",         "Factory",
+                                         "leapseconds", "leap-seconds.list", "SECURITY"};
   std::vector<std::string> ids;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     const std::string rel = fs::relative(it->path(), root).string();
@@ -129,7 +127,12 @@ TEST(SystemZones, EveryZoneFileReadsAsTheCLibraryReadsIt) {
     icu::UnicodeString got;
     EXPECT_EQ(toUtf8(zone->getID(got)), id);
     const LibcZone libc(":" + id);
-    const auto wrong = disagreements(*zone, libc, k1970, k2038);
+    auto wrong = disagreements(*zone, libc, k1970, k2038);
+    // On to 2050, where the files list no more changes and the rule at
+    // their end speaks.
+    for (std::int64_t t = k2038; wrong.empty() && t < k2051; t += kWeek) {
+      if (icuReading(*zone, t) != libcReading(libc, t)) wrong.push_back(std::to_string(t) + ": the file's rule");
+    }
     EXPECT_TRUE(wrong.empty()) << wrong.front();
   }
 }
@@ -176,27 +179,6 @@ TEST(SystemZones, OnlyPlainNamesAndTzifFilesAreZones) {
   EXPECT_NE(systemZone("Europe/London"), nullptr);
 }
 
-// A scratch folder holding a localtime file, as a link or as a copy.
-class LocaltimeFolder {
- public:
-  LocaltimeFolder() : path_(fs::temp_directory_path() / ("tidewatch-zones-" + std::to_string(::getpid()))) {
-    fs::create_directories(path_);
-  }
-  ~LocaltimeFolder() { fs::remove_all(path_); }
-  std::string file() const { return (path_ / "localtime").string(); }
-  void linkTo(const std::string& id) const {
-    fs::remove(file());
-    fs::create_symlink(fs::path(zoneFolder()) / id, file());
-  }
-  void copyOf(const std::string& id) const {
-    fs::remove(file());
-    fs::copy_file(fs::path(zoneFolder()) / id, file());
-  }
-
- private:
-  fs::path path_;
-};
-
 struct TzCase {
   const char* name;
   std::optional<std::string> tz;  // unset: the localtime file
@@ -223,7 +205,7 @@ TEST(MachineZone, TakenFromTzOrTheLocaltimeFileAsTheCLibraryTakesIt) {
   };
   for (const TzCase& c : cases) {
     SCOPED_TRACE(c.name);
-    LocaltimeFolder scratch;
+    const ScratchLocaltime scratch;
     if (c.localtimeLinksTo) c.copy ? scratch.copyOf(c.localtimeLinksTo) : scratch.linkTo(c.localtimeLinksTo);
     const auto zone = machineZoneFrom({c.tz, scratch.file()});
     ASSERT_NE(zone, nullptr);
@@ -238,7 +220,7 @@ TEST(MachineZone, TakenFromTzOrTheLocaltimeFileAsTheCLibraryTakesIt) {
 // A change of the localtime file, or of TZ, shows in the stamp taken with
 // one file-status call; an untouched source keeps its stamp.
 TEST(MachineZone, StampsChangeWithTheSource) {
-  LocaltimeFolder scratch;
+  const ScratchLocaltime scratch;
   scratch.linkTo("America/Mexico_City");
   const MachineZoneSource source{std::nullopt, scratch.file()};
   const ZoneSourceStamp first = stampOf(source);
