@@ -515,7 +515,9 @@ std::unique_ptr<icu::TimeZone> zoneFromPosixRule(std::string_view rule, std::str
 }
 
 std::unique_ptr<icu::TimeZone> systemZone(std::string_view id) {
-  if (!zonefile::plainName(id)) return nullptr;
+  // "localtime" and "posixrules" name the machine's setting and the C
+  // library's default rules, which may change while the program runs.
+  if (!zonefile::plainName(id) || id == "localtime" || id == "posixrules") return nullptr;
   const auto bytes = zonefile::fileText(zoneFolder() + "/" + std::string(id));
   if (!bytes) return nullptr;
   return zoneFromTzif(*bytes, id);

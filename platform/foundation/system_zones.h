@@ -27,7 +27,8 @@ std::unique_ptr<icu::TimeZone> zoneFromPosixRule(std::string_view rule, std::str
 
 // The system's zone for an identifier, from its file under zoneFolder();
 // null when there is no such file or it is not TZif. Only plain relative
-// names are looked up, so an identifier never reaches another folder.
+// names are looked up, so an identifier never reaches another folder, and
+// never "localtime", which names the machine's zone of the moment.
 std::unique_ptr<icu::TimeZone> systemZone(std::string_view id);
 
 // Where the machine's zone comes from: the TZ variable (nothing when unset)

@@ -173,6 +173,7 @@ TEST(SystemZones, PosixRulesReadAsTheCLibraryReadsThem) {
 TEST(SystemZones, OnlyPlainNamesAndTzifFilesAreZones) {
   EXPECT_EQ(systemZone("Mars/Olympus_Mons"), nullptr);
   EXPECT_EQ(systemZone("zone1970.tab"), nullptr);  // a file, but no zone
+  EXPECT_EQ(systemZone("localtime"), nullptr);     // the machine's zone of the moment, not one zone
   EXPECT_EQ(systemZone("../zoneinfo/Europe/London"), nullptr);
   EXPECT_EQ(systemZone("/usr/share/zoneinfo/Europe/London"), nullptr);
   EXPECT_EQ(zoneFromTzif("TZif2 but cut short", "Test/Cut"), nullptr);
