@@ -39,13 +39,15 @@ void offsetAt(benchmark::State& state, bool fromFile) {
   const std::shared_ptr<const icu::TimeZone> zone =
       fromFile ? std::shared_ptr<const icu::TimeZone>(systemZone("Europe/London"))
                : std::shared_ptr<const icu::TimeZone>(icu::TimeZone::createTimeZone("Europe/London"));
-  double ms = 1706140800000.0;  // 2024-01-25
+  // Instants 7 hours apart through 1970 to 2030, the years of the listed changes.
+  constexpr double kFirst = 0, kLast = 1893456000000.0, kStep = 3600000.0 * 7;
+  double ms = kFirst;
   for (auto _ : state) {
     std::int32_t raw = 0, dst = 0;
     UErrorCode status = U_ZERO_ERROR;
     zone->getOffset(ms, false, raw, dst, status);
     benchmark::DoNotOptimize(raw + dst);
-    ms += 3600000.0 * 7;
+    ms = ms + kStep < kLast ? ms + kStep : kFirst;
   }
 }
 BENCHMARK_CAPTURE(offsetAt, fromFile, true);

@@ -1,6 +1,7 @@
 #include "platform/foundation/system_zones.h"
 
 #include <sys/stat.h>
+#include <unicode/basictz.h>
 #include <unicode/dtrule.h>
 #include <unicode/rbtz.h>
 #include <unicode/tzrule.h>
@@ -267,6 +268,96 @@ std::unique_ptr<icu::DateTimeRule> icuRule(const RuleDay& r, std::int32_t time) 
 
 // --- building ICU zones ----------------------------------------------------
 
+// A RuleBasedTimeZone built once, with its changes in a table for the
+// offsets of instants, which ICU's calendars ask for most.
+struct SharedRules {
+  std::unique_ptr<icu::RuleBasedTimeZone> zone;
+  std::int32_t initialRaw = 0, initialDst = 0;                 // ms
+  std::vector<UDate> starts;                                   // ms, ascending
+  std::vector<std::pair<std::int32_t, std::int32_t>> offsets;  // raw and daylight ms from each start
+  bool ruleAfter = false;                                      // annual rules follow the last start
+};
+
+// An ICU zone over shared rules. ICU copies a zone into every calendar and
+// formatter, and a copy of a RuleBasedTimeZone works all its transitions out
+// again, hundreds of microseconds for a zone with a long history.
+class SharedRulesZone final : public icu::BasicTimeZone {
+ public:
+  SharedRulesZone(const icu::UnicodeString& id, std::shared_ptr<const SharedRules> rules)
+      : BasicTimeZone(id), rules_(std::move(rules)) {}
+  SharedRulesZone(const SharedRulesZone&) = default;
+
+  SharedRulesZone* clone() const override { return new SharedRulesZone(*this); }
+  bool operator==(const TimeZone& that) const override {
+    const auto* other = dynamic_cast<const SharedRulesZone*>(&that);
+    return other != nullptr && TimeZone::operator==(that) &&
+           (other->rules_ == rules_ || *other->rules_->zone == *rules_->zone);
+  }
+
+  void getOffset(UDate date, UBool local, std::int32_t& raw, std::int32_t& dst, UErrorCode& status) const override {
+    if (U_FAILURE(status)) return;
+    const SharedRules& r = *rules_;
+    const auto next = std::upper_bound(r.starts.begin(), r.starts.end(), date);
+    // Wall times and the years of the annual rules are ICU's to work out.
+    if (local || (r.ruleAfter && next == r.starts.end())) {
+      r.zone->getOffset(date, local, raw, dst, status);
+      return;
+    }
+    if (next == r.starts.begin()) {
+      raw = r.initialRaw;
+      dst = r.initialDst;
+      return;
+    }
+    std::tie(raw, dst) = r.offsets[static_cast<std::size_t>(next - r.starts.begin() - 1)];
+  }
+  std::int32_t getOffset(std::uint8_t era, std::int32_t year, std::int32_t month, std::int32_t day,
+                         std::uint8_t dayOfWeek, std::int32_t millis, UErrorCode& status) const override {
+    return rules_->zone->getOffset(era, year, month, day, dayOfWeek, millis, status);
+  }
+  std::int32_t getOffset(std::uint8_t era, std::int32_t year, std::int32_t month, std::int32_t day,
+                         std::uint8_t dayOfWeek, std::int32_t millis, std::int32_t monthLength,
+                         UErrorCode& status) const override {
+    return rules_->zone->getOffset(era, year, month, day, dayOfWeek, millis, monthLength, status);
+  }
+  void getOffsetFromLocal(UDate date, UTimeZoneLocalOption nonExisting, UTimeZoneLocalOption duplicated,
+                          std::int32_t& raw, std::int32_t& dst, UErrorCode& status) const override {
+    rules_->zone->getOffsetFromLocal(date, nonExisting, duplicated, raw, dst, status);
+  }
+  void setRawOffset(std::int32_t) override {}  // the rules are the system's: not changed here
+  std::int32_t getRawOffset() const override { return rules_->zone->getRawOffset(); }
+  UBool useDaylightTime() const override { return rules_->zone->useDaylightTime(); }
+  UBool inDaylightTime(UDate date, UErrorCode& status) const override {
+    std::int32_t raw = 0, dst = 0;
+    getOffset(date, false, raw, dst, status);
+    return U_SUCCESS(status) && dst != 0;
+  }
+  UBool hasSameRules(const TimeZone& other) const override {
+    const auto* same = dynamic_cast<const SharedRulesZone*>(&other);
+    return rules_->zone->hasSameRules(same != nullptr ? *same->rules_->zone : other);
+  }
+  UBool getNextTransition(UDate base, UBool inclusive, icu::TimeZoneTransition& result) const override {
+    return rules_->zone->getNextTransition(base, inclusive, result);
+  }
+  UBool getPreviousTransition(UDate base, UBool inclusive, icu::TimeZoneTransition& result) const override {
+    return rules_->zone->getPreviousTransition(base, inclusive, result);
+  }
+  std::int32_t countTransitionRules(UErrorCode& status) const override {
+    return rules_->zone->countTransitionRules(status);
+  }
+  void getTimeZoneRules(const icu::InitialTimeZoneRule*& initial, const icu::TimeZoneRule* trsrules[],
+                        std::int32_t& trscount, UErrorCode& status) const override {
+    rules_->zone->getTimeZoneRules(initial, trsrules, trscount, status);
+  }
+  static UClassID getStaticClassID() {
+    static char id = 0;
+    return &id;
+  }
+  UClassID getDynamicClassID() const override { return getStaticClassID(); }
+
+ private:
+  std::shared_ptr<const SharedRules> rules_;
+};
+
 // Rules ICU cannot say as annual rules are written out as changes up to this year.
 constexpr std::int64_t kLastWrittenYear = 2200;
 
@@ -322,11 +413,18 @@ std::unique_ptr<icu::TimeZone> build(Zone zone, std::string_view id) {
   }
 
   // One ICU rule per period, holding every instant the zone enters it.
+  auto shared = std::make_shared<SharedRules>();
+  shared->initialRaw = zone.initial.raw * 1000;
+  shared->initialDst = zone.initial.dst * 1000;
+  shared->ruleAfter = finals[0] != nullptr;
   std::map<Period, std::vector<UDate>> starts;
   Period current = zone.initial;
   for (const Change& c : zone.changes) {
     if (c.to == current) continue;
-    starts[c.to].push_back(static_cast<UDate>(c.at) * 1000.0);
+    const UDate at = static_cast<UDate>(c.at) * 1000.0;
+    starts[c.to].push_back(at);
+    shared->starts.push_back(at);
+    shared->offsets.emplace_back(c.to.raw * 1000, c.to.dst * 1000);
     current = c.to;
   }
   auto tz = std::make_unique<icu::RuleBasedTimeZone>(
@@ -343,7 +441,8 @@ std::unique_ptr<icu::TimeZone> build(Zone zone, std::string_view id) {
   }
   tz->complete(status);
   if (U_FAILURE(status)) return nullptr;
-  return tz;
+  shared->zone = std::move(tz);
+  return std::make_unique<SharedRulesZone>(uni(id), std::move(shared));
 }
 
 // --- TZif -------------------------------------------------------------------
