@@ -22,7 +22,9 @@ namespace tidewatch::platform {
 // Seconds since 1970-01-01 00:00:00 UTC.
 double now();
 
-// The device time zone and its identifier.
+// The device time zone and its identifier. Unpinned, it is the machine's as
+// the C library takes it (see system_zones.h), read at first use and again
+// when followMachineZone finds it changed.
 const icu::TimeZone& zone();
 std::string zoneId();
 

@@ -575,16 +575,22 @@ bool plainName(std::string_view id) {
   return true;
 }
 
-// The identifier a path names: what follows "zoneinfo/" in it or, for a
-// link, in its target (also through the posix/ and right/ copies).
+// The identifier a path names: what follows the zone folder or "zoneinfo/"
+// in it or, for a link, in its target (also through the posix/ and right/ copies).
 std::optional<std::string> identifierOf(const std::string& path) {
   std::string target = path;
   char buf[4096];
   const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
   if (n > 0) target.assign(buf, static_cast<std::size_t>(n));
-  const std::size_t at = target.rfind("zoneinfo/");
-  if (at == std::string::npos) return std::nullopt;
-  std::string id = target.substr(at + 9);
+  const std::string folder = zoneFolder() + "/";
+  std::string id;
+  if (target.rfind(folder, 0) == 0) {
+    id = target.substr(folder.size());
+  } else if (const std::size_t at = target.rfind("zoneinfo/"); at != std::string::npos) {
+    id = target.substr(at + 9);
+  } else {
+    return std::nullopt;
+  }
   for (const char* copy : {"posix/", "right/"})
     if (id.rfind(copy, 0) == 0) id.erase(0, std::string_view(copy).size());
   if (!plainName(id)) return std::nullopt;
