@@ -39,6 +39,10 @@ std::string formatted(double value) { return formattedWithSeparator(value); }
 }  // namespace
 
 void ContentView::updateInfo() {
+  // A zone changed while the program runs (travel, a new system setting)
+  // shows from this refresh on; the look costs one file-status call.
+  platform::followMachineZone();
+
   // 1. Icon, by the real today.
   appIcon_.setAppIcon(userSettings.changeAppIcon(), static_cast<int>(userSettings.appIconType()),
                       static_cast<int>(designatedDays(userSettings.daysEitherSide())));

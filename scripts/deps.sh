@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config git clang-format
-  libicu-dev libswe-dev swe-basic-data
+  libicu-dev libswe-dev swe-basic-data tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev qt6-positioning-dev qt6-sensors-dev qt6-multimedia-dev
   libqt6positioning6-plugins libqt6sensors6 libqt6svg6

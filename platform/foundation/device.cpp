@@ -2,6 +2,7 @@
 
 #include "platform/foundation/date.h"
 #include "platform/foundation/device_answers.h"
+#include "platform/foundation/system_zones.h"
 
 #include <unicode/gregocal.h>
 
@@ -20,6 +21,10 @@ namespace {
 struct DeviceState {
   std::mutex mutex;
   std::shared_ptr<const icu::TimeZone> zone;  // null: the machine's
+  std::optional<MachineZoneSource> source;    // null: this process's TZ and /etc/localtime
+  // The machine's zone, read at first use and again when its source changed.
+  std::shared_ptr<const icu::TimeZone> machineZone;
+  ZoneSourceStamp machineStamp;
   std::shared_ptr<const icu::Locale> locale;  // null: the machine's
   std::optional<double> now;
   // Changed under the mutex, after what it stands for; read without it.
@@ -31,9 +36,16 @@ DeviceState& state() {
   return s;
 }
 
-std::shared_ptr<const icu::TimeZone> machineZone() {
-  static const std::shared_ptr<const icu::TimeZone> z(icu::TimeZone::createDefault());
-  return z;
+MachineZoneSource sourceOf(const DeviceState& s) { return s.source ? *s.source : MachineZoneSource::ofProcess(); }
+
+// Called with the mutex held.
+std::shared_ptr<const icu::TimeZone> machineZone(DeviceState& s) {
+  if (!s.machineZone) {
+    const MachineZoneSource source = sourceOf(s);
+    s.machineStamp = stampOf(source);
+    s.machineZone = machineZoneFrom(source);
+  }
+  return s.machineZone;
 }
 
 std::shared_ptr<const icu::Locale> machineLocale() {
@@ -55,7 +67,7 @@ const Seen& seen() {
   auto& s = state();
   if (seen.generation != s.generation.load(std::memory_order_acquire)) {
     std::lock_guard lock(s.mutex);
-    seen.zone = s.zone ? s.zone : machineZone();
+    seen.zone = s.zone ? s.zone : machineZone(s);
     seen.locale = s.locale ? s.locale : machineLocale();
     seen.now = s.now;
     seen.generation = s.generation.load(std::memory_order_relaxed);
@@ -111,6 +123,20 @@ icu::Locale deviceLocaleFor(const icu::Locale& icuLocale) {
 }
 
 std::uint64_t generation() { return state().generation.load(std::memory_order_acquire); }
+
+bool followMachineZone() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  // Not read yet: the first reading takes the zone as it is now.
+  if (!s.machineZone) return false;
+  const MachineZoneSource source = sourceOf(s);
+  ZoneSourceStamp stamp = stampOf(source);
+  if (stamp == s.machineStamp) return false;
+  s.machineStamp = std::move(stamp);
+  s.machineZone = machineZoneFrom(source);
+  s.generation.fetch_add(1, std::memory_order_release);
+  return true;
+}
 
 namespace {
 
@@ -179,15 +205,40 @@ DateFields dateFields(Date date) {
   return answers.get(seconds, read, !std::isnan(seconds));
 }
 
+namespace {
+
+// The system's file for the identifier, else ICU's own data; nothing when
+// neither knows it (ICU answers unknown identifiers with "Etc/Unknown").
+std::shared_ptr<const icu::TimeZone> buildZone(std::string_view id) {
+  if (std::shared_ptr<const icu::TimeZone> zone = systemZone(id)) return zone;
+  std::shared_ptr<const icu::TimeZone> zone(icu::TimeZone::createTimeZone(fromUtf8(id)));
+  if (zone && *zone == icu::TimeZone::getUnknown()) zone = nullptr;
+  return zone;
+}
+
+}  // namespace
+
 std::shared_ptr<const icu::TimeZone> zoneNamed(std::string_view id) {
-  // An identifier names the same zone for the whole run; the store only
-  // bounds itself against a caller asking for endless identifiers.
+  // An identifier names the same zone for the whole run; the stores only
+  // bound themselves against a caller asking for endless identifiers.
   constexpr std::size_t kLimit = 64;
   thread_local std::map<std::string, std::shared_ptr<const icu::TimeZone>, std::less<>> known;
   if (auto it = known.find(id); it != known.end()) return it->second;
   if (known.size() >= kLimit) known.clear();
-  std::shared_ptr<const icu::TimeZone> zone(icu::TimeZone::createTimeZone(fromUtf8(id)));
-  if (zone && *zone == icu::TimeZone::getUnknown()) zone = nullptr;
+  // Shared between threads, so a zone's file is read once a run.
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<const icu::TimeZone>, std::less<>> built;
+  std::shared_ptr<const icu::TimeZone> zone;
+  {
+    std::lock_guard lock(mutex);
+    if (auto it = built.find(id); it != built.end()) {
+      zone = it->second;
+    } else {
+      if (built.size() >= 4 * kLimit) built.clear();
+      zone = buildZone(id);
+      built.emplace(std::string(id), zone);
+    }
+  }
   known.emplace(std::string(id), zone);
   return zone;
 }
@@ -204,6 +255,7 @@ icu::UnicodeString fromUtf8(std::string_view s) {
 
 struct DevicePin::Saved {
   std::shared_ptr<const icu::TimeZone> zone;
+  std::optional<MachineZoneSource> source;
   std::shared_ptr<const icu::Locale> locale;
   std::optional<double> now;
 };
@@ -212,6 +264,7 @@ DevicePin::DevicePin() : saved_(std::make_unique<Saved>()) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   saved_->zone = s.zone;
+  saved_->source = s.source;
   saved_->locale = s.locale;
   saved_->now = s.now;
 }
@@ -220,6 +273,10 @@ DevicePin::~DevicePin() {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.zone = saved_->zone;
+  if (s.source != saved_->source) {
+    s.source = saved_->source;
+    s.machineZone = nullptr;
+  }
   s.locale = saved_->locale;
   s.now = saved_->now;
   s.generation.fetch_add(1, std::memory_order_release);
@@ -231,6 +288,16 @@ DevicePin& DevicePin::zone(std::string_view id) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.zone = std::move(tz);
+  s.generation.fetch_add(1, std::memory_order_release);
+  return *this;
+}
+
+DevicePin& DevicePin::machineZone(const MachineZoneSource& source) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.zone = nullptr;
+  s.source = source;
+  s.machineZone = nullptr;
   s.generation.fetch_add(1, std::memory_order_release);
   return *this;
 }

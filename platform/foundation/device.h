@@ -15,13 +15,16 @@
 #include <string_view>
 
 #include "platform/foundation/date.h"
+#include "platform/foundation/system_zones.h"
 
 namespace tidewatch::platform {
 
 // Seconds since 1970-01-01 00:00:00 UTC.
 double now();
 
-// The device time zone and its identifier.
+// The device time zone and its identifier. Unpinned, it is the machine's as
+// the C library takes it (see system_zones.h), read at first use and again
+// when followMachineZone finds it changed.
 const icu::TimeZone& zone();
 std::string zoneId();
 
@@ -33,8 +36,14 @@ const icu::Locale& locale();
 // The machine's locale and a pinned one both go through it.
 icu::Locale deviceLocaleFor(const icu::Locale& icuLocale);
 
-// Bumped whenever a pin changes zone, locale or clock, so caches can rebuild.
+// Bumped whenever a pin changes zone, locale or clock, or the machine's zone
+// changed, so caches can rebuild.
 std::uint64_t generation();
+
+// Reads the machine's zone again when what it comes from (TZ, the localtime
+// file) changed since it was read, at the cost of one file-status call; true
+// when it did. Called at every refresh of the report.
+bool followMachineZone();
 
 // A new proleptic Gregorian calendar (whatever calendar the locale prefers) in the given
 // zone, default the device zone. Fields are cleared; a repeated wall time
@@ -59,10 +68,10 @@ struct DateFields {
 };
 DateFields dateFields(Date date);
 
-// A time zone by identifier; nothing when ICU does not know it (ICU answers
-// unknown identifiers with "Etc/Unknown" rather than failing).
-// Kept per thread: ICU builds a zone from its data on every call, and a
-// report asks for the same one dozens of times.
+// A time zone by identifier, with the rules of the system's zone file for it,
+// else ICU's own; nothing when neither knows it.
+// Kept for the run: building a zone reads its file, and a report asks for the
+// same one dozens of times.
 std::shared_ptr<const icu::TimeZone> zoneNamed(std::string_view id);
 
 std::string toUtf8(const icu::UnicodeString& s);
@@ -77,8 +86,10 @@ class DevicePin {
   DevicePin(const DevicePin&) = delete;
   DevicePin& operator=(const DevicePin&) = delete;
 
-  // Throws std::invalid_argument for an identifier ICU does not know.
+  // Throws std::invalid_argument for an identifier zoneNamed does not know.
   DevicePin& zone(std::string_view id);
+  // Unpins the zone: the machine's is read from `source` instead of this process's.
+  DevicePin& machineZone(const MachineZoneSource& source);
   DevicePin& locale(std::string_view name);
   DevicePin& now(double seconds);
 

@@ -6,6 +6,7 @@
 #include "report_fixture.h"
 #include "settings/preference_codes.h"
 #include "settings/sounds.h"
+#include "tests/platform/foundation/zone_fixture.h"
 
 namespace tidewatch::testing {
 namespace {
@@ -181,6 +182,32 @@ TEST(SetupNotifications, EachReminderFiresOnceAtTheChosenTime) {
   EXPECT_EQ(first.identifier.find_first_not_of("0123456789ABCDEF-"), std::string::npos) << first.identifier;
   for (const auto& r : screen.view.ncArray) EXPECT_EQ(r.content.body, first.content.body) << "one warning per run";
   EXPECT_NE(screen.view.ncArray[0].identifier, screen.view.ncArray[1].identifier);
+}
+
+// Mexico City has kept no daylight time since 2022: a 09:00 reminder in July
+// fires at 09:00 by the desktop clock, as the C library reads the system's rules.
+TEST(SetupNotifications, FiresAtTheWallClockTimeOfTheSystemsZoneRules) {
+  platform::DevicePin pin;
+  pin.zone("America/Mexico_City").locale("en_US").now(utc(2025, 7, 5, 10));  // full moon on 10 July
+  Screen screen;
+  screen.view.notificationsAllowed = true;
+  screen.settings.setWantNotifications(true);
+  screen.settings.setNotifyType(notifyOfFullMoon);
+  screen.settings.setNotifyWhen(notifyWhen_DaysBefore);
+  screen.settings.setNotifyTimeOfDay(Date(utc(2025, 6, 1, 15)));  // 09:00 in Mexico City
+
+  consoleLines([&] { screen.view.setupNotifications(); });
+
+  ASSERT_FALSE(screen.view.ncArray.empty());
+  const platform::testing::LibcZone libc(":America/Mexico_City");
+  for (const auto& r : screen.view.ncArray) {
+    EXPECT_EQ(r.trigger.hour, 9) << r.trigger.day;
+    EXPECT_EQ(r.trigger.minute, 0) << r.trigger.day;
+    const auto fires = r.trigger.nextTriggerDate();
+    ASSERT_TRUE(fires);
+    const double seconds = fires->timeIntervalSince1970();
+    EXPECT_EQ(seconds, utc(2025, 7, r.trigger.day, 9) - libc.at(static_cast<std::int64_t>(seconds)).offset);
+  }
 }
 
 TEST(SetupNotifications, KeepsTheNextPeriodOnTheLastDayOfThisOne) {

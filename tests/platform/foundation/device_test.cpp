@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <limits>
@@ -16,6 +17,7 @@
 
 #include "platform/foundation/date.h"
 #include "platform/foundation/formatters.h"
+#include "zone_fixture.h"
 
 namespace tidewatch::platform {
 namespace {
@@ -111,7 +113,9 @@ TEST(DevicePin, UnknownZoneIsRejected) {
 }
 
 // The kept zones answer each identifier with its own zone, also once more
-// identifiers were asked for than the store keeps, and unknown ones with nothing.
+// identifiers were asked for than the store keeps, and unknown ones with
+// nothing: the system's rules where it has a file for the identifier (as the
+// C library reads them), ICU's own where it has none.
 TEST(ZoneNamed, EachIdentifierGetsItsOwnZone) {
   std::vector<std::string> ids;
   std::unique_ptr<icu::StringEnumeration> all(icu::TimeZone::createEnumeration());
@@ -121,7 +125,9 @@ TEST(ZoneNamed, EachIdentifierGetsItsOwnZone) {
     ids.push_back(toUtf8(*id));
   }
   ASSERT_EQ(ids.size(), 100u);
+  ids.push_back("America/Ciudad_Juarez");  // a file, unknown to ICU 72
   ids.push_back("Mars/Olympus_Mons");
+  const double instants[] = {1736899200, 1751328000};  // 15 Jan and 1 Jul 2025
   for (int round = 0; round < 2; ++round) {
     for (const std::string& id : ids) {
       SCOPED_TRACE(id);
@@ -133,9 +139,46 @@ TEST(ZoneNamed, EachIdentifierGetsItsOwnZone) {
       ASSERT_NE(zone, nullptr);
       icu::UnicodeString got;
       EXPECT_EQ(toUtf8(zone->getID(got)), id);
-      EXPECT_EQ(*zone, *std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(fromUtf8(id))));
+      const bool hasFile = std::filesystem::is_regular_file(zoneFolder() + "/" + id);
+      std::unique_ptr<icu::TimeZone> own(icu::TimeZone::createTimeZone(fromUtf8(id)));
+      const testing::LibcZone libc(":" + id);
+      for (const double t : instants) {
+        std::int32_t raw = 0, dst = 0;
+        zone->getOffset(t * 1000.0, false, raw, dst, status);
+        if (hasFile) {
+          EXPECT_EQ((raw + dst) / 1000, libc.at(static_cast<std::int64_t>(t)).offset) << t;
+          EXPECT_EQ(dst != 0, libc.at(static_cast<std::int64_t>(t)).isDst) << t;
+        } else {
+          std::int32_t ownRaw = 0, ownDst = 0;
+          own->getOffset(t * 1000.0, false, ownRaw, ownDst, status);
+          EXPECT_EQ(raw, ownRaw) << t;
+          EXPECT_EQ(dst, ownDst) << t;
+        }
+      }
+      ASSERT_TRUE(U_SUCCESS(status));
     }
   }
+}
+
+// The machine's zone is read at first use and again only when its file
+// changed, which a look at the file finds; the device's answers follow.
+TEST(FollowMachineZone, AChangedLocaltimeFileMovesTheDevice) {
+  const testing::ScratchLocaltime localtime;
+  localtime.linkTo("America/Mexico_City");
+  DevicePin pin;
+  pin.machineZone({std::nullopt, localtime.file()}).locale("en_US");
+  const double t = 1751383380.0;  // 1 Jul 2025 15:23 UTC
+  EXPECT_EQ(zoneId(), "America/Mexico_City");
+  EXPECT_EQ(formatDate(t, "HH:mm"), "09:23");
+  const std::uint64_t before = generation();
+  EXPECT_FALSE(followMachineZone());
+  EXPECT_EQ(generation(), before);
+  localtime.linkTo("Asia/Almaty");
+  EXPECT_TRUE(followMachineZone());
+  EXPECT_NE(generation(), before);
+  EXPECT_EQ(zoneId(), "Asia/Almaty");
+  EXPECT_EQ(formatDate(t, "HH:mm"), "20:23");
+  EXPECT_FALSE(followMachineZone());
 }
 
 TEST(DevicePin, PosixLocaleReadsAsEnUs) {

@@ -1,0 +1,239 @@
+// Zones built from the system's zone files against the C library reading the
+// same files, so the tests hold whatever tzdata version the machine has.
+
+#include "platform/foundation/system_zones.h"
+
+#include <gtest/gtest.h>
+#include <unicode/basictz.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/device.h"
+#include "zone_fixture.h"
+
+namespace tidewatch::platform {
+namespace {
+
+using testing::LibcLocal;
+using testing::LibcZone;
+using testing::ScratchLocaltime;
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kWeek = 7 * 86400;
+constexpr std::int64_t k1970 = 0, k2000 = 946684800, k2038 = 2145916800, k2051 = 2556144000;
+
+struct Reading {
+  long offset;
+  bool isDst;
+  bool operator==(const Reading&) const = default;
+};
+
+Reading icuReading(const icu::TimeZone& zone, std::int64_t seconds) {
+  std::int32_t raw = 0, dst = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  zone.getOffset(static_cast<UDate>(seconds) * 1000.0, false, raw, dst, status);
+  EXPECT_TRUE(U_SUCCESS(status));
+  return {(raw + dst) / 1000, dst != 0};
+}
+
+Reading libcReading(const LibcZone& libc, std::int64_t seconds) {
+  const LibcLocal l = libc.at(seconds);
+  return {l.offset, l.isDst};
+}
+
+// Every instant where the zone's reading differs from the C library's, at
+// most a few: weekly over the range, and a second either side of each
+// change from 2000 on, as the C library and the zone each see the changes.
+std::vector<std::string> disagreements(const icu::TimeZone& zone, const LibcZone& libc, std::int64_t from,
+                                       std::int64_t to) {
+  std::vector<std::string> out;
+  const auto check = [&](std::int64_t t) {
+    const Reading want = libcReading(libc, t), got = icuReading(zone, t);
+    if (want != got && out.size() < 4)
+      out.push_back(std::to_string(t) + ": " + std::to_string(got.offset) + (got.isDst ? " dst" : "") + " | libc " +
+                    std::to_string(want.offset) + (want.isDst ? " dst" : ""));
+  };
+  std::set<std::int64_t> changes;
+  Reading before = libcReading(libc, from);
+  for (std::int64_t t = from; t < to; t += kWeek) {
+    const Reading now = libcReading(libc, t);
+    check(t);
+    if (t >= k2000 && now != before) {
+      // The second the C library's reading changes within the week.
+      std::int64_t lo = t - kWeek, hi = t;
+      while (hi - lo > 1) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        (libcReading(libc, mid) == before ? lo : hi) = mid;
+      }
+      changes.insert(hi);
+    }
+    before = now;
+  }
+  if (const auto* basic = dynamic_cast<const icu::BasicTimeZone*>(&zone)) {
+    icu::TimeZoneTransition tr;
+    for (UDate at = static_cast<UDate>(std::max(from, k2000)) * 1000.0;
+         basic->getNextTransition(at, false, tr) && tr.getTime() < static_cast<UDate>(to) * 1000.0; at = tr.getTime()) {
+      changes.insert(static_cast<std::int64_t>(tr.getTime() / 1000.0));
+    }
+  }
+  for (const std::int64_t t : changes) {
+    check(t - 1);
+    check(t);
+    check(t + 1);
+  }
+  return out;
+}
+
+// Every zone file of the system's database, by identifier: links are the
+// same files under other names, posix/ and right/ copies or leap-second
+// variants, and the tables are not zones.
+std::vector<std::string> everyZoneFile() {
+  const fs::path root = zoneFolder();
+  const std::set<std::string> skipped = {"posixrules",  "localtime",         "Factory",
+                                         "leapseconds", "leap-seconds.list", "SECURITY"};
+  std::vector<std::string> ids;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string rel = fs::relative(it->path(), root).string();
+    if (it->is_directory() && (rel == "posix" || rel == "right")) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_symlink() || !it->is_regular_file()) continue;
+    const std::string ext = it->path().extension().string();
+    if (ext == ".tab" || ext == ".zi" || skipped.count(it->path().filename().string()) != 0) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    if (std::string(magic, 4) != "TZif") continue;
+    ids.push_back(rel);
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+TEST(SystemZones, EveryZoneFileReadsAsTheCLibraryReadsIt) {
+  const std::vector<std::string> ids = everyZoneFile();
+  ASSERT_GT(ids.size(), 300u) << "no zone files under " << zoneFolder();
+  for (const std::string& id : ids) {
+    SCOPED_TRACE(id);
+    const auto zone = systemZone(id);
+    ASSERT_NE(zone, nullptr);
+    icu::UnicodeString got;
+    EXPECT_EQ(toUtf8(zone->getID(got)), id);
+    const LibcZone libc(":" + id);
+    auto wrong = disagreements(*zone, libc, k1970, k2038);
+    // On to 2050, where the files list no more changes and the rule at
+    // their end speaks.
+    for (std::int64_t t = k2038; wrong.empty() && t < k2051; t += kWeek) {
+      if (icuReading(*zone, t) != libcReading(libc, t)) wrong.push_back(std::to_string(t) + ": the file's rule");
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
+  }
+}
+
+struct RuleCase {
+  const char* name;
+  const char* rule;
+};
+
+// POSIX rules the way a TZ variable or a file's end gives them, against the
+// C library reading the same text.
+TEST(SystemZones, PosixRulesReadAsTheCLibraryReadsThem) {
+  const RuleCase cases[] = {
+      {"no daylight time", "<+05>-5"},
+      {"United States", "EST5EDT,M3.2.0,M11.1.0"},
+      {"southern hemisphere", "<-04>4<-03>,M9.1.6/24,M4.1.6/24"},
+      {"negative daylight time", "IST-1GMT0,M10.5.0,M3.5.0/1"},
+      {"two days past the fourth Thursday", "EET-2EEST,M3.4.4/50,M10.4.4/50"},
+      {"an hour before the last Sunday", "<-02>2<-01>,M3.5.0/-1,M10.5.0/0"},
+      {"the day after the last Thursday", "EET-2EEST,M4.5.5/0,M10.5.4/24"},
+      {"half an hour of daylight time", "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0"},
+      {"Julian days", "AAA3BBB,J60/2,J300/2"},
+      {"days counting 29 February", "AAA-3BBB,100/2,250/2"},
+      {"past the year's last Sunday, written out", "AAA-1BBB,M3.5.0,M12.5.0/26"},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto zone = zoneFromPosixRule(c.rule, "Test/Rule");
+    ASSERT_NE(zone, nullptr);
+    const LibcZone libc(c.rule);
+    const auto wrong = disagreements(*zone, libc, k2000, k2038);
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
+  }
+  for (const char* malformed : {"", "AB5", "EST", "EST5EDT,M13.1.0,M11.1.0", "EST5EDT,M3.2.0", "<+05-5"})
+    EXPECT_EQ(zoneFromPosixRule(malformed, "Test/Rule"), nullptr) << malformed;
+}
+
+TEST(SystemZones, OnlyPlainNamesAndTzifFilesAreZones) {
+  EXPECT_EQ(systemZone("Mars/Olympus_Mons"), nullptr);
+  EXPECT_EQ(systemZone("zone1970.tab"), nullptr);  // a file, but no zone
+  EXPECT_EQ(systemZone("localtime"), nullptr);     // the machine's zone of the moment, not one zone
+  EXPECT_EQ(systemZone("../zoneinfo/Europe/London"), nullptr);
+  EXPECT_EQ(systemZone("/usr/share/zoneinfo/Europe/London"), nullptr);
+  EXPECT_EQ(zoneFromTzif("TZif2 but cut short", "Test/Cut"), nullptr);
+  EXPECT_NE(systemZone("Europe/London"), nullptr);
+}
+
+struct TzCase {
+  const char* name;
+  std::optional<std::string> tz;  // unset: the localtime file
+  const char* localtimeLinksTo;   // or is a copy of, with `copy`
+  bool copy;
+  const char* wantId;
+  std::string reference;  // what the C library reads as TZ for the same zone
+};
+
+TEST(MachineZone, TakenFromTzOrTheLocaltimeFileAsTheCLibraryTakesIt) {
+  const std::string folder = zoneFolder();
+  const TzCase cases[] = {
+      {"an identifier", "America/Mexico_City", nullptr, false, "America/Mexico_City", "America/Mexico_City"},
+      {"a colon and an identifier", ":Africa/Cairo", nullptr, false, "Africa/Cairo", ":Africa/Cairo"},
+      {"an absolute path", folder + "/America/Nuuk", nullptr, false, "America/Nuuk", folder + "/America/Nuuk"},
+      {"a POSIX rule", "<+05>-5", nullptr, false, "<+05>-5", "<+05>-5"},
+      {"a POSIX rule with daylight time", "EST5EDT,M3.2.0,M11.1.0", nullptr, false, "EST5EDT,M3.2.0,M11.1.0",
+       "EST5EDT,M3.2.0,M11.1.0"},
+      {"an unknown name is UTC", "Mars/Olympus_Mons", nullptr, false, "UTC", "Mars/Olympus_Mons"},
+      {"an empty TZ is UTC", "", nullptr, false, "UTC", ""},
+      {"unset, a link", std::nullopt, "Asia/Almaty", false, "Asia/Almaty", ":Asia/Almaty"},
+      {"unset, a copy", std::nullopt, "America/Asuncion", true, "localtime", ":America/Asuncion"},
+      {"unset, no file is UTC", std::nullopt, nullptr, false, "UTC", "UTC0"},
+  };
+  for (const TzCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScratchLocaltime scratch;
+    if (c.localtimeLinksTo) c.copy ? scratch.copyOf(c.localtimeLinksTo) : scratch.linkTo(c.localtimeLinksTo);
+    const auto zone = machineZoneFrom({c.tz, scratch.file()});
+    ASSERT_NE(zone, nullptr);
+    icu::UnicodeString id;
+    EXPECT_EQ(toUtf8(zone->getID(id)), c.wantId);
+    const LibcZone libc(c.reference);
+    const auto wrong = disagreements(*zone, libc, k2000, k2038);
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
+  }
+}
+
+// A change of the localtime file, or of TZ, shows in the stamp taken with
+// one file-status call; an untouched source keeps its stamp.
+TEST(MachineZone, StampsChangeWithTheSource) {
+  const ScratchLocaltime scratch;
+  scratch.linkTo("America/Mexico_City");
+  const MachineZoneSource source{std::nullopt, scratch.file()};
+  const ZoneSourceStamp first = stampOf(source);
+  EXPECT_TRUE(first.exists);
+  EXPECT_EQ(stampOf(source), first);
+  scratch.linkTo("Europe/London");
+  const ZoneSourceStamp relinked = stampOf(source);
+  EXPECT_NE(relinked, first);
+  scratch.copyOf("Europe/London");
+  EXPECT_NE(stampOf(source), relinked);
+  EXPECT_NE(stampOf({std::string("Asia/Tokyo"), scratch.file()}), stampOf(source));
+}
+
+}  // namespace
+}  // namespace tidewatch::platform
