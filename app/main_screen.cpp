@@ -1,5 +1,6 @@
 #include "app/main_screen.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -324,6 +325,10 @@ void MainScreen::presentPreferences() {
 void MainScreen::presentSheet(QDialog* sheet, bool ViewState::*shownFlag) {
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->setWindowModality(Qt::WindowModal);
+  // Opened from the keyboard, its first control shows the focus ring at once.
+  if (const QWidget* from = QApplication::focusWidget(); from != nullptr && showsFocusRing(*from)) {
+    sheet->setAttribute(Qt::WA_KeyboardFocusChange);
+  }
   connect(sheet, &QDialog::finished, this, [this, shownFlag] {
     const Handling handling(*this);
     view_.*shownFlag = false;
