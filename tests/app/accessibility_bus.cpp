@@ -298,9 +298,13 @@ TEST(ScreenReaderOnTheBus, EveryControlReadsAsThroughQAccessible) {
       ASSERT_GE(at, 0) << what << " is not on the bus as a " << row.busRole;
       const BusNode& n = tree.nodes[at];
       for (const char* state : {"showing", "visible", "enabled", row.state}) {
-        if (state != nullptr) EXPECT_TRUE(n.is(state)) << describe(n) << " is not " << state;
+        if (state != nullptr) {
+          EXPECT_TRUE(n.is(state)) << describe(n) << " is not " << state;
+        }
       }
-      if (!row.state || QByteArray(row.state) != "checked") EXPECT_FALSE(n.is("checked")) << describe(n);
+      if (!row.state || QByteArray(row.state) != "checked") {
+        EXPECT_FALSE(n.is("checked")) << describe(n);
+      }
       EXPECT_EQ(n.is("focused"), widget->hasFocus()) << describe(n);
       EXPECT_EQ(n.extents, drawn(widget)) << describe(n);
       if (row.role == Role::ComboBox) {
@@ -311,7 +315,9 @@ TEST(ScreenReaderOnTheBus, EveryControlReadsAsThroughQAccessible) {
     }
     for (int i : window) {
       const BusNode& n = tree.nodes[i];
-      if (!n.name.isEmpty()) EXPECT_NE(n.description, n.name) << describe(n) << " is described by its name";
+      if (!n.name.isEmpty()) {
+        EXPECT_NE(n.description, n.name) << describe(n) << " is described by its name";
+      }
     }
     // Opened from the keyboard, a sheet has its first control focused.
     const int focused = focusedAmong(tree, window);
@@ -319,7 +325,9 @@ TEST(ScreenReaderOnTheBus, EveryControlReadsAsThroughQAccessible) {
     for (int i : window) {
       if (focused == -2 && tree.nodes[i].is("focused")) ADD_FAILURE() << "focused: " << describe(tree.nodes[i]);
     }
-    if (focused >= 0) EXPECT_EQ(tree.nodes[focused].name, heard(QApplication::focusWidget()).name);
+    if (focused >= 0) {
+      EXPECT_EQ(tree.nodes[focused].name, heard(QApplication::focusWidget()).name);
+    }
     if (where != Where::main) {
       static_cast<QDialog*>(screen)->reject();
       nextTurn();

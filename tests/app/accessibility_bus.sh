@@ -15,8 +15,6 @@ trap 'rm -rf "$folder"' EXIT
 mkdir -p "$folder"/runtime
 chmod 700 "$folder/runtime"
 export XDG_RUNTIME_DIR=$folder/runtime QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-# Under the sanitizers: what the bus bridge keeps until the exit is not a leak.
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/accessibility_bus.lsan${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # The launcher starts the accessibility bus and, on demand, the registry.
 exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately 2> /dev/null &

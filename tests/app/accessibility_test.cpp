@@ -361,7 +361,9 @@ TEST(ScreenReader, NoWidthTheWindowAcceptsCutsAText) {
     r.h.window.resize(asked, 700);
     nextTurn();
     SCOPED_TRACE(r.h.window.width());
-    if (asked == 1) EXPECT_LT(r.h.window.width(), 430);
+    if (asked == 1) {
+      EXPECT_LT(r.h.window.width(), 430);
+    }
     for (QLabel* label : column.widget()->findChildren<QLabel*>()) {
       if (!label->isVisibleTo(column.widget()) || label->text().isEmpty()) continue;
       const std::string what = label->text().toStdString();
