@@ -27,6 +27,7 @@
 #include "app/bottom_toolbar.h"
 #include "lunar/zodiac_texts.h"
 #include "reader_fixture.h"
+#include "screens/accessibility.h"
 
 namespace tidewatch {
 namespace {
@@ -319,7 +320,12 @@ TEST(ScreenReaderOnTheBus, EveryControlReadsAsThroughQAccessible) {
         EXPECT_NE(n.description, n.name) << describe(n) << " is described by its name";
       }
     }
-    // Opened from the keyboard, a sheet has its first control focused.
+    // Opened from the keyboard, a sheet has its first control focused, with
+    // its ring showing on the real display too.
+    if (where != Where::main) {
+      EXPECT_TRUE(showsFocusRing(*QApplication::focusWidget()))
+          << heard(QApplication::focusWidget()).name.toStdString();
+    }
     const int focused = focusedAmong(tree, window);
     EXPECT_GE(focused, 0) << "focused on the bus: " << (focused == -1 ? "nothing" : "more than one");
     for (int i : window) {
