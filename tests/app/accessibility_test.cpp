@@ -7,10 +7,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <functional>
 #include <optional>
@@ -343,17 +345,36 @@ TEST(ScreenReader, ASheetOpenedFromTheKeyboardShowsItsFocusRing) {
   QApplication::setPalette(QPalette());
 }
 
+// The pieces of `text` that no line break may split: between the places
+// Unicode's line breaking allows a break when `wraps`, else its lines.
+QStringList unbreakable(const QString& text, bool wraps) {
+  const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  if (!wraps) return lines;
+  QStringList pieces;
+  for (const QString& line : lines) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, line);
+    for (qsizetype from = 0, to = breaks.toNextBoundary(); to > 0; from = to, to = breaks.toNextBoundary()) {
+      const QString piece = line.mid(from, to - from).trimmed();
+      if (!piece.isEmpty()) pieces << piece;
+    }
+  }
+  return pieces;
+}
+
 // At the narrowest width the window accepts and at its default width, every
-// text in the column is shown whole: a label that wraps is at least as wide
-// as its longest word and as tall as its lines at its width, one that does
-// not wrap is as wide as its text, and each lies inside the column's view.
+// text in the column is shown whole, measured apart from the labels' own
+// hints: each piece of a label that wraps that no break may split, each line
+// of one that does not, is no wider than the label's room for text, and each
+// label lies inside the column's view.
 TEST(ScreenReader, NoWidthTheWindowAcceptsCutsAText) {
   ReaderHarness r;
   MoonReport& report = r.h.screen.view.report;
+  // As long as the report's texts get: shortest round-trip numbers.
   report.strMoonPosition =
-      "The moon is 49.6° NE and 12.3° above the horizon.\n\nMoon longitude 188.76501988050°\nMoon latitude "
-      "-4.91237750123°";
-  report.strMoonDistance = "251,039.45 mi (404,006.17 km) from the Earth.";
+      "The moon is in the South East, 106.81° clockwise from North and 59.02° above the horizon.\n\nMoon longitude "
+      "335.17028623196995\nMoon latitude -1.1485692083097352";
+  report.strMoonDistance =
+      "The moon is about 247,180.39 miles away on Tue 15 Dec 2026 at 14:49.\n\nIt is moving closer to Earth.";
   r.h.main().render();
   nextTurn();
   PullToRefreshArea& column = *r.h.main().column();
@@ -364,18 +385,19 @@ TEST(ScreenReader, NoWidthTheWindowAcceptsCutsAText) {
     if (asked == 1) {
       EXPECT_LT(r.h.window.width(), 430);
     }
+    int measured = 0;
     for (QLabel* label : column.widget()->findChildren<QLabel*>()) {
       if (!label->isVisibleTo(column.widget()) || label->text().isEmpty()) continue;
-      const std::string what = label->text().toStdString();
-      if (label->wordWrap()) {
-        EXPECT_LE(label->minimumSizeHint().width(), label->width()) << what;
-        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << what;
-      } else {
-        EXPECT_LE(label->sizeHint().width(), label->width()) << what;
+      const QFontMetrics metrics(label->font());
+      const int room = label->contentsRect().width();
+      for (const QString& piece : unbreakable(label->text(), label->wordWrap())) {
+        EXPECT_LE(metrics.horizontalAdvance(piece), room) << piece.toStdString();
+        ++measured;
       }
       const QRect shown(label->mapTo(column.viewport(), QPoint(0, 0)), label->size());
-      EXPECT_LE(shown.right(), column.viewport()->width() - 1) << what;
+      EXPECT_LE(shown.right(), column.viewport()->width() - 1) << label->text().toStdString();
     }
+    EXPECT_GT(measured, 50);
   }
 }
 
