@@ -1,10 +1,12 @@
 #include "app/bottom_toolbar.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QSizePolicy>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "screens/accessibility.h"
 #include "screens/symbols.h"
@@ -21,12 +23,19 @@ constexpr const char* kSymbols[] = {"chevron.backward", "calendar",  "house",
                                     "arrow.clockwise",  "gearshape", "chevron.forward"};
 
 // In a tool bar, QToolButton draws its symbol at the bar's icon size whatever
-// its own; these draw theirs at their own, so the chevrons can be larger.
+// its own; these draw theirs at their own, so the chevrons can be larger. The
+// tip shows the button's name without being its tool tip, which a screen
+// reader would read again as its description.
 class BarButton : public PlainFocusButton<QToolButton> {
  public:
   using PlainFocusButton::PlainFocusButton;
 
  protected:
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return PlainFocusButton::event(event);
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+    return true;
+  }
   void initStyleOption(QStyleOptionToolButton* option) const override {
     PlainFocusButton::initStyleOption(option);
     option->iconSize = iconSize();
@@ -77,7 +86,6 @@ QToolButton* BottomToolbar::addButton(const char* objectName, const char* symbol
   button->setProperty("symbol", QString::fromLatin1(symbol));
   button->setIcon(symbolIcon(QString::fromLatin1(symbol)));
   button->setText(text);
-  button->setToolTip(text);
   button->setAutoRaise(true);
   addWidget(button);
   return button;

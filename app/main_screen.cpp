@@ -1,5 +1,6 @@
 #include "app/main_screen.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -324,12 +325,23 @@ void MainScreen::presentPreferences() {
 void MainScreen::presentSheet(QDialog* sheet, bool ViewState::*shownFlag) {
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->setWindowModality(Qt::WindowModal);
+  const QWidget* from = QApplication::focusWidget();
+  const bool byKeyboard = from != nullptr && showsFocusRing(*from);
   connect(sheet, &QDialog::finished, this, [this, shownFlag] {
     const Handling handling(*this);
     view_.*shownFlag = false;
     render();
   });
   sheet->open();
+  // Opened from the keyboard, its first control shows the focus ring at once
+  // (showing a window clears the mark of keyboard focus).
+  if (byKeyboard) {
+    sheet->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (QWidget* first = sheet->focusWidget()) {
+      first->clearFocus();
+      first->setFocus(Qt::ShortcutFocusReason);
+    }
+  }
   fitIntoScreen(*sheet);
   render();
 }

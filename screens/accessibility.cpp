@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QHash>
 #include <QKeySequence>
 #include <QPainter>
 #include <QPointer>
@@ -83,14 +84,19 @@ class ChoiceInterface : public ClickableInterface {
   CheckmarkRow* row() const { return static_cast<CheckmarkRow*>(widget()); }
 };
 
-// A drop-down named by its label with its choice as its value. Qt's own names
-// a drop-down by its choice on Unix, so two pickers showing the same entry
-// could not be told apart.
-class MenuInterface : public ClickableInterface {
+// A drop-down named by its label with its choice as its value and as its
+// text: a screen reader on the desktop's bus reads a closed drop-down's entry
+// from its text. Qt's own names a drop-down by its choice on Unix, so two
+// pickers showing the same entry could not be told apart.
+class MenuInterface : public ClickableInterface, public QAccessibleTextInterface {
  public:
   explicit MenuInterface(QComboBox* menu)
       : ClickableInterface(menu, QAccessible::ComboBox, {showMenuAction(), pressAction()}, {keyName(Qt::Key_Space)}) {}
 
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return ClickableInterface::interface_cast(type);
+  }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) return menu()->currentText();
     return ClickableInterface::text(t);
@@ -112,6 +118,25 @@ class MenuInterface : public ClickableInterface {
     return child != nullptr && child->object() == menu()->view() ? 0 : -1;
   }
 
+  // The text: the entry shown, read only, with no caret or selection.
+  QString text(int start, int end) const override { return menu()->currentText().mid(start, end - start); }
+  int characterCount() const override { return int(menu()->currentText().size()); }
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  int selectionCount() const override { return 0; }
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+
  protected:
   void click() override {
     if (menu()->view()->isVisible()) {
@@ -123,6 +148,125 @@ class MenuInterface : public ClickableInterface {
 
  private:
   QComboBox* menu() const { return static_cast<QComboBox*>(widget()); }
+};
+
+// One entry of a drop-down's list. Selected while it is the drop-down's
+// choice; shown and focused only while the list is open: Qt's own entries
+// stay "showing" and "focused" after the list closes.
+class MenuEntryInterface : public QAccessibleInterface {
+ public:
+  MenuEntryInterface(QAbstractItemView* list, int row) : list_(list), row_(row) {}
+
+  bool isValid() const override { return list_ != nullptr && row_ < list_->model()->rowCount(list_->rootIndex()); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return list_ != nullptr ? list_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list_.data()); }
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name && isValid() ? index().data(Qt::DisplayRole).toString() : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (!isValid()) return state;
+    const bool open = list_->isVisible();
+    state.invisible = !open;
+    state.offscreen = !open;
+    state.selectable = true;
+    state.focusable = true;
+    state.selected = list_->selectionModel()->isSelected(index()) ||
+                     (!open && menuOf(list_) != nullptr && menuOf(list_)->currentIndex() == row_);
+    state.focused = open && list_->hasFocus() && list_->currentIndex() == index();
+    return state;
+  }
+  QRect rect() const override {
+    if (!isValid() || !list_->isVisible()) return {};
+    const QRect cell = list_->visualRect(index());
+    return {list_->viewport()->mapToGlobal(cell.topLeft()), cell.size()};
+  }
+
+  static QComboBox* menuOf(const QAbstractItemView* list) {
+    for (QObject* up = list->parent(); up != nullptr; up = up->parent()) {
+      if (auto* menu = qobject_cast<QComboBox*>(up)) return menu;
+    }
+    return nullptr;
+  }
+
+ private:
+  QModelIndex index() const { return list_->model()->index(row_, 0, list_->rootIndex()); }
+
+  QPointer<QAbstractItemView> list_;
+  int row_;
+};
+
+// A drop-down's list of entries, shown only while open. Its children are the
+// entries in order, as the view numbers them in its focus and selection events.
+class MenuListInterface : public QAccessibleWidget {
+ public:
+  explicit MenuListInterface(QAbstractItemView* list) : QAccessibleWidget(list, QAccessible::List) {}
+  ~MenuListInterface() override {
+    for (const QAccessible::Id id : std::as_const(entries_)) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  QAccessibleInterface* parent() const override {
+    QComboBox* menu = MenuEntryInterface::menuOf(list());
+    return menu != nullptr ? QAccessible::queryAccessibleInterface(menu) : QAccessibleWidget::parent();
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.invisible = state.offscreen = !list()->isVisible();
+    return state;
+  }
+  QRect rect() const override { return list()->isVisible() ? QAccessibleWidget::rect() : QRect(); }
+  int childCount() const override { return list()->model()->rowCount(list()->rootIndex()); }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= childCount()) return nullptr;
+    auto made = entries_.constFind(index);
+    if (made != entries_.constEnd()) return QAccessible::accessibleInterface(*made);
+    auto* entry = new MenuEntryInterface(list(), index);
+    entries_.insert(index, QAccessible::registerAccessibleInterface(entry));
+    return entry;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (auto it = entries_.constBegin(); it != entries_.constEnd(); ++it) {
+      if (QAccessible::accessibleInterface(it.value()) == child) return it.key();
+    }
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    if (!list()->isVisible()) return nullptr;
+    const QModelIndex at = list()->indexAt(list()->viewport()->mapFromGlobal(QPoint(x, y)));
+    return at.isValid() ? child(at.row()) : nullptr;
+  }
+
+ private:
+  QAbstractItemView* list() const { return static_cast<QAbstractItemView*>(widget()); }
+  mutable QHash<int, QAccessible::Id> entries_;
+};
+
+// A switch: a check box whose place is the whole drawn switch. Qt's own gives
+// a check box's indicator square, at the switch's left.
+class SwitchInterface : public ClickableInterface {
+ public:
+  explicit SwitchInterface(QAbstractButton* toggle)
+      : ClickableInterface(toggle, QAccessible::CheckBox, {toggleAction()}, {keyName(Qt::Key_Space)}) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = ClickableInterface::state();
+    state.checkable = true;
+    state.checked = button()->isChecked();
+    return state;
+  }
+
+ protected:
+  void click() override { button()->click(); }
+
+ private:
+  QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
 // The segments of a segmented row: a group named by the row's label whose
@@ -274,6 +418,12 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object) {
   if (auto* menu = qobject_cast<QComboBox*>(widget); menu != nullptr && !menu->isEditable()) {
     return new MenuInterface(menu);
   }
+  if (auto* list = qobject_cast<QAbstractItemView*>(widget)) {
+    if (QComboBox* menu = MenuEntryInterface::menuOf(list); menu != nullptr && menu->view() == list) {
+      return new MenuListInterface(list);
+    }
+  }
+  if (auto* toggle = qobject_cast<Toggle*>(widget)) return new SwitchInterface(toggle);
   if (auto* row = qobject_cast<SegmentedRow*>(widget->parentWidget()); row != nullptr && row->track() == widget) {
     return new SegmentsInterface(widget);
   }
@@ -326,6 +476,17 @@ void notifyExpandedChanged(QWidget& widget) {
   changed.expanded = true;
   changed.collapsed = true;
   QAccessibleStateChangeEvent event(&widget, changed);
+  QAccessible::updateAccessibility(&event);
+}
+
+void notifyFocusLeft(QWidget& table, int row, int column) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&table);
+  QAccessibleTableInterface* cells = face != nullptr ? face->tableInterface() : nullptr;
+  QAccessibleInterface* cell = cells != nullptr ? cells->cellAt(row, column) : nullptr;
+  if (cell == nullptr) return;
+  QAccessible::State changed;
+  changed.focused = true;
+  QAccessibleStateChangeEvent event(cell, changed);
   QAccessible::updateAccessibility(&event);
 }
 

@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -59,6 +60,14 @@ void CalendarView::buildLayout() {
   if (grid_ != nullptr) {
     grid_->setAccessibleName("Date");
     ringOnFocus(*grid_, 6, 10, calendar_);
+    grid_->installEventFilter(this);
+    // The calendar makes its chosen day current whenever it changes a page or
+    // a day; without the focus the grid keeps no current cell (eventFilter).
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
+      if (now.isValid() && !grid_->hasFocus()) {
+        grid_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+      }
+    });
   }
   // The month arrows show only a symbol, the year field has no label.
   const std::pair<const char*, const char*> unlabelled[] = {{"qt_calendar_prevmonth", "Previous month"},
@@ -161,6 +170,24 @@ bool CalendarView::event(QEvent* event) {
   // A new theme: the style sheet carries the palette's colours, so it is made again.
   if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) restyle();
   return QDialog::event(event);
+}
+
+bool CalendarView::eventFilter(QObject* watched, QEvent* event) {
+  // A screen reader takes the grid's current cell for the focused one: it is
+  // current only while the grid has the focus. The chosen day stays selected,
+  // and comes back as current before the grid handles its focus.
+  if (watched == grid_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    QItemSelectionModel* selection = grid_->selectionModel();
+    const QModelIndex day = selection->selectedIndexes().value(0);
+    if (event->type() == QEvent::FocusIn) {
+      if (!selection->currentIndex().isValid()) selection->setCurrentIndex(day, QItemSelectionModel::NoUpdate);
+    } else if (selection->currentIndex().isValid()) {
+      const QModelIndex was = selection->currentIndex();
+      selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+      notifyFocusLeft(*grid_, was.row(), was.column());
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void CalendarView::restyle() {

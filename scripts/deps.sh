@@ -10,6 +10,7 @@ packages=(
   libqt6positioning6-plugins libqt6sensors6 libqt6svg6
   fonts-dejavu-core fonts-noto-color-emoji
   dbus dbus-daemon xvfb xauth sox
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   desktop-file-utils appstream xdg-utils
 )
 if ! command -v dpkg-query >/dev/null; then

@@ -7,9 +7,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <functional>
 #include <optional>
@@ -20,63 +23,17 @@
 #include "app/pull_to_refresh.h"
 #include "lunar/month_events.h"
 #include "lunar/zodiac_texts.h"
+#include "reader_fixture.h"
 #include "settings/theme.h"
 #include "tests/support/accessible_probe.h"
-#include "window_fixture.h"
 
 namespace tidewatch {
 namespace {
 
+using testing::control;
 using testing::heard;
 using testing::nextTurn;
-
-// 2024-01-25 22:00 UTC: a full moon over London.
-constexpr double kNight = 1706220000.0;
-
-// The main window over a report filled by hand, with one event this month.
-struct ReaderHarness {
-  ReaderHarness() {
-    pin.zone("Europe/London").locale("en_US").now(kNight);
-    h.screen.view.theDate = Date(kNight);
-    MoonReport& r = h.screen.view.report;
-    h.screen.view.haveLocation = true;
-    r.strMoonRise = "3:59 PM";
-    r.strMoonRisePosition = "49.6° NE";
-    r.strMoonSet = "6:03 AM";
-    r.strMoonSetPosition = "290.1° NW";
-    r.strPhase = "Full moon";
-    r.strPercentLit = "The moon is 99.8% lit";
-    r.percentLit = 99.8;
-    r.strTropicalZodiac = "Aquarius ♒︎";
-    r.tropicalZodiac = ZodiacPosition{305};
-    monthEvents().clear();
-    monthEvents().emplace_back("moonphase.full.moon", "Full Moon", Date(kNight - 4 * 3600));
-    h.window.resize(430, 560);
-    h.showSettled();
-    h.main().render();
-    nextTurn();
-  }
-  ~ReaderHarness() { monthEvents().clear(); }
-
-  platform::DevicePin pin;
-  testing::WindowHarness h;
-};
-
-// The one widget of `root`'s window (itself included) that a screen reader
-// meets with this role and name.
-QWidget* control(QWidget& root, QAccessible::Role role, const QString& name) {
-  QList<QWidget*> all = root.findChildren<QWidget*>();
-  all.prepend(&root);
-  QWidget* found = nullptr;
-  for (QWidget* w : all) {
-    if (w->window() != root.window()) continue;
-    const testing::Heard h = heard(w);
-    if (h.role != role || h.name != name) continue;
-    EXPECT_EQ(found, nullptr) << "twice: " << name.toStdString();
-    found = w;
-  }
-  return found;
-}
+using testing::ReaderHarness;
 
 enum class Where { main, preferences, calendar };
 
@@ -186,6 +143,13 @@ TEST(ScreenReader, EveryControlIsNamedByItsLabelWithItsRoleStateAndAction) {
       ASSERT_NE(found, nullptr) << what << " (role " << row.role << ")";
       const testing::Heard h = heard(found);
       EXPECT_EQ(valueOf(h), row.value) << what;
+      EXPECT_NE(h.description, h.name) << what << " is described by its name";
+      // Where magnifiers and click-by-name tools look for it: the control as drawn.
+      if (found->isVisible()) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(found)->rect(),
+                  QRect(found->mapToGlobal(QPoint(0, 0)), found->size()))
+            << what;
+      }
       EXPECT_EQ(h.state.checkable, row.checked.has_value()) << what;
       if (row.checked) {
         EXPECT_EQ(static_cast<bool>(h.state.checked), *row.checked) << what;
@@ -321,6 +285,120 @@ TEST(ScreenReader, TheKeyboardReachesAndWorksEveryControlOfTheMainScreen) {
     }
   }
   QApplication::setPalette(QPalette());
+}
+
+// A sheet opened from the keyboard (Tab to its toolbar button, Space) shows
+// the ring on its first focused control at once, in both themes; one opened by
+// a click shows none.
+TEST(ScreenReader, ASheetOpenedFromTheKeyboardShowsItsFocusRing) {
+  ReaderHarness r;
+  MainScreen& screen = r.h.main();
+  // Ring-coloured pixels around the sheet's focused control.
+  const auto ringInk = [](QDialog& sheet) {
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_NE(focus, nullptr);
+    if (focus == nullptr || focus->window() != &sheet) return -1;
+    const QColor ring = sheet.palette().color(QPalette::Link);
+    const QRect around = QRect(focus->mapTo(&sheet, QPoint(0, 0)), focus->size()).adjusted(-4, -4, 4, 4);
+    const QImage image = sheet.grab(around).toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        count +=
+            std::abs(qRed(p) - ring.red()) + std::abs(qGreen(p) - ring.green()) + std::abs(qBlue(p) - ring.blue()) < 60;
+      }
+    }
+    return count;
+  };
+  for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
+    QApplication::setPalette(paletteFor(scheme));
+    nextTurn();
+    for (const char* name : {"settings", "calendar"}) {
+      auto* button = screen.toolbar()->findChild<QToolButton*>(name);
+      const auto sheet = [&]() -> QDialog* {
+        return button->objectName() == "calendar" ? static_cast<QDialog*>(screen.calendarSheet())
+                                                  : static_cast<QDialog*>(screen.preferencesSheet());
+      };
+      QTest::mouseClick(button, Qt::LeftButton);
+      ASSERT_NE(sheet(), nullptr) << name;
+      ASSERT_TRUE(QTest::qWaitForWindowActive(sheet()));
+      nextTurn();
+      const int clicked = ringInk(*sheet());
+      sheet()->reject();
+      nextTurn();
+
+      r.h.window.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&r.h.window));
+      screen.findChild<QWidget*>("signRow")->setFocus(Qt::OtherFocusReason);
+      for (int i = 0; i < 12 && testing::focused() != button; ++i) QTest::keyClick(testing::focused(), Qt::Key_Tab);
+      ASSERT_EQ(testing::focused(), button) << name;
+      QTest::keyClick(button, Qt::Key_Space);
+      ASSERT_NE(sheet(), nullptr) << name;
+      ASSERT_TRUE(QTest::qWaitForWindowActive(sheet()));
+      nextTurn();
+      EXPECT_GT(ringInk(*sheet()) - clicked, 40) << name << " in scheme " << static_cast<int>(scheme);
+      sheet()->reject();
+      nextTurn();
+    }
+  }
+  QApplication::setPalette(QPalette());
+}
+
+// The pieces of `text` that no line break may split: between the places
+// Unicode's line breaking allows a break when `wraps`, else its lines.
+QStringList unbreakable(const QString& text, bool wraps) {
+  const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  if (!wraps) return lines;
+  QStringList pieces;
+  for (const QString& line : lines) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, line);
+    for (qsizetype from = 0, to = breaks.toNextBoundary(); to > 0; from = to, to = breaks.toNextBoundary()) {
+      const QString piece = line.mid(from, to - from).trimmed();
+      if (!piece.isEmpty()) pieces << piece;
+    }
+  }
+  return pieces;
+}
+
+// At the narrowest width the window accepts and at its default width, every
+// text in the column is shown whole, measured apart from the labels' own
+// hints: each piece of a label that wraps that no break may split, each line
+// of one that does not, is no wider than the label's room for text, and each
+// label lies inside the column's view.
+TEST(ScreenReader, NoWidthTheWindowAcceptsCutsAText) {
+  ReaderHarness r;
+  MoonReport& report = r.h.screen.view.report;
+  // As long as the report's texts get: shortest round-trip numbers.
+  report.strMoonPosition =
+      "The moon is in the South East, 106.81° clockwise from North and 59.02° above the horizon.\n\nMoon longitude "
+      "335.17028623196995\nMoon latitude -1.1485692083097352";
+  report.strMoonDistance =
+      "The moon is about 247,180.39 miles away on Tue 15 Dec 2026 at 14:49.\n\nIt is moving closer to Earth.";
+  r.h.main().render();
+  nextTurn();
+  PullToRefreshArea& column = *r.h.main().column();
+  for (const int asked : {1, 430}) {
+    r.h.window.resize(asked, 700);
+    nextTurn();
+    SCOPED_TRACE(r.h.window.width());
+    if (asked == 1) {
+      EXPECT_LT(r.h.window.width(), 430);
+    }
+    int measured = 0;
+    for (QLabel* label : column.widget()->findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(column.widget()) || label->text().isEmpty()) continue;
+      const QFontMetrics metrics(label->font());
+      const int room = label->contentsRect().width();
+      for (const QString& piece : unbreakable(label->text(), label->wordWrap())) {
+        EXPECT_LE(metrics.horizontalAdvance(piece), room) << piece.toStdString();
+        ++measured;
+      }
+      const QRect shown(label->mapTo(column.viewport(), QPoint(0, 0)), label->size());
+      EXPECT_LE(shown.right(), column.viewport()->width() - 1) << label->text().toStdString();
+    }
+    EXPECT_GT(measured, 50);
+  }
 }
 
 }  // namespace

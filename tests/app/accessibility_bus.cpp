@@ -1,0 +1,405 @@
+// What a screen reader meets on the desktop's accessibility bus (AT-SPI): the
+// main screen and both sheets shown on a real display, read by the
+// distribution's AT-SPI bindings in a separate process, as Orca reads them.
+// Run by accessibility_bus.sh, which starts the display and the buses.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/bottom_toolbar.h"
+#include "lunar/zodiac_texts.h"
+#include "reader_fixture.h"
+#include "screens/accessibility.h"
+
+namespace tidewatch {
+namespace {
+
+using testing::control;
+using testing::heard;
+using testing::nextTurn;
+using testing::ReaderHarness;
+
+// The reader (atspi_reader.py) in its own process, asked one line at a time.
+// The test's event loop runs while it waits, so the program answers the bus.
+class BusReader {
+ public:
+  BusReader() {
+    reader_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    reader_.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral(TIDEWATCH_ATSPI_READER), QString::number(QCoreApplication::applicationPid())});
+    EXPECT_TRUE(reader_.waitForStarted(10000)) << reader_.errorString().toStdString();
+  }
+  ~BusReader() {
+    reader_.closeWriteChannel();
+    if (!reader_.waitForFinished(3000)) reader_.kill();
+  }
+
+  QJsonValue ask(const char* command) {
+    reader_.write(QByteArray(command) + '\n');
+    // Not QTest::qWaitFor: it sleeps between turns, and every call of the
+    // reader waits for a turn of this loop.
+    QEventLoop loop;
+    QObject::connect(&reader_, &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
+    QObject::connect(&reader_, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+    tick.start(200);
+    const QDeadlineTimer deadline(30000);
+    while (!reader_.canReadLine() && reader_.state() == QProcess::Running && !deadline.hasExpired()) loop.exec();
+    if (!reader_.canReadLine()) {
+      ADD_FAILURE() << "the reader did not answer " << command;
+      return {};
+    }
+    const QByteArray line = reader_.readLine();
+    QJsonParseError error;
+    const QJsonDocument answer = QJsonDocument::fromJson("[" + line + "]", &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+    return answer.array().at(0);
+  }
+
+ private:
+  QProcess reader_;
+};
+
+// One object as the reader met it.
+struct BusNode {
+  QString role;
+  QString name;
+  QString description;
+  std::optional<QString> text;
+  QStringList states;
+  QRect extents;
+  QList<int> children;
+  int parent = -1;
+
+  bool is(const char* state) const { return states.contains(QLatin1String(state)); }
+};
+
+// Everything the program shows on the bus, from one dump.
+struct BusTree {
+  explicit BusTree(const QJsonValue& dump) {
+    for (const QJsonValue& v : dump.toArray()) {
+      const QJsonObject o = v.toObject();
+      BusNode n;
+      n.role = o["role"].toString();
+      n.name = o["name"].toString();
+      n.description = o["description"].toString();
+      if (!o["text"].isNull()) n.text = o["text"].toString();
+      for (const QJsonValue& s : o["states"].toArray()) n.states << s.toString();
+      const QJsonArray e = o["extents"].toArray();
+      if (e.size() == 4) n.extents = QRect(e[0].toInt(), e[1].toInt(), e[2].toInt(), e[3].toInt());
+      for (const QJsonValue& c : o["children"].toArray()) n.children << c.toInt();
+      nodes.push_back(n);
+    }
+    for (int i = 0; i < int(nodes.size()); ++i) {
+      for (int c : nodes[i].children) nodes[c].parent = i;
+    }
+  }
+
+  // The objects under the top-level window of `role` and `name`, itself included.
+  QList<int> window(const QString& role, const QString& name) const {
+    QList<int> found;
+    if (nodes.empty()) return found;
+    for (int top : nodes[0].children) {
+      if (nodes[top].role == role && nodes[top].name == name) {
+        found << top;
+        for (int i = 0; i < found.size(); ++i) found << nodes[found[i]].children;
+      }
+    }
+    return found;
+  }
+
+  // The one object of `among` with this role and name, or -1.
+  int find(const QList<int>& among, const QString& role, const QString& name) const {
+    int found = -1;
+    for (int i : among) {
+      if (nodes[i].role != role || nodes[i].name != name) continue;
+      EXPECT_EQ(found, -1) << "twice on the bus: " << name.toStdString();
+      found = i;
+    }
+    return found;
+  }
+
+  std::vector<BusNode> nodes;
+};
+
+// A node for failure messages.
+std::string describe(const BusNode& n) {
+  return QStringLiteral("%1 \"%2\" [%3] at %4,%5 %6x%7")
+      .arg(n.role, n.name, n.states.join(' '))
+      .arg(n.extents.x())
+      .arg(n.extents.y())
+      .arg(n.extents.width())
+      .arg(n.extents.height())
+      .toStdString();
+}
+
+enum class Where { main, preferences, calendar };
+
+// Presses `key` on `widget` and waits until `done`: with a screen reader's
+// bus up, Qt hands each key to the bus first and handles it on the answer.
+template <typename Done>
+bool press(QWidget* widget, Qt::Key key, Done done) {
+  QTest::keyClick(widget, key);
+  return QTest::qWaitFor(done, 5000);
+}
+
+// Opens a sheet as a keyboard user does: Tab to its toolbar button, Space.
+QDialog* openByKeyboard(ReaderHarness& r, Where where) {
+  MainScreen& main = r.h.main();
+  r.h.window.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&r.h.window));
+  auto* button = main.toolbar()->findChild<QToolButton*>(where == Where::calendar ? "calendar" : "settings");
+  QWidget* start = main.findChild<QWidget*>("signRow");
+  start->setFocus(Qt::OtherFocusReason);
+  for (int i = 0; i < 20 && QApplication::focusWidget() != button; ++i) {
+    QWidget* from = QApplication::focusWidget();
+    press(from, Qt::Key_Tab, [from] { return QApplication::focusWidget() != from; });
+  }
+  EXPECT_EQ(QApplication::focusWidget(), button);
+  const auto sheetOf = [&main, where] {
+    return where == Where::calendar ? static_cast<QDialog*>(main.calendarSheet())
+                                    : static_cast<QDialog*>(main.preferencesSheet());
+  };
+  press(button, Qt::Key_Space, [&] { return sheetOf() != nullptr; });
+  QDialog* sheet = sheetOf();
+  if (sheet == nullptr) return nullptr;
+  EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
+  nextTurn();
+  return sheet;
+}
+
+// The object of `at` that has the focus on the bus; -1 for none, -2 for more.
+// A table that has the focus is focused with its current cell: the cell counts.
+int focusedAmong(const BusTree& tree, const QList<int>& at) {
+  int focused = -1;
+  for (int i : at) {
+    const BusNode& n = tree.nodes[i];
+    const bool inside =
+        std::any_of(n.children.begin(), n.children.end(), [&](int c) { return tree.nodes[c].is("focused"); });
+    if (n.is("focused") && !inside) focused = focused == -1 ? i : -2;
+  }
+  return focused;
+}
+
+// Where a widget is drawn, in screen coordinates, as the bus gives extents.
+QRect drawn(const QWidget* widget) { return {widget->mapToGlobal(QPoint(0, 0)), widget->size()}; }
+
+// A drop-down on the bus: its text is its entry, its list is hidden with that
+// entry selected and nothing in it showing or focused.
+void expectClosedMenu(const BusTree& tree, int menu, const QString& entry) {
+  const BusNode& m = tree.nodes[menu];
+  EXPECT_EQ(m.text.value_or("(no text)"), entry) << describe(m);
+  EXPECT_TRUE(m.is("collapsed")) << describe(m);
+  ASSERT_EQ(m.children.size(), 1) << describe(m);
+  const BusNode& list = tree.nodes[m.children[0]];
+  EXPECT_EQ(list.role, "list");
+  EXPECT_FALSE(list.is("showing")) << describe(list);
+  QStringList selected;
+  for (int c : list.children) {
+    const BusNode& item = tree.nodes[c];
+    if (item.is("selected")) selected << item.name;
+    EXPECT_FALSE(item.is("showing") || item.is("focused")) << describe(m) << " entry " << describe(item);
+  }
+  EXPECT_EQ(selected, QStringList{entry}) << describe(m);
+}
+
+// Every control kind of the three screens, read off the bus after opening each
+// sheet from the keyboard: its role and name; its text, for a drop-down its
+// entry (closed, with its list's entry selected); checked or expanded; showing,
+// and focused only where the keyboard's focus is; no description that repeats
+// the name; its extents the control as drawn.
+TEST(ScreenReaderOnTheBus, EveryControlReadsAsThroughQAccessible) {
+  ReaderHarness r;
+  r.h.screen.settings.setWantNotifications(true);
+  r.h.screen.settings.setSpecificCoords(true);
+  BusReader bus;
+
+  using Role = QAccessible::Role;
+  const QString sign = QString::fromStdString("Aquarius ♒︎" + getStarSignLatinString(ZodiacSign::aquarius));
+  struct Row {
+    Where where;
+    Role role;  // as QAccessible reads it, to find the widget
+    const char* busRole;
+    QString name;
+    std::optional<QString> text;
+    const char* state;  // one more state it must have, if any
+  };
+  const std::nullopt_t none = std::nullopt;
+  const Row rows[] = {
+      {Where::main, Role::StaticText, "label", "Rise 3:59 PM, 49.6° NE", none, nullptr},
+      {Where::main, Role::Graphic, "image", "Full moon. The moon is 99.8% lit", none, nullptr},
+      {Where::main, Role::Button, "push button", sign, none, "collapsed"},
+      {Where::main, Role::Button, "push button", "Events for January/February", none, "expanded"},
+      {Where::main, Role::Button, "push button", "Previous day", none, nullptr},
+      {Where::main, Role::Button, "push button", "Settings", none, nullptr},
+
+      {Where::preferences, Role::Button, "push button", "Done", none, nullptr},
+      {Where::preferences, Role::Grouping, "panel", "Distance", none, nullptr},
+      {Where::preferences, Role::RadioButton, "radio button", "Miles", none, "checked"},
+      {Where::preferences, Role::CheckBox, "check box", "Specific coordinates", none, "checked"},
+      {Where::preferences, Role::CheckBox, "check box", "Refresh", none, nullptr},
+      {Where::preferences, Role::EditableText, "text", "Latitude", "0", "editable"},
+      {Where::preferences, Role::ComboBox, "combo box", "Days either side", "2", nullptr},
+      {Where::preferences, Role::RadioButton, "radio button", "Full & New moons", none, "checked"},
+      {Where::preferences, Role::SpinBox, "spin button", "Time of day", "08:30", nullptr},
+      {Where::preferences, Role::RadioButton, "radio button", "Entire Period", none, "checked"},
+      {Where::preferences, Role::ComboBox, "combo box", "Notify days before", "2", nullptr},
+      {Where::preferences, Role::ComboBox, "combo box", "Full moon sound", "Howl #1", nullptr},
+      {Where::preferences, Role::ComboBox, "combo box", "New moon sound", "Cuckoo", nullptr},
+      {Where::preferences, Role::ComboBox, "combo box", "Region/belief", "English Medieval", nullptr},
+      {Where::preferences, Role::RadioButton, "radio button", "System", none, "checked"},
+      {Where::preferences, Role::Button, "push button", "Help", none, nullptr},
+
+      {Where::calendar, Role::Button, "push button", "Done", none, nullptr},
+      {Where::calendar, Role::Button, "push button", "Previous month", none, nullptr},
+      {Where::calendar, Role::Table, "table", "Date", none, nullptr},
+      {Where::calendar, Role::SpinBox, "spin button", "Time", "22:00", nullptr},
+      {Where::calendar, Role::Button, "push button", "Cancel", none, nullptr},
+  };
+
+  for (const Where where : {Where::main, Where::preferences, Where::calendar}) {
+    QWidget* screen = &r.h.window;
+    if (where == Where::main) {
+      r.h.window.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&r.h.window));
+      r.h.main().findChild<QWidget*>("eventsHeader")->setFocus(Qt::TabFocusReason);
+      nextTurn();
+    } else {
+      screen = openByKeyboard(r, where);
+      ASSERT_NE(screen, nullptr);
+    }
+    const BusTree tree(bus.ask("dump"));
+    const QList<int> window = tree.window(where == Where::main ? "frame" : "dialog", heard(screen).name);
+    ASSERT_FALSE(window.isEmpty()) << heard(screen).name.toStdString();
+    for (const Row& row : rows) {
+      if (row.where != where) continue;
+      const std::string what = screen->objectName().toStdString() + " " + row.name.toStdString();
+      QWidget* widget = control(*screen, row.role, row.name);
+      ASSERT_NE(widget, nullptr) << what;
+      const int at = tree.find(window, row.busRole, row.name);
+      ASSERT_GE(at, 0) << what << " is not on the bus as a " << row.busRole;
+      const BusNode& n = tree.nodes[at];
+      for (const char* state : {"showing", "visible", "enabled", row.state}) {
+        if (state != nullptr) {
+          EXPECT_TRUE(n.is(state)) << describe(n) << " is not " << state;
+        }
+      }
+      if (!row.state || QByteArray(row.state) != "checked") {
+        EXPECT_FALSE(n.is("checked")) << describe(n);
+      }
+      EXPECT_EQ(n.is("focused"), widget->hasFocus()) << describe(n);
+      EXPECT_EQ(n.extents, drawn(widget)) << describe(n);
+      if (row.role == Role::ComboBox) {
+        expectClosedMenu(tree, at, *row.text);
+      } else if (row.text) {
+        EXPECT_EQ(n.text.value_or("(no text)"), *row.text) << describe(n);
+      }
+    }
+    for (int i : window) {
+      const BusNode& n = tree.nodes[i];
+      if (!n.name.isEmpty()) {
+        EXPECT_NE(n.description, n.name) << describe(n) << " is described by its name";
+      }
+    }
+    // Opened from the keyboard, a sheet has its first control focused, with
+    // its ring showing on the real display too.
+    if (where != Where::main) {
+      EXPECT_TRUE(showsFocusRing(*QApplication::focusWidget()))
+          << heard(QApplication::focusWidget()).name.toStdString();
+    }
+    const int focused = focusedAmong(tree, window);
+    EXPECT_GE(focused, 0) << "focused on the bus: " << (focused == -1 ? "nothing" : "more than one");
+    for (int i : window) {
+      if (focused == -2 && tree.nodes[i].is("focused")) ADD_FAILURE() << "focused: " << describe(tree.nodes[i]);
+    }
+    if (focused >= 0) {
+      EXPECT_EQ(tree.nodes[focused].name, heard(QApplication::focusWidget()).name);
+    }
+    if (where != Where::main) {
+      static_cast<QDialog*>(screen)->reject();
+      nextTurn();
+    }
+  }
+}
+
+// A drop-down changed from the keyboard (Space opens its list, Down and
+// Return choose) says so on the bus and, closed again, reads the entry chosen;
+// its list leaves nothing showing or focused behind.
+TEST(ScreenReaderOnTheBus, ADropDownReadsItsNewEntryOnceClosed) {
+  ReaderHarness r;
+  BusReader bus;
+  QDialog* sheet = openByKeyboard(r, Where::preferences);
+  ASSERT_NE(sheet, nullptr);
+  auto* menu = qobject_cast<QComboBox*>(control(*sheet, QAccessible::ComboBox, "Days either side"));
+  ASSERT_NE(menu, nullptr);
+  menu->setFocus(Qt::TabFocusReason);
+  nextTurn();
+
+  bus.ask("listen");
+  ASSERT_TRUE(press(menu, Qt::Key_Space, [menu] { return menu->view()->isVisible(); }));
+  ASSERT_TRUE(press(menu->view(), Qt::Key_Down, [menu] { return menu->view()->currentIndex().row() == 3; }));
+  ASSERT_TRUE(press(menu->view(), Qt::Key_Return, [menu] { return !menu->view()->isVisible(); }));
+  nextTurn();
+  ASSERT_EQ(menu->currentText(), "3");
+  EXPECT_EQ(r.h.screen.settings.daysEitherSide(), 3);
+  QStringList heardOfIt;
+  for (const QJsonValue& e : bus.ask("events").toArray()) {
+    const QJsonObject o = e.toObject();
+    if (o["role"] == "combo box" && o["name"] == "Days either side") heardOfIt << o["type"].toString();
+  }
+  EXPECT_TRUE(heardOfIt.contains("object:selection-changed")) << heardOfIt.join(' ').toStdString();
+
+  const BusTree tree(bus.ask("dump"));
+  const QList<int> window = tree.window("dialog", "Settings");
+  const int at = tree.find(window, "combo box", "Days either side");
+  ASSERT_GE(at, 0);
+  expectClosedMenu(tree, at, "3");
+  EXPECT_EQ(focusedAmong(tree, window), at);
+}
+
+// A day of the calendar is focused on the bus while the grid has the focus,
+// and no longer once Tab has left it; Shift+Tab brings it back.
+TEST(ScreenReaderOnTheBus, ACalendarDayIsFocusedOnlyWhileTheGridIs) {
+  ReaderHarness r;
+  BusReader bus;
+  QDialog* sheet = openByKeyboard(r, Where::calendar);
+  ASSERT_NE(sheet, nullptr);
+  auto* grid = sheet->findChild<QAbstractItemView*>();
+  ASSERT_NE(grid, nullptr);
+  const auto focusedCell = [&bus] {
+    const BusTree tree(bus.ask("dump"));
+    const QList<int> window = tree.window("dialog", "Calendar");
+    const int focused = focusedAmong(tree, window);
+    return focused >= 0 ? tree.nodes[focused].role + " " + tree.nodes[focused].name : QString::number(focused);
+  };
+  grid->setFocus(Qt::TabFocusReason);
+  nextTurn();
+  EXPECT_EQ(focusedCell(), "table cell 25");
+  ASSERT_TRUE(press(grid, Qt::Key_Tab, [grid] { return !grid->hasFocus(); }));
+  EXPECT_EQ(focusedCell(), "spin button Time");
+  ASSERT_TRUE(press(QApplication::focusWidget(), Qt::Key_Backtab, [grid] { return grid->hasFocus(); }));
+  EXPECT_EQ(focusedCell(), "table cell 25");
+  EXPECT_EQ(sheet->findChild<QCalendarWidget*>()->selectedDate(), QDate(2024, 1, 25));
+}
+
+}  // namespace
+}  // namespace tidewatch

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs the accessibility bus test on a virtual display with a private session
+# bus and the desktop's accessibility bus started on it, with Qt's bridge to
+# that bus on though no screen reader runs. Own config, data and runtime
+# folders.
+set -u
+program=$1
+for tool in dbus-run-session xvfb-run /usr/libexec/at-spi-bus-launcher; do
+  command -v "$tool" > /dev/null || { echo "$tool is not installed"; exit 77; }
+done
+/usr/bin/python3 -c 'import pyatspi' 2> /dev/null || { echo "python3-pyatspi is not installed"; exit 77; }
+
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+mkdir -p "$folder"/runtime
+chmod 700 "$folder/runtime"
+export XDG_RUNTIME_DIR=$folder/runtime QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The launcher starts the accessibility bus and, on demand, the registry.
+exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  /usr/libexec/at-spi-bus-launcher --launch-immediately 2> /dev/null &
+  launcher=$!
+  "$0" --gtest_brief=1
+  status=$?
+  kill "$launcher"
+  exit "$status"
+' "$program" 2> >(grep -v "Failed to set fd limit" >&2)
