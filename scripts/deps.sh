@@ -10,7 +10,7 @@ packages=(
   libqt6positioning6-plugins libqt6sensors6 libqt6svg6
   fonts-dejavu-core fonts-noto-color-emoji
   dbus dbus-daemon xvfb xauth sox
-  desktop-file-utils appstream xdg-utils
+  desktop-file-utils appstream xdg-utils mandoc
 )
 if ! command -v dpkg-query >/dev/null; then
   echo "Not a Debian system: install the requirements listed in README.md, then build as it describes." >&2
