@@ -90,6 +90,9 @@ said=$(cmake --build "$build" --target uninstall)
 if grep -F "Left in place" <<<"$said" || [[ -e $build/install_record.txt ]]; then
   fail "Uninstalling beside another program's files kept something in the record:"$'\n'"$said"
 fi
+if command -v update-desktop-database >/dev/null && [[ ! -f $prefix/share/applications/mimeinfo.cache ]]; then
+  fail "Uninstalling took the desktop cache from another program's entry"
+fi
 rm -r "$prefix/share/applications" "$prefix/share/icons"
 nothing_left "$prefix/share" "beside another program's files"
 rmdir "$prefix/share"
