@@ -62,7 +62,8 @@ endmacro()
 remove_empty_folders()
 
 # A cache alone in its folder goes when an install made it; a cache beside
-# other entries is refreshed without ours.
+# other entries is refreshed without ours and left to the others, so the
+# record no longer holds it.
 foreach(entry IN LISTS caches)
   string(REGEX REPLACE "\\|.*" "" cache "${entry}")
   if(NOT EXISTS "${cache}")
@@ -76,6 +77,7 @@ foreach(entry IN LISTS caches)
     file(REMOVE "${cache}")
   else()
     tidewatch_refresh_cache("${entry}" cache made)
+    list(REMOVE_ITEM files "${cache}")
   endif()
 endforeach()
 remove_empty_folders()

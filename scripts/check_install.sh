@@ -4,8 +4,11 @@
 # - the desktop entry, the metainfo and the manual pages validate, with the
 #   tools that are installed;
 # - no installed file holds the source or the build folder's path;
+# - the manual pages name the folders of the prefix installed into and lint
+#   clean;
 # - installed twice, then uninstalled, nothing is left, not even a cache or a
-#   folder; an install that failed midway uninstalls as well;
+#   folder; an install that failed midway uninstalls as well; caches shared
+#   with another program's files are left to it and out of the record;
 # - a moved installed tree still works: the program, started offscreen on a
 #   private bus with its own home, finds its companion and its resources, and
 #   so does the companion; moved back, it uninstalls.
@@ -41,6 +44,12 @@ for page in tidewatch tidewatch-reminders; do
     warnings=$(groff -man -ww -z "$prefix/share/man/man1/$page.1" 2>&1)
     [[ -z $warnings ]] || fail "$page.1: $warnings"
   fi
+  if command -v mandoc >/dev/null; then
+    warnings=$(mandoc -Tlint -W warning "$prefix/share/man/man1/$page.1" 2>&1) || fail "$page.1: $warnings"
+  fi
+  # The pages name the folders of the prefix installed into, not the configured one.
+  grep -F -q "$prefix/share/tidewatch" "$prefix/share/man/man1/$page.1" ||
+    fail "$page.1 does not name the installed resources under $prefix"
 done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix"/share/applications/*.desktop
@@ -69,6 +78,24 @@ uninstall
 rm "$prefix/share/metainfo"
 rmdir "$prefix/share"
 nothing_left "$prefix" "a failed install"
+
+# Beside another program's desktop entry and icon, the caches an install made
+# are refreshed for it and left to it, and the record no longer holds them.
+mkdir -p "$prefix/share/applications" "$prefix/share/icons/hicolor/scalable/apps"
+printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other\nMimeType=text/x-other;\n' \
+  >"$prefix/share/applications/other.desktop"
+cp resources/Icons/AppIcon.svg "$prefix/share/icons/hicolor/scalable/apps/other.svg"
+install_into "$prefix"
+said=$(cmake --build "$build" --target uninstall)
+if grep -F "Left in place" <<<"$said" || [[ -e $build/install_record.txt ]]; then
+  fail "Uninstalling beside another program's files kept something in the record:"$'\n'"$said"
+fi
+if command -v update-desktop-database >/dev/null && [[ ! -f $prefix/share/applications/mimeinfo.cache ]]; then
+  fail "Uninstalling took the desktop cache from another program's entry"
+fi
+rm -r "$prefix/share/applications" "$prefix/share/icons"
+nothing_left "$prefix/share" "beside another program's files"
+rmdir "$prefix/share"
 
 # A moved tree: the program runs from its new place, on a private bus with its
 # own home, for a few seconds.
@@ -100,4 +127,4 @@ mv "$moved" "$prefix"
 uninstall
 nothing_left "$prefix" "the moved install, moved back"
 
-echo "Installed twice and uninstalled, and after a failed install, nothing is left; no build path in the installed files; a moved install finds its companion, resources and device module"
+echo "Installed twice and uninstalled, and after a failed install, nothing is left; no build path in the installed files; the manual pages name the prefix; caches shared with another program are left to it; a moved install finds its companion, resources and device module"

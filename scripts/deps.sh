@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core fonts-noto-color-emoji
   dbus dbus-daemon xvfb xauth sox
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-  desktop-file-utils appstream xdg-utils
+  desktop-file-utils appstream xdg-utils mandoc
 )
 if ! command -v dpkg-query >/dev/null; then
   echo "Not a Debian system: install the requirements listed in README.md, then build as it describes." >&2

@@ -1,9 +1,12 @@
 // The window's figures: start-up to the first painted report on the real
-// services, in this process; and the day step of the next-day button on the
+// services, in this process; the day step of the next-day button on the
 // real notification centre, against its floor (a changed report rendered and
-// painted with nothing computed), with its computing parts apart.
+// painted with nothing computed), with its computing parts apart; and the
+// memory held after thousands of day steps.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -175,6 +179,9 @@ class RefreshRig {
     }
   }
 
+  // The reminder queue written now, as it is when days are stepped slowly.
+  void writeReminders() { centre_.waitForWrites(); }
+
   ContentView& content() { return services_.content(); }
   MainWindow& window() { return *window_; }
   long renders() const { return counter_->renders; }
@@ -235,6 +242,81 @@ void BM_DayStepFloor(benchmark::State& state) {
   state.counters["ui_cpu_ms"] = uiMs / double(state.iterations());
 }
 BENCHMARK(BM_DayStepFloor)->Unit(benchmark::kMillisecond);
+
+// The process's resident memory, in MB.
+double residentMb() {
+  long pages = 0;
+  long resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The bytes in use in the UI thread's heap (glibc's main arena), in MB: grows
+// only when something is kept, where the resident memory also grows when the
+// heap fragments.
+double heapMb() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+// Steps `step` once an iteration, noting the resident memory and the heap in
+// use after 1,000, 3,000 and 10,000 steps, and the growth from 3,000 to
+// 10,000, which stays small when everything kept per day is bounded.
+template <typename Step>
+void noteMemory(benchmark::State& state, Step step) {
+  long steps = 0;
+  double rssAt3000 = 0;
+  double heapAt3000 = 0;
+  for (auto _ : state) {
+    step();
+    ++steps;
+    if (steps == 1000 || steps == 3000 || steps == 10000) {
+      const std::string at = std::to_string(steps);
+      state.counters["rss_mb_" + at] = residentMb();
+      state.counters["heap_mb_" + at] = heapMb();
+    }
+    if (steps == 3000) {
+      rssAt3000 = residentMb();
+      heapAt3000 = heapMb();
+    }
+  }
+  if (steps >= 10000) {
+    state.counters["rss_growth_3000_10000_mb"] = residentMb() - rssAt3000;
+    state.counters["heap_growth_3000_10000_mb"] = heapMb() - heapAt3000;
+  }
+}
+
+// Each is best run alone (--benchmark_filter): the resident memory is the
+// whole process's.
+// 10,000 days stepped one after another with the next-day button, reminding
+// on every day of a period: 0 stepped at once, 1 with the reminder queue
+// written after each step, as when days are stepped slowly.
+void BM_DayStepMemory(benchmark::State& state) {
+  MutedConsole muted;
+  RefreshRig rig;
+  const bool writeEach = state.range(0) == 1;
+  noteMemory(state, [&] {
+    rig.dayStep();
+    if (writeEach) rig.writeReminders();
+    muted.clear();
+  });
+}
+BENCHMARK(BM_DayStepMemory)->Arg(0)->Arg(1)->Iterations(10000)->Unit(benchmark::kMillisecond);
+
+// The same for the program as it starts, on the machine's own device and the
+// default preferences.
+void BM_ProgramDayStepMemory(benchmark::State& state) {
+  MutedConsole muted;
+  auto services = std::make_unique<DesktopServices>();
+  auto app = std::make_unique<TidewatchApp>(services->parts());
+  app->show();
+  Painted painted(app->window());
+  painted.settle();
+  QToolButton* next = app->window().screen().toolbar()->findChild<QToolButton*>("nextDay");
+  noteMemory(state, [&] {
+    next->click();
+    painted.settle();
+    muted.clear();
+  });
+}
+BENCHMARK(BM_ProgramDayStepMemory)->Iterations(10000)->Unit(benchmark::kMillisecond);
 
 // The computing parts of a day step alone, a day on each time: 0 the
 // reminders, 1 the report.

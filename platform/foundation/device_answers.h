@@ -2,7 +2,9 @@
 // Answers that depend on their question and the device alone (its zone,
 // locale and clock), kept per thread: a report, its reminders and the next
 // day's report ask the same questions again and again. Forgotten when the
-// device changes, and all at once when `Limit` are kept.
+// device changes, and all at once when `Limit` are kept. Day steps bring new
+// instants without end, so the default keeps a few hundred days' questions:
+// a thread's stores reach their size within a few hundred steps and stay there.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +14,7 @@
 
 namespace tidewatch::platform {
 
-template <typename Key, typename Value, std::size_t Limit = 4096>
+template <typename Key, typename Value, std::size_t Limit = 1024>
 class DeviceAnswers {
  public:
   // `work` gives the answer when it is not kept. `known`: false for a key no

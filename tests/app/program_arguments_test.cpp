@@ -116,10 +116,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgramArguments, TheHelpListsTheOptionsQtsWindowOptionsAside) {
-  const ProgramRun r = run(QString::fromLatin1(programs[0].path), {QStringLiteral("--help")}, QStringLiteral("xcb"));
-  EXPECT_TRUE(r.out.contains(QStringLiteral("-h, --help")));
-  EXPECT_TRUE(r.out.contains(QStringLiteral("-v, --version")));
-  EXPECT_FALSE(r.out.contains(QStringLiteral("--platform")));
+  for (const Program& program : programs) {
+    const ProgramRun r = run(QString::fromLatin1(program.path), {QStringLiteral("--help")}, QStringLiteral("xcb"));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("-h, --help"))) << program.name;
+    EXPECT_TRUE(r.out.contains(QStringLiteral("-v, --version"))) << program.name;
+    EXPECT_FALSE(r.out.contains(QStringLiteral("--platform"))) << program.name;
+  }
+}
+
+// The companion's help lists options, so it must not claim to take none.
+TEST(ProgramArguments, TheCompanionsHelpSaysWhatItsOptionsDo) {
+  const ProgramRun r = run(QString::fromLatin1(programs[1].path), {QStringLiteral("--help")}, QStringLiteral("xcb"));
+  const QString text = QString(r.out).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  EXPECT_TRUE(text.contains(QStringLiteral("starts it with no argument; with an option below it delivers nothing.")))
+      << r.out.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("no arguments"))) << r.out.toStdString();
 }
 
 // With no argument each program goes about its work: the companion runs a

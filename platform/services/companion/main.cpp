@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
       QStringLiteral(TIDEWATCH_COMPANION_NAME), QStringLiteral(TIDEWATCH_VERSION),
       QStringLiteral("Delivers the Tidewatch reminders that are due as desktop notifications, then arms the\n"
                      "user's systemd timer for the next one, or removes it when none is left. The timer\n"
-                     "starts it; it takes no arguments."));
+                     "starts it with no argument; with an option below it delivers nothing."));
   if (const std::optional<int> exit = commandLine.parse(argc, argv)) return *exit;
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QString::fromLatin1(tidewatch::platform::applicationName));
