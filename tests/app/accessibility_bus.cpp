@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -222,6 +223,29 @@ void expectClosedMenu(const BusTree& tree, int menu, const QString& entry) {
   EXPECT_EQ(selected, QStringList{entry}) << describe(m);
 }
 
+// Every text `screen` draws is heard whole: a label on the bus is named by
+// its text, and one read as part of a row is in the row's name.
+void expectEveryTextHeardAsDrawn(const BusTree& tree, const QList<int>& window, const QWidget& screen) {
+  for (const QLabel* label : screen.findChildren<QLabel*>()) {
+    if (label->window() != &screen || !label->isVisible() || label->text().isEmpty()) continue;
+    // The label's own object, or else the nearest one around it on the bus.
+    QStringList names;
+    const QWidget* w = label;
+    for (; w != nullptr; w = w->parentWidget()) {
+      for (int i : window) {
+        if (tree.nodes[i].extents == drawn(w) && !tree.nodes[i].name.isEmpty()) names << tree.nodes[i].name;
+      }
+      if (!names.isEmpty()) break;
+    }
+    const bool own = w == label;
+    const bool heardWhole = std::any_of(names.begin(), names.end(), [&](const QString& name) {
+      return own ? name == label->text() : name.contains(label->text());
+    });
+    EXPECT_TRUE(heardWhole) << label->objectName().toStdString() << " draws \"" << label->text().toStdString()
+                            << "\", heard as \"" << names.join("\", \"").toStdString() << '"';
+  }
+}
+
 // Every control kind of the three screens, read off the bus after opening each
 // sheet from the keyboard: its role and name; its text, for a drop-down its
 // entry (closed, with its list's entry selected); checked or expanded; showing,
@@ -247,6 +271,8 @@ TEST(ScreenReaderOnTheBus, EveryControlReadsAsThroughQAccessible) {
   const Row rows[] = {
       {Where::main, Role::StaticText, "label", "Rise 3:59 PM, 49.6° NE", none, nullptr},
       {Where::main, Role::Graphic, "image", "Full moon. The moon is 99.8% lit", none, nullptr},
+      {Where::main, Role::StaticText, "label", "Next: Sat 24 Feb 2024 - 30 days away", none, nullptr},
+      {Where::main, Role::StaticText, "label", "Last: Thu 11 Jan 2024 - 14 days ago", none, nullptr},
       {Where::main, Role::Button, "push button", sign, none, "collapsed"},
       {Where::main, Role::Button, "push button", "Events for January/February", none, "expanded"},
       {Where::main, Role::Button, "push button", "Previous day", none, nullptr},
@@ -320,6 +346,7 @@ TEST(ScreenReaderOnTheBus, EveryControlReadsAsThroughQAccessible) {
         EXPECT_NE(n.description, n.name) << describe(n) << " is described by its name";
       }
     }
+    if (where == Where::main) expectEveryTextHeardAsDrawn(tree, window, *screen);
     // Opened from the keyboard, a sheet has its first control focused, with
     // its ring showing on the real display too.
     if (where != Where::main) {
