@@ -26,9 +26,12 @@
 #include <vector>
 
 #include "app/bottom_toolbar.h"
+#include "app/notice_line.h"
 #include "lunar/zodiac_texts.h"
+#include "platform/services/notices.h"
 #include "reader_fixture.h"
 #include "screens/accessibility.h"
+#include "tests/support/xdg_open_stand_in.h"
 
 namespace tidewatch {
 namespace {
@@ -426,6 +429,92 @@ TEST(ScreenReaderOnTheBus, ACalendarDayIsFocusedOnlyWhileTheGridIs) {
   ASSERT_TRUE(press(QApplication::focusWidget(), Qt::Key_Backtab, [grid] { return grid->hasFocus(); }));
   EXPECT_EQ(focusedCell(), "table cell 25");
   EXPECT_EQ(sheet->findChild<QCalendarWidget*>()->selectedDate(), QDate(2024, 1, 25));
+}
+
+// How often the reader heard a notification named `text` start showing:
+// what makes a screen reader speak it (Qt's bridge drops alert events).
+int spokenAsShown(const QJsonValue& events, const QString& text) {
+  int count = 0;
+  for (const QJsonValue& e : events.toArray()) {
+    const QJsonObject o = e.toObject();
+    count += o["type"] == "object:state-changed:showing" && o["detail"] == 1 && o["role"] == "notification" &&
+             o["name"] == text;
+  }
+  return count;
+}
+
+void clearNotices() {
+  for (const platform::Notice& n : platform::Notices::shared().all()) platform::Notices::shared().withdraw(n.key);
+}
+
+// A notice posted while the window shows (Help with no program to open its
+// page) is on the bus as a notification named by its text, spoken once as it
+// shows, with a named close button the keyboard reaches; a newer notice in
+// the shown line is spoken too; closed, the line leaves nothing showing.
+TEST(ScreenReaderOnTheBus, ANoticeIsSpokenAsItShowsAndLeavesWhenClosed) {
+  clearNotices();
+  ReaderHarness r;
+  BusReader bus;
+  NoticeLine& line = *r.h.window.noticeLine();
+  QWidget* close = line.closeButton();
+  const QString help = "Could not open the help page. Its address: " + r.h.screen.global.websiteHelp();
+  const auto shownOnTheBus = [&bus, &r] {
+    const BusTree tree(bus.ask("dump"));
+    const QList<int> window = tree.window("frame", heard(&r.h.window).name);
+    QStringList shown;
+    for (int i : window) {
+      const BusNode& n = tree.nodes[i];
+      if (n.role == "notification" || n.name == "Close notice") {
+        if (n.is("showing") || n.is("visible")) shown << QString::fromStdString(describe(n));
+      }
+    }
+    return shown;
+  };
+  EXPECT_EQ(shownOnTheBus(), QStringList()) << "nothing while all is well";
+
+  bus.ask("listen");
+  {
+    testing::XdgOpenStandIn opener(1);
+    ::testing::internal::CaptureStderr();
+    r.h.window.helpCommand()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&line] { return line.isVisible(); }, 10000));
+    ::testing::internal::GetCapturedStderr();
+  }
+  nextTurn();
+  EXPECT_EQ(spokenAsShown(bus.ask("events"), help), 1);
+  {
+    const BusTree tree(bus.ask("dump"));
+    const QList<int> window = tree.window("frame", heard(&r.h.window).name);
+    const int notice = tree.find(window, "notification", help);
+    ASSERT_GE(notice, 0) << "the notice is not on the bus as a notification";
+    EXPECT_TRUE(tree.nodes[notice].is("showing")) << describe(tree.nodes[notice]);
+    EXPECT_EQ(tree.nodes[notice].extents, drawn(line.message())) << describe(tree.nodes[notice]);
+    const int button = tree.find(window, "push button", "Close notice");
+    ASSERT_GE(button, 0);
+    for (const char* state : {"showing", "enabled", "focusable"}) {
+      EXPECT_TRUE(tree.nodes[button].is(state)) << describe(tree.nodes[button]) << " is not " << state;
+    }
+    EXPECT_EQ(tree.nodes[button].extents, drawn(close));
+  }
+
+  bus.ask("listen");
+  platform::Notices::shared().post("newer", "The newer notice.");
+  nextTurn();
+  EXPECT_EQ(spokenAsShown(bus.ask("events"), "The newer notice."), 1) << "a notice that replaces one is spoken too";
+
+  // Closed from the keyboard, the older notice follows and is spoken again.
+  r.h.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&r.h.window));
+  close->setFocus(Qt::TabFocusReason);
+  nextTurn();
+  bus.ask("listen");
+  ASSERT_TRUE(press(close, Qt::Key_Space, [&line] { return line.message()->text() != "The newer notice."; }));
+  nextTurn();
+  EXPECT_EQ(spokenAsShown(bus.ask("events"), help), 1);
+  ASSERT_TRUE(press(close, Qt::Key_Space, [] { return !platform::Notices::shared().newest(); }));
+  nextTurn();
+  EXPECT_EQ(shownOnTheBus(), QStringList()) << "closed, the notice left the bus";
+  clearNotices();
 }
 
 }  // namespace

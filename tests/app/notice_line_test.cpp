@@ -199,7 +199,7 @@ TEST_F(NoticeLineTest, EachTroubleShowsAboveTheColumnUntilItEnds) {
     const int lineBottom = line().mapTo(&h.window, QPoint(0, line().height())).y();
     EXPECT_LE(lineBottom, h.main().column()->mapTo(&h.window, QPoint(0, 0)).y()) << "above the column";
     const Heard alert = heard(line().message());
-    EXPECT_EQ(alert.role, QAccessible::AlertMessage);
+    EXPECT_EQ(alert.role, QAccessible::Notification);
     EXPECT_EQ(alert.name, c.want);
     EXPECT_EQ(alerts.count(), 1);
     EXPECT_TRUE(line().message()->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
