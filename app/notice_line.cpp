@@ -48,7 +48,9 @@ void NoticeLine::buildLayout() {
   // The address or path in it can be copied and opened elsewhere.
   message_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   message_->setTextFormat(Qt::PlainText);
-  readAsOne(*message_, QAccessible::AlertMessage);
+  // A notification: on the desktop's bus a screen reader speaks one as it
+  // starts showing, and Qt's bridge there drops alert events.
+  readAsOne(*message_, QAccessible::Notification);
 
   close_->setObjectName("noticeClose");
   close_->setAutoRaise(true);
@@ -75,15 +77,23 @@ void NoticeLine::render() {
     hide();
     return;
   }
-  if (notice->key == shownKey_ && notice->text == shownText_ && isVisibleTo(parentWidget())) return;
+  const bool wasShown = isVisibleTo(parentWidget());
+  if (notice->key == shownKey_ && notice->text == shownText_ && wasShown) return;
   shownKey_ = notice->key;
   shownText_ = notice->text;
   message_->setText(notice->text);
   message_->setAccessibleName(notice->text);
+  // Told at once, without taking the focus from where the user works. Showing
+  // the line tells its notification's showing to the bus; one that replaces
+  // another in the shown line is shown anew.
   show();
-  // Told at once, without taking the focus from where the user works.
   QAccessibleEvent changed(message_, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&changed);
+  if (wasShown) {
+    QAccessibleEvent shown(message_, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+  }
+  // Where the platform's bridge carries alerts.
   QAccessibleEvent alert(message_, QAccessible::Alert);
   QAccessible::updateAccessibility(&alert);
   emit alerted(notice->text);

@@ -2,7 +2,7 @@
 // The window's one notice line, above the column: the newest standing notice
 // (a file not read or not saved, a damaged file set aside, a page that could
 // not open), with a button that closes it. Hidden while all is well; goes by
-// itself when the trouble ends. A screen reader hears each notice as an alert.
+// itself when the trouble ends. A screen reader hears each notice as it shows.
 
 #include <QFrame>
 #include <QString>

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -25,9 +26,12 @@
 #include <vector>
 
 #include "app/bottom_toolbar.h"
+#include "app/notice_line.h"
 #include "lunar/zodiac_texts.h"
+#include "platform/services/notices.h"
 #include "reader_fixture.h"
 #include "screens/accessibility.h"
+#include "tests/support/xdg_open_stand_in.h"
 
 namespace tidewatch {
 namespace {
@@ -222,6 +226,29 @@ void expectClosedMenu(const BusTree& tree, int menu, const QString& entry) {
   EXPECT_EQ(selected, QStringList{entry}) << describe(m);
 }
 
+// Every text `screen` draws is heard whole: a label on the bus is named by
+// its text, and one read as part of a row is in the row's name.
+void expectEveryTextHeardAsDrawn(const BusTree& tree, const QList<int>& window, const QWidget& screen) {
+  for (const QLabel* label : screen.findChildren<QLabel*>()) {
+    if (label->window() != &screen || !label->isVisible() || label->text().isEmpty()) continue;
+    // The label's own object, or else the nearest one around it on the bus.
+    QStringList names;
+    const QWidget* w = label;
+    for (; w != nullptr; w = w->parentWidget()) {
+      for (int i : window) {
+        if (tree.nodes[i].extents == drawn(w) && !tree.nodes[i].name.isEmpty()) names << tree.nodes[i].name;
+      }
+      if (!names.isEmpty()) break;
+    }
+    const bool own = w == label;
+    const bool heardWhole = std::any_of(names.begin(), names.end(), [&](const QString& name) {
+      return own ? name == label->text() : name.contains(label->text());
+    });
+    EXPECT_TRUE(heardWhole) << label->objectName().toStdString() << " draws \"" << label->text().toStdString()
+                            << "\", heard as \"" << names.join("\", \"").toStdString() << '"';
+  }
+}
+
 // Every control kind of the three screens, read off the bus after opening each
 // sheet from the keyboard: its role and name; its text, for a drop-down its
 // entry (closed, with its list's entry selected); checked or expanded; showing,
@@ -247,6 +274,8 @@ TEST(ScreenReaderOnTheBus, EveryControlReadsAsThroughQAccessible) {
   const Row rows[] = {
       {Where::main, Role::StaticText, "label", "Rise 3:59 PM, 49.6° NE", none, nullptr},
       {Where::main, Role::Graphic, "image", "Full moon. The moon is 99.8% lit", none, nullptr},
+      {Where::main, Role::StaticText, "label", "Next: Sat 24 Feb 2024 - 30 days away", none, nullptr},
+      {Where::main, Role::StaticText, "label", "Last: Thu 11 Jan 2024 - 14 days ago", none, nullptr},
       {Where::main, Role::Button, "push button", sign, none, "collapsed"},
       {Where::main, Role::Button, "push button", "Events for January/February", none, "expanded"},
       {Where::main, Role::Button, "push button", "Previous day", none, nullptr},
@@ -320,6 +349,7 @@ TEST(ScreenReaderOnTheBus, EveryControlReadsAsThroughQAccessible) {
         EXPECT_NE(n.description, n.name) << describe(n) << " is described by its name";
       }
     }
+    if (where == Where::main) expectEveryTextHeardAsDrawn(tree, window, *screen);
     // Opened from the keyboard, a sheet has its first control focused, with
     // its ring showing on the real display too.
     if (where != Where::main) {
@@ -399,6 +429,92 @@ TEST(ScreenReaderOnTheBus, ACalendarDayIsFocusedOnlyWhileTheGridIs) {
   ASSERT_TRUE(press(QApplication::focusWidget(), Qt::Key_Backtab, [grid] { return grid->hasFocus(); }));
   EXPECT_EQ(focusedCell(), "table cell 25");
   EXPECT_EQ(sheet->findChild<QCalendarWidget*>()->selectedDate(), QDate(2024, 1, 25));
+}
+
+// How often the reader heard a notification named `text` start showing:
+// what makes a screen reader speak it (Qt's bridge drops alert events).
+int spokenAsShown(const QJsonValue& events, const QString& text) {
+  int count = 0;
+  for (const QJsonValue& e : events.toArray()) {
+    const QJsonObject o = e.toObject();
+    count += o["type"] == "object:state-changed:showing" && o["detail"] == 1 && o["role"] == "notification" &&
+             o["name"] == text;
+  }
+  return count;
+}
+
+void clearNotices() {
+  for (const platform::Notice& n : platform::Notices::shared().all()) platform::Notices::shared().withdraw(n.key);
+}
+
+// A notice posted while the window shows (Help with no program to open its
+// page) is on the bus as a notification named by its text, spoken once as it
+// shows, with a named close button the keyboard reaches; a newer notice in
+// the shown line is spoken too; closed, the line leaves nothing showing.
+TEST(ScreenReaderOnTheBus, ANoticeIsSpokenAsItShowsAndLeavesWhenClosed) {
+  clearNotices();
+  ReaderHarness r;
+  BusReader bus;
+  NoticeLine& line = *r.h.window.noticeLine();
+  QWidget* close = line.closeButton();
+  const QString help = "Could not open the help page. Its address: " + r.h.screen.global.websiteHelp();
+  const auto shownOnTheBus = [&bus, &r] {
+    const BusTree tree(bus.ask("dump"));
+    const QList<int> window = tree.window("frame", heard(&r.h.window).name);
+    QStringList shown;
+    for (int i : window) {
+      const BusNode& n = tree.nodes[i];
+      if (n.role == "notification" || n.name == "Close notice") {
+        if (n.is("showing") || n.is("visible")) shown << QString::fromStdString(describe(n));
+      }
+    }
+    return shown;
+  };
+  EXPECT_EQ(shownOnTheBus(), QStringList()) << "nothing while all is well";
+
+  bus.ask("listen");
+  {
+    testing::XdgOpenStandIn opener(1);
+    ::testing::internal::CaptureStderr();
+    r.h.window.helpCommand()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&line] { return line.isVisible(); }, 10000));
+    ::testing::internal::GetCapturedStderr();
+  }
+  nextTurn();
+  EXPECT_EQ(spokenAsShown(bus.ask("events"), help), 1);
+  {
+    const BusTree tree(bus.ask("dump"));
+    const QList<int> window = tree.window("frame", heard(&r.h.window).name);
+    const int notice = tree.find(window, "notification", help);
+    ASSERT_GE(notice, 0) << "the notice is not on the bus as a notification";
+    EXPECT_TRUE(tree.nodes[notice].is("showing")) << describe(tree.nodes[notice]);
+    EXPECT_EQ(tree.nodes[notice].extents, drawn(line.message())) << describe(tree.nodes[notice]);
+    const int button = tree.find(window, "push button", "Close notice");
+    ASSERT_GE(button, 0);
+    for (const char* state : {"showing", "enabled", "focusable"}) {
+      EXPECT_TRUE(tree.nodes[button].is(state)) << describe(tree.nodes[button]) << " is not " << state;
+    }
+    EXPECT_EQ(tree.nodes[button].extents, drawn(close));
+  }
+
+  bus.ask("listen");
+  platform::Notices::shared().post("newer", "The newer notice.");
+  nextTurn();
+  EXPECT_EQ(spokenAsShown(bus.ask("events"), "The newer notice."), 1) << "a notice that replaces one is spoken too";
+
+  // Closed from the keyboard, the older notice follows and is spoken again.
+  r.h.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&r.h.window));
+  close->setFocus(Qt::TabFocusReason);
+  nextTurn();
+  bus.ask("listen");
+  ASSERT_TRUE(press(close, Qt::Key_Space, [&line] { return line.message()->text() != "The newer notice."; }));
+  nextTurn();
+  EXPECT_EQ(spokenAsShown(bus.ask("events"), help), 1);
+  ASSERT_TRUE(press(close, Qt::Key_Space, [] { return !platform::Notices::shared().newest(); }));
+  nextTurn();
+  EXPECT_EQ(shownOnTheBus(), QStringList()) << "closed, the notice left the bus";
+  clearNotices();
 }
 
 }  // namespace

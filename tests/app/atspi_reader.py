@@ -75,7 +75,11 @@ def dump():
 
 def record(event):
     source = event.source
-    events.append({"type": event.type, "role": source.getRoleName(), "name": source.name, "detail": event.detail1})
+    try:
+        events.append({"type": event.type, "role": source.getRoleName(), "name": source.name,
+                       "detail": event.detail1})
+    except GLib.Error:
+        pass  # gone before it could be read, as when the program closes a window
 
 
 def pump(quiet_seconds):

@@ -1,5 +1,5 @@
 // The window's notice line: what the program could not read, save or open,
-// shown above the column, heard by a screen reader as an alert, closed by
+// shown above the column, heard by a screen reader as a notification, closed by
 // mouse or keyboard, gone by itself when the trouble ends; and preferences
 // that could not be read leave the reminders and their timer alone.
 
@@ -102,7 +102,7 @@ class NoticeLineTest : public ::testing::Test {
   WindowHarness h;
 };
 
-// Each trouble in the window: its text, above the column, read as an alert;
+// Each trouble in the window: its text, above the column, read as a notification;
 // and gone once a later write or open succeeds.
 TEST_F(NoticeLineTest, EachTroubleShowsAboveTheColumnUntilItEnds) {
   h.showSettled();
@@ -199,7 +199,7 @@ TEST_F(NoticeLineTest, EachTroubleShowsAboveTheColumnUntilItEnds) {
     const int lineBottom = line().mapTo(&h.window, QPoint(0, line().height())).y();
     EXPECT_LE(lineBottom, h.main().column()->mapTo(&h.window, QPoint(0, 0)).y()) << "above the column";
     const Heard alert = heard(line().message());
-    EXPECT_EQ(alert.role, QAccessible::AlertMessage);
+    EXPECT_EQ(alert.role, QAccessible::Notification);
     EXPECT_EQ(alert.name, c.want);
     EXPECT_EQ(alerts.count(), 1);
     EXPECT_TRUE(line().message()->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));

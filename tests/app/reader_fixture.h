@@ -32,6 +32,10 @@ struct ReaderHarness {
     r.percentLit = 99.8;
     r.strTropicalZodiac = "Aquarius ♒︎";
     r.tropicalZodiac = ZodiacPosition{305};
+    r.strNextFullMoon = "Sat 24 Feb 2024 - 30 days away";
+    r.strLastFullMoon = "Thu 25 Jan 2024 - 0 days ago";
+    r.strNextNewMoon = "Fri 9 Feb 2024 - 15 days away";
+    r.strLastNewMoon = "Thu 11 Jan 2024 - 14 days ago";
     monthEvents().clear();
     monthEvents().emplace_back("moonphase.full.moon", "Full Moon", Date(kReaderNight - 4 * 3600));
     h.window.resize(430, 560);
