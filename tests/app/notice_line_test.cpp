@@ -269,7 +269,12 @@ TEST_F(NoticeLineTest, UnreadPreferencesLeaveTheRemindersAndTheTimerAlone) {
     }
     const QString queue = folder.filePath("reminders.json");
     platform::NotificationCentre centre(queue);
-    for (int i = 1; i <= 3; ++i) centre.add(reminder("r" + std::to_string(i), t0 + 86400 * i));
+    for (int i = 1; i <= 3; ++i) {
+      // Appended rather than "r" + text: GCC 12 at -O3 warns falsely of an overlap in that operator.
+      std::string id = "r";
+      id += std::to_string(i);
+      centre.add(reminder(id, t0 + 86400 * i));
+    }
     centre.waitForWrites();
     const QByteArray queued = contents(queue);
     if (c.error == EISDIR) QFile::remove(prefs);
