@@ -282,6 +282,8 @@ TEST_F(NoticeLineTest, UnreadPreferencesLeaveTheRemindersAndTheTimerAlone) {
     const QByteArray onDisk = contents(prefs);
     QSignalSpy armed(&centre, &platform::NotificationCentre::queueWritten);
 
+    // Writes other tests left pending would say their own lines inside the capture.
+    DefaultsStore::flushAll();
     ::testing::internal::CaptureStderr();
     UserSettings settings(std::make_shared<DefaultsStore>(prefs));
     DesktopNotifications notifications(centre);

@@ -55,6 +55,8 @@ void clearNotices() {
 // What the program does at a start on an unreadable file, then a change
 // made by the user; the line it wrote to standard error.
 std::string startAndChange(const QString& path) {
+  // Writes other tests left pending would say their own lines inside the capture.
+  DefaultsStore::flushAll();
   ::testing::internal::CaptureStderr();
   {
     UserSettings settings(std::make_shared<DefaultsStore>(path));
