@@ -31,6 +31,9 @@ class MoonBlock : public QWidget {
     connect(&moonArtDrawn(), &MoonArtDrawn::drawn, this, qOverload<>(&QWidget::update));
   }
   QSize sizeHint() const override { return {MoonPictureSection::kBlockHeight, MoonPictureSection::kBlockHeight}; }
+  // The moon is drawn whole at its own size, so the column, and with it the
+  // window, is never narrower than it.
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
   void paintEvent(QPaintEvent*) override {

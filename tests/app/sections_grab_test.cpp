@@ -12,6 +12,7 @@
 #include "app/events_section.h"
 #include "app/info_section.h"
 #include "app/main_screen.h"
+#include "app/moon_picture.h"
 #include "app/moon_symbols.h"
 #include "app/moons_section.h"
 #include "app/position_section.h"
@@ -36,11 +37,12 @@ void placeAndReport(Screen& screen) {
 }
 
 // The real main screen, on a report that only records calls so that what
-// shows is the report already built, shown at a phone's width. Each level of
+// shows is the report already built, shown at a phone's width unless told
+// (a window too narrow is widened to the narrowest it accepts). Each level of
 // the column settles its layout in a turn of the event loop.
 struct ShownScreen {
-  explicit ShownScreen(Screen& screen) : report(screen.view), window(screen.view, report) {
-    window.resize(430, 900);
+  explicit ShownScreen(Screen& screen, int width = 430) : report(screen.view), window(screen.view, report) {
+    window.resize(width, 900);
     window.show();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     window.render();
@@ -112,6 +114,7 @@ TEST(SectionsGrab, SydneyCrescentAndTromsoPolarNight) {
     double latitude, longitude, at;
     const char* hemisphere;
     const char* sunTimes;  // a piece of the Times card's sun row
+    int width = 430;
   };
   const GrabCase cases[] = {
       {"main_screen_sydney_2024-01-14.png", "Australia/Sydney", -33.87, 151.21, utc(2024, 1, 14, 9),
@@ -122,6 +125,11 @@ TEST(SectionsGrab, SydneyCrescentAndTromsoPolarNight) {
       // time above the moon carries its date.
       {"main_screen_tromso_2024-06-20.png", "Europe/Oslo", 69.65, 18.96, utc(2024, 6, 20, 11), "northern hemisphere.",
        "Sunset: Fri 26 Jul 2024, "},
+      // The same two places in the narrowest window the program accepts.
+      {"main_screen_sydney_2024-01-14_narrowest.png", "Australia/Sydney", -33.87, 151.21, utc(2024, 1, 14, 9),
+       "southern hemisphere.", "Sunrise: 05:58:", 1},
+      {"main_screen_tromso_2024-06-20_narrowest.png", "Europe/Oslo", 69.65, 18.96, utc(2024, 6, 20, 11),
+       "northern hemisphere.", "Sunset: Fri 26 Jul 2024, ", 1},
   };
   registerMoonPhaseSymbols();
   for (const GrabCase& c : cases) {
@@ -135,7 +143,13 @@ TEST(SectionsGrab, SydneyCrescentAndTromsoPolarNight) {
     screen.settings.setCoordsLon(c.longitude);
     screen.view.theDate = Date(c.at);
     placeAndReport(screen);
-    ShownScreen shown(screen);
+    ShownScreen shown(screen, c.width);
+    if (c.width < 430) {
+      EXPECT_LT(shown.window.width(), 430);
+      // The moon is drawn whole: its block is as wide as the picture.
+      const QRect block = shown.window.sections()[0]->findChild<QWidget*>("moonPicture")->geometry();
+      EXPECT_GE(block.width(), MoonPictureSection::kBlockHeight);
+    }
     const std::vector<Section*>& sections = shown.window.sections();
     EXPECT_NE(textOf(*sections[4], "moonPosition").find(c.hemisphere), std::string::npos);
     EXPECT_NE(textOf(*sections[3], "sunTimes").find(c.sunTimes), std::string::npos) << textOf(*sections[3], "sunTimes");
