@@ -172,25 +172,20 @@ std::optional<PosixRule> parsePosix(std::string_view text) {
     rule.end = {'M', 11, 1, 0, 0};
     return rule;
   }
-  if (!r.take(',')) return std::nullopt;
-  const auto start = r.day();
-  if (!start) return std::nullopt;
-  rule.start = *start;
-  if (r.take('/')) {
-    const auto t = r.clock(167);
-    if (!t) return std::nullopt;
-    rule.startTime = *t;
-  }
-  if (!r.take(',')) return std::nullopt;
-  const auto end = r.day();
-  if (!end) return std::nullopt;
-  rule.end = *end;
-  if (r.take('/')) {
-    const auto t = r.clock(167);
-    if (!t) return std::nullopt;
-    rule.endTime = *t;
-  }
-  if (!r.done()) return std::nullopt;
+  // ",day[/time]" for the start of daylight time, then for its end.
+  const auto change = [&r](RuleDay& day, std::int32_t& time) {
+    if (!r.take(',')) return false;
+    const auto d = r.day();
+    if (!d) return false;
+    day = *d;
+    if (r.take('/')) {
+      const auto t = r.clock(167);
+      if (!t) return false;
+      time = *t;
+    }
+    return true;
+  };
+  if (!change(rule.start, rule.startTime) || !change(rule.end, rule.endTime) || !r.done()) return std::nullopt;
   return rule;
 }
 
