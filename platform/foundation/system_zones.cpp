@@ -1,5 +1,7 @@
 #include "platform/foundation/system_zones.h"
 
+#include "platform/foundation/device.h"
+
 #include <sys/stat.h>
 #include <unicode/basictz.h>
 #include <unicode/dtrule.h>
@@ -172,25 +174,20 @@ std::optional<PosixRule> parsePosix(std::string_view text) {
     rule.end = {'M', 11, 1, 0, 0};
     return rule;
   }
-  if (!r.take(',')) return std::nullopt;
-  const auto start = r.day();
-  if (!start) return std::nullopt;
-  rule.start = *start;
-  if (r.take('/')) {
-    const auto t = r.clock(167);
-    if (!t) return std::nullopt;
-    rule.startTime = *t;
-  }
-  if (!r.take(',')) return std::nullopt;
-  const auto end = r.day();
-  if (!end) return std::nullopt;
-  rule.end = *end;
-  if (r.take('/')) {
-    const auto t = r.clock(167);
-    if (!t) return std::nullopt;
-    rule.endTime = *t;
-  }
-  if (!r.done()) return std::nullopt;
+  // ",day[/time]" for the start of daylight time, then for its end.
+  const auto change = [&r](RuleDay& day, std::int32_t& time) {
+    if (!r.take(',')) return false;
+    const auto d = r.day();
+    if (!d) return false;
+    day = *d;
+    if (r.take('/')) {
+      const auto t = r.clock(167);
+      if (!t) return false;
+      time = *t;
+    }
+    return true;
+  };
+  if (!change(rule.start, rule.startTime) || !change(rule.end, rule.endTime) || !r.done()) return std::nullopt;
   return rule;
 }
 
@@ -367,10 +364,6 @@ struct Zone {
   std::optional<PosixRule> rule;
 };
 
-icu::UnicodeString uni(std::string_view s) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-}
-
 // The changes a daylight rule makes after `after`, written out year by year.
 void writeOut(const PosixRule& rule, std::int64_t after, std::vector<Change>& changes) {
   const Period std = standard(rule.stdName, rule.stdOffset);
@@ -397,9 +390,9 @@ std::unique_ptr<icu::TimeZone> build(Zone zone, std::string_view id) {
       const Period std = standard(rule.stdName, rule.stdOffset);
       const Period dst = daylight(rule.dstName, rule.dstOffset, rule.stdOffset);
       const auto from = static_cast<int32_t>(std::max<std::int64_t>(civilYear(last), 1900));
-      finals[0] = std::make_unique<icu::AnnualTimeZoneRule>(uni(dst.name), dst.raw * 1000, dst.dst * 1000, on.release(),
-                                                            from, icu::AnnualTimeZoneRule::MAX_YEAR);
-      finals[1] = std::make_unique<icu::AnnualTimeZoneRule>(uni(std.name), std.raw * 1000, std.dst * 1000,
+      finals[0] = std::make_unique<icu::AnnualTimeZoneRule>(fromUtf8(dst.name), dst.raw * 1000, dst.dst * 1000,
+                                                            on.release(), from, icu::AnnualTimeZoneRule::MAX_YEAR);
+      finals[1] = std::make_unique<icu::AnnualTimeZoneRule>(fromUtf8(std.name), std.raw * 1000, std.dst * 1000,
                                                             off.release(), from, icu::AnnualTimeZoneRule::MAX_YEAR);
     } else {
       writeOut(rule, last, zone.changes);
@@ -428,11 +421,12 @@ std::unique_ptr<icu::TimeZone> build(Zone zone, std::string_view id) {
     current = c.to;
   }
   auto tz = std::make_unique<icu::RuleBasedTimeZone>(
-      uni(id), new icu::InitialTimeZoneRule(uni(zone.initial.name), zone.initial.raw * 1000, zone.initial.dst * 1000));
+      fromUtf8(id),
+      new icu::InitialTimeZoneRule(fromUtf8(zone.initial.name), zone.initial.raw * 1000, zone.initial.dst * 1000));
   UErrorCode status = U_ZERO_ERROR;
   for (const auto& [period, times] : starts) {
     tz->addTransitionRule(
-        new icu::TimeArrayTimeZoneRule(uni(period.name), period.raw * 1000, period.dst * 1000, times.data(),
+        new icu::TimeArrayTimeZoneRule(fromUtf8(period.name), period.raw * 1000, period.dst * 1000, times.data(),
                                        static_cast<int32_t>(times.size()), icu::DateTimeRule::UTC_TIME),
         status);
   }
@@ -442,7 +436,7 @@ std::unique_ptr<icu::TimeZone> build(Zone zone, std::string_view id) {
   tz->complete(status);
   if (U_FAILURE(status)) return nullptr;
   shared->zone = std::move(tz);
-  return std::make_unique<SharedRulesZone>(uni(id), std::move(shared));
+  return std::make_unique<SharedRulesZone>(fromUtf8(id), std::move(shared));
 }
 
 // --- TZif -------------------------------------------------------------------
