@@ -268,13 +268,15 @@ void noteMemory(benchmark::State& state, Step step) {
     step();
     ++steps;
     if (steps == 1000 || steps == 3000 || steps == 10000) {
+      const double rss = residentMb();
+      const double heap = heapMb();
       const std::string at = std::to_string(steps);
-      state.counters["rss_mb_" + at] = residentMb();
-      state.counters["heap_mb_" + at] = heapMb();
-    }
-    if (steps == 3000) {
-      rssAt3000 = residentMb();
-      heapAt3000 = heapMb();
+      state.counters["rss_mb_" + at] = rss;
+      state.counters["heap_mb_" + at] = heap;
+      if (steps == 3000) {
+        rssAt3000 = rss;
+        heapAt3000 = heap;
+      }
     }
   }
   if (steps >= 10000) {
