@@ -480,6 +480,9 @@ void notifyExpandedChanged(QWidget& widget) {
 }
 
 void notifyFocusLeft(QWidget& table, int row, int column) {
+  // Finding the cell makes interfaces for the table and its cells: only for a
+  // screen reader that listens.
+  if (!QAccessible::isActive()) return;
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&table);
   QAccessibleTableInterface* cells = face != nullptr ? face->tableInterface() : nullptr;
   QAccessibleInterface* cell = cells != nullptr ? cells->cellAt(row, column) : nullptr;
