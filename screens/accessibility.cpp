@@ -178,8 +178,9 @@ class MenuEntryInterface : public QAccessibleInterface {
     state.offscreen = !open;
     state.selectable = true;
     state.focusable = true;
-    state.selected = list_->selectionModel()->isSelected(index()) ||
-                     (!open && menuOf(list_) != nullptr && menuOf(list_)->currentIndex() == row_);
+    const QComboBox* menu = menuOf(list_);
+    state.selected =
+        list_->selectionModel()->isSelected(index()) || (!open && menu != nullptr && menu->currentIndex() == row_);
     state.focused = open && list_->hasFocus() && list_->currentIndex() == index();
     return state;
   }
