@@ -178,8 +178,9 @@ class MenuEntryInterface : public QAccessibleInterface {
     state.offscreen = !open;
     state.selectable = true;
     state.focusable = true;
-    state.selected = list_->selectionModel()->isSelected(index()) ||
-                     (!open && menuOf(list_) != nullptr && menuOf(list_)->currentIndex() == row_);
+    const QComboBox* menu = menuOf(list_);
+    state.selected =
+        list_->selectionModel()->isSelected(index()) || (!open && menu != nullptr && menu->currentIndex() == row_);
     state.focused = open && list_->hasFocus() && list_->currentIndex() == index();
     return state;
   }
@@ -480,6 +481,9 @@ void notifyExpandedChanged(QWidget& widget) {
 }
 
 void notifyFocusLeft(QWidget& table, int row, int column) {
+  // Finding the cell makes interfaces for the table and its cells: only for a
+  // screen reader that listens.
+  if (!QAccessible::isActive()) return;
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&table);
   QAccessibleTableInterface* cells = face != nullptr ? face->tableInterface() : nullptr;
   QAccessibleInterface* cell = cells != nullptr ? cells->cellAt(row, column) : nullptr;

@@ -219,6 +219,23 @@ TEST(ScreenReader, EveryControlIsNamedByItsLabelWithItsRoleStateAndAction) {
   }
 }
 
+// Ring-coloured pixels of `window` within `margin` around `control`.
+int ringInk(QWidget& window, const QWidget& control, int margin) {
+  const QColor ring = window.palette().color(QPalette::Link);
+  const QRect around =
+      QRect(control.mapTo(&window, QPoint(0, 0)), control.size()).adjusted(-margin, -margin, margin, margin);
+  const QImage image = window.grab(around).toImage();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      count +=
+          std::abs(qRed(p) - ring.red()) + std::abs(qGreen(p) - ring.green()) + std::abs(qBlue(p) - ring.blue()) < 60;
+    }
+  }
+  return count;
+}
+
 // Tab reaches the two folds and the six toolbar buttons once each, the folds
 // fold with Space and Return and say so, and each shows the ring while it
 // has the keyboard's focus, in both themes.
@@ -264,22 +281,8 @@ TEST(ScreenReader, TheKeyboardReachesAndWorksEveryControlOfTheMainScreen) {
   for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
     QApplication::setPalette(paletteFor(scheme));
     nextTurn();
-    const QColor ring = screen.palette().color(QPalette::Link);
     for (QWidget* fold : {signRow, eventsHeader}) {
-      const auto ink = [&] {
-        const QRect around = QRect(fold->mapTo(&screen, QPoint(0, 0)), fold->size()).adjusted(-6, -6, 6, 6);
-        const QImage image = screen.grab(around).toImage();
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y) {
-          for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            count +=
-                std::abs(qRed(p) - ring.red()) + std::abs(qGreen(p) - ring.green()) + std::abs(qBlue(p) - ring.blue()) <
-                60;
-          }
-        }
-        return count;
-      };
+      const auto ink = [&] { return ringInk(screen, *fold, 6); };
       walk[fold == signRow ? 7 : 0]->setFocus();
       QTest::keyClick(testing::focused(), Qt::Key_Tab);
       ASSERT_EQ(testing::focused(), fold);
@@ -298,22 +301,11 @@ TEST(ScreenReader, ASheetOpenedFromTheKeyboardShowsItsFocusRing) {
   ReaderHarness r;
   MainScreen& screen = r.h.main();
   // Ring-coloured pixels around the sheet's focused control.
-  const auto ringInk = [](QDialog& sheet) {
+  const auto sheetInk = [](QDialog& sheet) {
     QWidget* focus = QApplication::focusWidget();
     EXPECT_NE(focus, nullptr);
     if (focus == nullptr || focus->window() != &sheet) return -1;
-    const QColor ring = sheet.palette().color(QPalette::Link);
-    const QRect around = QRect(focus->mapTo(&sheet, QPoint(0, 0)), focus->size()).adjusted(-4, -4, 4, 4);
-    const QImage image = sheet.grab(around).toImage();
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) {
-        const QRgb p = image.pixel(x, y);
-        count +=
-            std::abs(qRed(p) - ring.red()) + std::abs(qGreen(p) - ring.green()) + std::abs(qBlue(p) - ring.blue()) < 60;
-      }
-    }
-    return count;
+    return ringInk(sheet, *focus, 4);
   };
   for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
     QApplication::setPalette(paletteFor(scheme));
@@ -328,7 +320,7 @@ TEST(ScreenReader, ASheetOpenedFromTheKeyboardShowsItsFocusRing) {
       ASSERT_NE(sheet(), nullptr) << name;
       ASSERT_TRUE(QTest::qWaitForWindowActive(sheet()));
       nextTurn();
-      const int clicked = ringInk(*sheet());
+      const int clicked = sheetInk(*sheet());
       sheet()->reject();
       nextTurn();
 
@@ -341,7 +333,7 @@ TEST(ScreenReader, ASheetOpenedFromTheKeyboardShowsItsFocusRing) {
       ASSERT_NE(sheet(), nullptr) << name;
       ASSERT_TRUE(QTest::qWaitForWindowActive(sheet()));
       nextTurn();
-      EXPECT_GT(ringInk(*sheet()) - clicked, 40) << name << " in scheme " << static_cast<int>(scheme);
+      EXPECT_GT(sheetInk(*sheet()) - clicked, 40) << name << " in scheme " << static_cast<int>(scheme);
       sheet()->reject();
       nextTurn();
     }
