@@ -480,20 +480,6 @@ void notifyExpandedChanged(QWidget& widget) {
   QAccessible::updateAccessibility(&event);
 }
 
-void notifyFocusLeft(QWidget& table, int row, int column) {
-  // Finding the cell makes interfaces for the table and its cells: only for a
-  // screen reader that listens.
-  if (!QAccessible::isActive()) return;
-  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&table);
-  QAccessibleTableInterface* cells = face != nullptr ? face->tableInterface() : nullptr;
-  QAccessibleInterface* cell = cells != nullptr ? cells->cellAt(row, column) : nullptr;
-  if (cell == nullptr) return;
-  QAccessible::State changed;
-  changed.focused = true;
-  QAccessibleStateChangeEvent event(cell, changed);
-  QAccessible::updateAccessibility(&event);
-}
-
 void ringOnFocus(QWidget& control, int margin, qreal radius, QWidget* around) {
   new FocusRing(control, around != nullptr ? *around : control, margin, radius);
 }

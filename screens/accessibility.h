@@ -46,9 +46,6 @@ QString literalText(const QString& text);
 // Sends the accessibility event of a changed checked or expanded state.
 void notifyCheckedChanged(QWidget& widget);
 void notifyExpandedChanged(QWidget& widget);
-// Sends the accessibility event of the cell at `row` and `column` of `table`
-// losing its focused state.
-void notifyFocusLeft(QWidget& table, int row, int column);
 
 // True while `widget` has focus that came from the keyboard: a ring shows
 // then and not after a click, as the style's own focus frames do.

@@ -182,9 +182,9 @@ bool CalendarView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
       if (!selection->currentIndex().isValid()) selection->setCurrentIndex(day, QItemSelectionModel::NoUpdate);
     } else if (selection->currentIndex().isValid()) {
-      const QModelIndex was = selection->currentIndex();
+      // Qt 6.4's bridge carries no event of a cell losing the focus; the bus
+      // reads the state anew.
       selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-      notifyFocusLeft(*grid_, was.row(), was.column());
     }
   }
   return QDialog::eventFilter(watched, event);
