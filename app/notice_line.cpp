@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "screens/accessibility.h"
+#include "screens/form_style.h"
 #include "screens/symbols.h"
 #include "screens/text_style.h"
 
@@ -23,12 +24,6 @@ constexpr qreal kRadius = 8;
 // How much of the palette's highlight tints the box, so it stands apart from
 // the window in either theme while the text keeps the window's contrast.
 constexpr qreal kTint = 0.18;
-
-QColor mixed(const QColor& base, const QColor& tint, qreal share) {
-  return QColor::fromRgbF(static_cast<float>(base.redF() * (1 - share) + tint.redF() * share),
-                          static_cast<float>(base.greenF() * (1 - share) + tint.greenF() * share),
-                          static_cast<float>(base.blueF() * (1 - share) + tint.blueF() * share));
-}
 
 }  // namespace
 
@@ -126,7 +121,7 @@ void NoticeLine::paintEvent(QPaintEvent*) {
   const QPalette& colours = palette();
   const QRectF box = QRectF(rect()).adjusted(kOuterMargin + 0.5, kOuterMargin + 0.5, -kOuterMargin - 0.5, -0.5);
   painter.setPen(QPen(colours.color(QPalette::Highlight), 1));
-  painter.setBrush(mixed(colours.color(QPalette::Window), colours.color(QPalette::Highlight), kTint));
+  painter.setBrush(mix(colours.color(QPalette::Window), colours.color(QPalette::Highlight), kTint));
   painter.drawRoundedRect(box, kRadius, kRadius);
 }
 

@@ -9,14 +9,13 @@ namespace {
 
 QString rgb(const QColor& c) { return c.name(QColor::HexArgb); }
 
-// `a` moved towards `b` by `t` (0 to 1): quiet lines and fills that follow the theme.
+}  // namespace
+
 QColor mix(const QColor& a, const QColor& b, double t) {
   return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
                           static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
                           static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
-
-}  // namespace
 
 QString formStyleSheet(const QPalette& p) {
   const QColor window = p.color(QPalette::Window);

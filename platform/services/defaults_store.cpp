@@ -515,11 +515,11 @@ void DefaultsStore::load() {
     case FileRead::failed:
       // Not a fresh install: what it holds is unknown, so nothing may replace it.
       readFailure_ = why;
-      std::cerr << "Preferences: cannot read " << fileName_.toStdString() << ": " << why.toStdString()
-                << "; running on the defaults, and nothing is saved until it can be read\n";
-      Notices::shared().post(fileName_, QStringLiteral("Could not read the preferences in %1: %2. Running on "
-                                                       "defaults; nothing is saved.")
-                                            .arg(fileName_, why));
+      tellFileTrouble(fileName_,
+                      "Preferences: cannot read " + fileName_.toStdString() + ": " + why.toStdString() +
+                          "; running on the defaults, and nothing is saved until it can be read",
+                      QStringLiteral("Could not read the preferences in %1: %2. Running on defaults; nothing is saved.")
+                          .arg(fileName_, why));
       return;
     case FileRead::read:
       break;

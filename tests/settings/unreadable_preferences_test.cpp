@@ -130,6 +130,7 @@ TEST(UnreadablePreferences, TheFileStaysAsItWasAndOneLineSaysWhy) {
     next.setTheme(1);
     DefaultsStore::flushAll();
     EXPECT_EQ(DefaultsStore(path).integerForKey(QStringLiteral("theme")), 1);
+    EXPECT_TRUE(Notices::shared().all().empty()) << "saved again, the notice goes";
   }
   clearNotices();
 }
