@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,28 @@ void zoneFromItsFile(benchmark::State& state, const char* id) {
 BENCHMARK_CAPTURE(zoneFromItsFile, Europe_London, "Europe/London")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(zoneFromItsFile, America_Mexico_City, "America/Mexico_City")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(zoneFromItsFile, Asia_Gaza, "Asia/Gaza")->Unit(benchmark::kMicrosecond);
+
+// A version-1 file of `count` transitions an hour apart, alternating
+// between two types: ICU's rule-based zone works transitions out with the
+// square of their count, which the reader's bound of 2,000 keeps small.
+std::string alternatingZone(std::uint32_t count) {
+  const auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  std::string b = "TZif" + std::string(16, '\0');
+  for (const std::uint32_t n : {0u, 0u, 0u, count, 2u, 8u}) b += be32(n);
+  for (std::uint32_t i = 0; i < count; ++i) b += be32(946684800u + 3600u * i);
+  for (std::uint32_t i = 0; i < count; ++i) b += static_cast<char>(i % 2);
+  b += be32(0) + std::string{'\0', '\0'} + be32(3600) + std::string{'\1', '\4'} + std::string("AAA\0BBB\0", 8);
+  return b;
+}
+
+void zoneFromTransitions(benchmark::State& state) {
+  const std::string bytes = alternatingZone(static_cast<std::uint32_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(zoneFromTzif(bytes, "Bench/Alternating"));
+}
+BENCHMARK(zoneFromTransitions)->Arg(300)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void zoneFromIcuData(benchmark::State& state, const char* id) {
   for (auto _ : state) benchmark::DoNotOptimize(std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(id)));

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/device.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unicode/basictz.h>
 #include <unicode/dtrule.h>
@@ -10,12 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -61,6 +62,7 @@ struct PosixRule {
   std::string stdName, dstName;
   std::int32_t stdOffset = 0, dstOffset = 0;  // seconds east of UTC
   bool hasDst = false;
+  bool datesGiven = false;  // else the default rules apply
   RuleDay start, end;
   std::int32_t startTime = 7200, endTime = 7200;  // local seconds, may pass a day either way
 };
@@ -169,11 +171,13 @@ std::optional<PosixRule> parsePosix(std::string_view text) {
     rule.dstOffset = -*dstWest;
   }
   if (r.done()) {
-    // No dates: the rule the C library falls back on, the United States' since 2007.
+    // No dates: the United States' rules since 2007, unless the posixrules
+    // file gives others (see zoneFromPosixRule).
     rule.start = {'M', 3, 2, 0, 0};
     rule.end = {'M', 11, 1, 0, 0};
     return rule;
   }
+  rule.datesGiven = true;
   // ",day[/time]" for the start of daylight time, then for its end.
   const auto change = [&r](RuleDay& day, std::int32_t& time) {
     if (!r.take(',')) return false;
@@ -287,12 +291,19 @@ class SharedRulesZone final : public icu::BasicTimeZone {
   SharedRulesZone* clone() const override { return new SharedRulesZone(*this); }
   bool operator==(const TimeZone& that) const override {
     const auto* other = dynamic_cast<const SharedRulesZone*>(&that);
+    // Called by name: C++20 also finds the reversed comparison, which is as good a match.
     return other != nullptr && TimeZone::operator==(that) &&
-           (other->rules_ == rules_ || *other->rules_->zone == *rules_->zone);
+           (other->rules_ == rules_ || other->rules_->zone->operator==(*rules_->zone));
   }
 
+  // ICU dereferences null when asked for the offset of a NaN or infinite
+  // instant in a zone with annual rules: such an instant has no offset.
   void getOffset(UDate date, UBool local, std::int32_t& raw, std::int32_t& dst, UErrorCode& status) const override {
     if (U_FAILURE(status)) return;
+    if (!std::isfinite(date)) {
+      status = U_ILLEGAL_ARGUMENT_ERROR;
+      return;
+    }
     const SharedRules& r = *rules_;
     const auto next = std::upper_bound(r.starts.begin(), r.starts.end(), date);
     // Wall times and the years of the annual rules are ICU's to work out.
@@ -318,6 +329,8 @@ class SharedRulesZone final : public icu::BasicTimeZone {
   }
   void getOffsetFromLocal(UDate date, UTimeZoneLocalOption nonExisting, UTimeZoneLocalOption duplicated,
                           std::int32_t& raw, std::int32_t& dst, UErrorCode& status) const override {
+    if (U_SUCCESS(status) && !std::isfinite(date)) status = U_ILLEGAL_ARGUMENT_ERROR;
+    if (U_FAILURE(status)) return;
     rules_->zone->getOffsetFromLocal(date, nonExisting, duplicated, raw, dst, status);
   }
   void setRawOffset(std::int32_t) override {}  // the rules are the system's: not changed here
@@ -333,10 +346,10 @@ class SharedRulesZone final : public icu::BasicTimeZone {
     return rules_->zone->hasSameRules(same != nullptr ? *same->rules_->zone : other);
   }
   UBool getNextTransition(UDate base, UBool inclusive, icu::TimeZoneTransition& result) const override {
-    return rules_->zone->getNextTransition(base, inclusive, result);
+    return std::isfinite(base) && rules_->zone->getNextTransition(base, inclusive, result);
   }
   UBool getPreviousTransition(UDate base, UBool inclusive, icu::TimeZoneTransition& result) const override {
-    return rules_->zone->getPreviousTransition(base, inclusive, result);
+    return std::isfinite(base) && rules_->zone->getPreviousTransition(base, inclusive, result);
   }
   std::int32_t countTransitionRules(UErrorCode& status) const override {
     return rules_->zone->countTransitionRules(status);
@@ -441,6 +454,15 @@ std::unique_ptr<icu::TimeZone> build(Zone zone, std::string_view id) {
 
 // --- TZif -------------------------------------------------------------------
 
+// Bounds for what TZ or TZDIR may name. The largest file of the system
+// database is under 4 KiB; the reference tz code reads at most 2,000
+// transitions and 256 types, which fit in under 40 KiB. ICU's rule-based
+// zone takes time with the square of the transitions, so no more are read.
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
+constexpr std::int64_t kMaxTransitions = 2000;
+// Offsets a zone may have: beyond a day either way nothing is a clock.
+constexpr std::int32_t kMaxOffset = 26 * 3600;
+
 std::int64_t bigEndian(std::string_view b, std::size_t at, int size) {
   std::uint64_t v = 0;
   for (int i = 0; i < size; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
@@ -463,65 +485,98 @@ std::optional<Counts> header(std::string_view b, std::size_t at) {
     *fields[i] = bigEndian(b, at + 20 + 4 * i, 4);
     if (*fields[i] < 0) return std::nullopt;
   }
-  if (c.type < 1 || c.type > 256) return std::nullopt;
+  if (c.type < 1 || c.type > 256 || c.time > kMaxTransitions) return std::nullopt;
   return c;
 }
 
 // Before any transition (also 64-bit files start with one near the big bang)
-// the C library takes the file's first standard-time type.
+// the C library takes the file's first standard-time type; transitions after
+// the year 36000 or so are past any date the program shows.
 constexpr std::int64_t kEarliest = -(std::int64_t{1} << 40);
+constexpr std::int64_t kLatest = std::int64_t{1} << 40;
 
-std::unique_ptr<icu::TimeZone> fromTzif(std::string_view b, std::string_view id) {
+struct TzifType {
+  std::int32_t offset;  // seconds east of UTC
+  bool isDst;
+  bool isStd;  // its transitions are given in standard time, not wall time
+  bool isUt;   // or in UTC
+  std::string name;
+};
+
+// A TZif file as written: its types, its transitions in ascending order with
+// the type each enters, and the POSIX rule at its end (version 2 on).
+struct Tzif {
+  std::vector<TzifType> types;
+  std::vector<std::pair<std::int64_t, std::size_t>> transitions;
+  std::string footer;
+};
+
+// Every count is checked against the bytes before anything is allocated for it.
+std::optional<Tzif> parseTzif(std::string_view b) {
   auto counts = header(b, 0);
-  if (!counts) return nullptr;
+  if (!counts) return std::nullopt;
   std::size_t at = 44;
   int timeSize = 4;
-  std::string_view footer;
+  Tzif file;
   if (b[4] >= '2') {
     // Version 2 on: skip the 32-bit block for the 64-bit one and the footer.
     at += counts->block(4);
     counts = header(b, at);
-    if (!counts) return nullptr;
+    if (!counts) return std::nullopt;
     at += 44;
     timeSize = 8;
+    // The footer is a rule between two newlines; a file cut before the
+    // second holds a rule it cannot give whole, and is no zone.
     const std::size_t end = at + counts->block(8);
-    if (b.size() < end) return nullptr;
-    if (b.size() > end + 1 && b[end] == '\n') {
-      const std::size_t close = b.find('\n', end + 1);
-      if (close != std::string_view::npos) footer = b.substr(end + 1, close - end - 1);
-    }
+    if (b.size() <= end || b[end] != '\n') return std::nullopt;
+    const std::size_t close = b.find('\n', end + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    file.footer = std::string(b.substr(end + 1, close - end - 1));
   }
   const Counts& c = *counts;
-  if (b.size() < at + c.block(timeSize)) return nullptr;
+  if (b.size() < at + c.block(timeSize)) return std::nullopt;
   const std::size_t times = at, indices = times + c.time * timeSize, types = indices + c.time,
-                    chars = types + c.type * 6;
-  struct Type {
-    std::int32_t offset;
-    bool isDst;
-    std::string name;
-  };
-  std::vector<Type> kinds;
+                    chars = types + c.type * 6, isstd = chars + c.chars + c.leap * (timeSize + 4),
+                    isut = isstd + c.isstd;
   for (std::int64_t i = 0; i < c.type; ++i) {
     const std::size_t t = types + i * 6;
+    const auto offset = bigEndian(b, t, 4);
+    if (offset < -kMaxOffset || offset > kMaxOffset) return std::nullopt;
     const auto idx = static_cast<unsigned char>(b[t + 5]);
     std::string name;
     if (idx < c.chars) {
       const std::string_view all = b.substr(chars, c.chars);
       name = std::string(all.substr(idx, all.find('\0', idx) - idx));
     }
-    kinds.push_back({static_cast<std::int32_t>(bigEndian(b, t, 4)), b[t + 4] != 0, name});
+    file.types.push_back({static_cast<std::int32_t>(offset), b[t + 4] != 0, i < c.isstd && b[isstd + i] != 0,
+                          i < c.isut && b[isut + i] != 0, name});
   }
-  std::vector<std::pair<std::int64_t, std::size_t>> transitions;
   for (std::int64_t i = 0; i < c.time; ++i) {
     const auto type = static_cast<unsigned char>(b[indices + i]);
-    if (type >= kinds.size()) return nullptr;
-    transitions.emplace_back(bigEndian(b, times + i * timeSize, timeSize), type);
+    if (type >= file.types.size()) return std::nullopt;
+    const std::int64_t when = bigEndian(b, times + i * timeSize, timeSize);
+    // Transitions ascend; of two at one instant the later in the file holds,
+    // as in the reference tz code.
+    if (!file.transitions.empty() && when <= file.transitions.back().first) {
+      if (when < file.transitions.back().first) return std::nullopt;
+      file.transitions.pop_back();
+    }
+    if (when > kLatest) break;
+    file.transitions.emplace_back(when, type);
   }
+  return file;
+}
+
+std::unique_ptr<icu::TimeZone> fromTzif(std::string_view b, std::string_view id) {
+  auto file = parseTzif(b);
+  if (!file) return nullptr;
+  const std::vector<TzifType>& kinds = file->types;
+  const auto& transitions = file->transitions;
 
   // The standard offset a daylight type is counted from: the last standard
   // one in force, else the next one to come.
-  const auto firstStandard = std::find_if(kinds.begin(), kinds.end(), [](const Type& t) { return !t.isDst; });
-  const Type& initialType = firstStandard != kinds.end() ? *firstStandard : kinds.front();
+  const auto firstStandard = std::find_if(kinds.begin(), kinds.end(), [](const TzifType& t) { return !t.isDst; });
+  const TzifType& initialType = firstStandard != kinds.end() ? *firstStandard : kinds.front();
   std::optional<std::int32_t> lastStandard;
   if (!initialType.isDst) lastStandard = initialType.offset;
   const auto standardFor = [&](std::size_t from) -> std::int32_t {
@@ -534,7 +589,7 @@ std::unique_ptr<icu::TimeZone> fromTzif(std::string_view b, std::string_view id)
   zone.initial = initialType.isDst ? daylight(initialType.name, initialType.offset, initialType.offset)
                                    : standard(initialType.name, initialType.offset);
   for (std::size_t i = 0; i < transitions.size(); ++i) {
-    const Type& t = kinds[transitions[i].second];
+    const TzifType& t = kinds[transitions[i].second];
     const Period p = t.isDst ? daylight(t.name, t.offset, standardFor(i)) : standard(t.name, t.offset);
     if (!t.isDst) lastStandard = t.offset;
     if (transitions[i].first < kEarliest) {
@@ -543,18 +598,110 @@ std::unique_ptr<icu::TimeZone> fromTzif(std::string_view b, std::string_view id)
     }
     zone.changes.push_back({transitions[i].first, p});
   }
-  if (!footer.empty()) {
-    zone.rule = parsePosix(footer);
+  if (!file->footer.empty()) {
+    zone.rule = parsePosix(file->footer);
   }
   return build(std::move(zone), id);
 }
 
+// A zone file's bytes, or why there are none: a file that is not there is
+// no zone without a word; one that cannot or may not be read is said once.
+struct ZoneFileRead {
+  std::optional<std::string> bytes;
+  std::string refusal;  // empty for a file that is not there
+};
+
+ZoneFileRead readZoneFile(const std::string& path) {
+  // Non-blocking, so a FIFO named as the zone cannot hold the program up.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return {std::nullopt, std::generic_category().message(errno)};
+  }
+  const auto refused = [fd](std::string why) {
+    ::close(fd);
+    return ZoneFileRead{std::nullopt, std::move(why)};
+  };
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return refused(std::generic_category().message(errno));
+  if (S_ISDIR(info.st_mode)) return refused(std::generic_category().message(EISDIR));
+  if (!S_ISREG(info.st_mode)) return refused("not a regular file");
+  if (info.st_size > static_cast<off_t>(kMaxFileBytes)) return refused("larger than any zone file");
+  // One byte past the bound tells a file that grew since fstat.
+  std::string bytes(kMaxFileBytes + 1, '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return refused(std::generic_category().message(errno));
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got > kMaxFileBytes) return {std::nullopt, "larger than any zone file"};
+  bytes.resize(got);
+  return {std::move(bytes), {}};
+}
+
+// One line on standard error for a zone file that is there but not used, so
+// a bad TZ or TZDIR can be found.
+void refuse(const std::string& path, const std::string& why) {
+  std::fprintf(stderr, "Time zone: not using %s: %s\n", path.c_str(), why.c_str());
+}
+
+// The bytes of a zone file; a file that is there but refused is said.
 std::optional<std::string> fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  ZoneFileRead read = readZoneFile(path);
+  if (!read.bytes && !read.refusal.empty()) refuse(path, read.refusal);
+  return std::move(read.bytes);
+}
+
+// A POSIX rule with daylight time but no dates takes its changes from the
+// posixrules file, as the C library does: each change at the local time the
+// file gives it, read in the rule's offsets, as the reference tz code moves
+// them (glibc moves them by the offsets' difference the other way, and by
+// the whole daylight offset in autumn: hours off, which is not copied), and
+// after the last the file's dates with the rule's offsets. Nothing when
+// there is no usable file.
+std::optional<Zone> withDefaultRules(const PosixRule& rule) {
+  const auto bytes = fileText(zoneFolder() + "/posixrules");
+  if (!bytes) return std::nullopt;
+  const auto file = parseTzif(*bytes);
+  if (!file || file->types.size() < 2) return std::nullopt;
+  // The file's offsets in force, first those of the first standard and
+  // daylight types it enters.
+  std::int32_t fileStd = 0, fileDst = 0;
+  for (const bool dst : {false, true}) {
+    const auto first = std::find_if(file->transitions.begin(), file->transitions.end(),
+                                    [&](const auto& t) { return file->types[t.second].isDst == dst; });
+    if (first != file->transitions.end()) (dst ? fileDst : fileStd) = file->types[first->second].offset;
+  }
+  const Period std = standard(rule.stdName, rule.stdOffset);
+  const Period dst = daylight(rule.dstName, rule.dstOffset, rule.stdOffset);
+  Zone zone;
+  zone.initial = std;
+  bool inDst = false;
+  for (auto [when, type] : file->transitions) {
+    const TzifType& t = file->types[type];
+    if (!t.isUt) when += inDst && !t.isStd ? fileDst - rule.dstOffset : fileStd - rule.stdOffset;
+    (t.isDst ? fileDst : fileStd) = t.offset;
+    inDst = t.isDst;
+    if (when < kEarliest) {
+      zone.initial = t.isDst ? dst : std;
+      continue;
+    }
+    if (!zone.changes.empty() && when <= zone.changes.back().at) continue;
+    zone.changes.push_back({when, t.isDst ? dst : std});
+  }
+  PosixRule after = rule;
+  if (const auto own = parsePosix(file->footer); own && own->hasDst && own->datesGiven) {
+    after.start = own->start;
+    after.end = own->end;
+    after.startTime = own->startTime;
+    after.endTime = own->endTime;
+  }
+  zone.rule = after;
+  return zone;
 }
 
 bool plainName(std::string_view id) {
@@ -607,6 +754,9 @@ std::unique_ptr<icu::TimeZone> zoneFromTzif(std::string_view bytes, std::string_
 std::unique_ptr<icu::TimeZone> zoneFromPosixRule(std::string_view rule, std::string_view id) {
   auto parsed = zonefile::parsePosix(rule);
   if (!parsed) return nullptr;
+  if (parsed->hasDst && !parsed->datesGiven) {
+    if (auto zone = zonefile::withDefaultRules(*parsed)) return zonefile::build(std::move(*zone), id);
+  }
   zonefile::Zone zone;
   zone.initial = zonefile::standard(parsed->stdName, parsed->stdOffset);
   zone.rule = std::move(parsed);
@@ -617,9 +767,12 @@ std::unique_ptr<icu::TimeZone> systemZone(std::string_view id) {
   // "localtime" and "posixrules" name the machine's setting and the C
   // library's default rules, which may change while the program runs.
   if (!zonefile::plainName(id) || id == "localtime" || id == "posixrules") return nullptr;
-  const auto bytes = zonefile::fileText(zoneFolder() + "/" + std::string(id));
+  const std::string path = zoneFolder() + "/" + std::string(id);
+  const auto bytes = zonefile::fileText(path);
   if (!bytes) return nullptr;
-  return zoneFromTzif(*bytes, id);
+  auto zone = zoneFromTzif(*bytes, id);
+  if (!zone) zonefile::refuse(path, "not a zone file");
+  return zone;
 }
 
 MachineZoneSource MachineZoneSource::ofProcess() {
@@ -659,12 +812,22 @@ std::unique_ptr<icu::TimeZone> machineZoneFrom(const MachineZoneSource& source) 
         id = std::string(tz);
       }
       if (auto zone = zoneFromTzif(*bytes, id)) return zone;
+      zonefile::refuse(*path, "not a zone file");
     }
   }
   if (source.tz) {
     if (auto zone = zoneFromPosixRule(tz, tz)) return zone;
   }
   return zonefile::utc();
+}
+
+bool settleUnusableZone() {
+  const auto path = zonefile::fileOf(MachineZoneSource::ofProcess());
+  if (!path) return false;
+  const std::string refusal = zonefile::readZoneFile(*path).refusal;
+  if (refusal.empty()) return false;
+  zonefile::refuse(*path, refusal);
+  return ::setenv("TZ", "UTC0", 1) == 0;
 }
 
 ZoneSourceStamp stampOf(const MachineZoneSource& source) {

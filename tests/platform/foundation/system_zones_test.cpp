@@ -7,6 +7,8 @@
 #include <unicode/basictz.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -157,6 +159,10 @@ TEST(SystemZones, PosixRulesReadAsTheCLibraryReadsThem) {
       {"Julian days", "AAA3BBB,J60/2,J300/2"},
       {"days counting 29 February", "AAA-3BBB,100/2,250/2"},
       {"past the year's last Sunday, written out", "AAA-1BBB,M3.5.0,M12.5.0/26"},
+      {"the eve of 1 March as a Julian day, written out", "AAA3BBB,J60/-1,J300/2"},
+      {"a Julian 28 February past midnight, written out", "AAA3BBB,J59/25,J300/2"},
+      {"day 59, 29 February in a leap year", "AAA-3BBB,59/2,M10.5.0/3"},
+      {"day 58 past midnight, written out", "AAA-3BBB,58/25,250/2"},
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,6 +174,100 @@ TEST(SystemZones, PosixRulesReadAsTheCLibraryReadsThem) {
   }
   for (const char* malformed : {"", "AB5", "EST", "EST5EDT,M13.1.0,M11.1.0", "EST5EDT,M3.2.0", "<+05-5"})
     EXPECT_EQ(zoneFromPosixRule(malformed, "Test/Rule"), nullptr) << malformed;
+}
+
+struct SplitCase {
+  const char* id;
+  std::chrono::year_month_day day;  // at 12:00 UTC
+  std::int32_t raw, dst;            // seconds
+};
+
+// ICU's raw and daylight parts, not only their sum: a daylight period is
+// counted from the standard offset in force, also where it is negative.
+TEST(SystemZones, OffsetsSplitIntoTheirStandardAndDaylightParts) {
+  using namespace std::chrono;
+  const SplitCase cases[] = {
+      {"Europe/Dublin", 2024y / January / 15, 3600, -3600},  // winter is the negative daylight time
+      {"Europe/Dublin", 2024y / July / 15, 3600, 0},
+      {"Africa/Windhoek", 1995y / July / 15, 7200, -3600},  // winter time from 1994 to 2017
+      {"Africa/Windhoek", 2016y / January / 15, 7200, 0},
+      {"Africa/Windhoek", 2018y / July / 15, 7200, 0},
+      {"Africa/Casablanca", 2024y / March / 25, 3600, -3600},  // Ramadan
+      {"Africa/Casablanca", 2024y / May / 1, 3600, 0},
+      {"Australia/Lord_Howe", 2024y / January / 15, 37800, 1800},  // half an hour of daylight time
+      {"Australia/Lord_Howe", 2024y / July / 15, 37800, 0},
+      {"America/New_York", 2024y / July / 15, -18000, 3600},
+  };
+  for (const SplitCase& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + " " + std::to_string(static_cast<int>(c.day.year())) + "-" +
+                 std::to_string(static_cast<unsigned>(c.day.month())));
+    const auto zone = systemZone(c.id);
+    ASSERT_NE(zone, nullptr);
+    const double at = (sys_days(c.day).time_since_epoch() / 1s + 43200) * 1000.0;
+    std::int32_t raw = 0, dst = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    zone->getOffset(at, false, raw, dst, status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    EXPECT_EQ(raw, c.raw * 1000);
+    EXPECT_EQ(dst, c.dst * 1000);
+  }
+}
+
+// Sets TZDIR for its lifetime.
+class ZoneFolderPin {
+ public:
+  explicit ZoneFolderPin(const std::string& folder) {
+    if (const char* old = std::getenv("TZDIR")) saved_ = old;
+    ::setenv("TZDIR", folder.c_str(), 1);
+  }
+  ~ZoneFolderPin() { saved_ ? (void)::setenv("TZDIR", saved_->c_str(), 1) : (void)::unsetenv("TZDIR"); }
+  ZoneFolderPin(const ZoneFolderPin&) = delete;
+  ZoneFolderPin& operator=(const ZoneFolderPin&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+// A rule with daylight time and no dates takes the days of its changes from
+// the posixrules file, as the C library does (its 2005 is the United States'
+// of that year), each change at the hour the file gives it in local time. The
+// C library moves those hours by the offsets' difference, so its readings
+// are compared away from the days of change; the hours are checked apart.
+// Without the file it takes the United States' rules of today.
+TEST(SystemZones, ARuleWithoutDatesTakesItsChangesFromThePosixrulesFile) {
+  constexpr std::int64_t kDay = 86400, k2005 = 1104537600, k2020 = 1577836800, k2030 = 1893456000;
+  const char* rules[] = {"XYZ3ABC", "EST5EDT", "<+0530>-5:30<+0630>", "AAA-10BBB-11"};
+  ASSERT_TRUE(fs::exists(fs::path(zoneFolder()) / "posixrules"));
+  for (const char* rule : rules) {
+    SCOPED_TRACE(rule);
+    const auto zone = zoneFromPosixRule(rule, "Test/Rule");
+    ASSERT_NE(zone, nullptr);
+    const LibcZone libc(rule);
+    for (const std::int64_t year : {k2005, k2020}) {
+      for (std::int64_t noon = year + kDay / 2; noon < year + 365 * kDay; noon += kDay) {
+        const Reading want = libcReading(libc, noon);
+        if (libcReading(libc, noon - kDay) != want || libcReading(libc, noon + kDay) != want) continue;
+        EXPECT_EQ(icuReading(*zone, noon), want) << noon;
+      }
+    }
+  }
+  // 02:00 local, as the file's changes are.
+  const auto zone = zoneFromPosixRule("XYZ3ABC", "Test/Rule");
+  for (const std::int64_t change : {1112504400, 1130644800, 1583643600, 1604203200}) {  // 3 Apr and 30 Oct 2005,
+    EXPECT_NE(icuReading(*zone, change - 1), icuReading(*zone, change)) << change;      // 8 Mar and 1 Nov 2020
+  }
+  EXPECT_EQ(icuReading(*zone, 1112504400), (Reading{-7200, true}));
+
+  const ScratchLocaltime empty;  // a folder with no posixrules file
+  const ZoneFolderPin folder(fs::path(empty.file()).parent_path().string());
+  for (const char* rule : rules) {
+    SCOPED_TRACE(std::string(rule) + " without posixrules");
+    const auto without = zoneFromPosixRule(rule, "Test/Rule");
+    ASSERT_NE(without, nullptr);
+    const LibcZone libc(rule);
+    const auto wrong = disagreements(*without, libc, k2000, k2030);
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
+  }
 }
 
 TEST(SystemZones, OnlyPlainNamesAndTzifFilesAreZones) {
@@ -200,6 +300,7 @@ TEST(MachineZone, TakenFromTzOrTheLocaltimeFileAsTheCLibraryTakesIt) {
        "EST5EDT,M3.2.0,M11.1.0"},
       {"an unknown name is UTC", "Mars/Olympus_Mons", nullptr, false, "UTC", "Mars/Olympus_Mons"},
       {"an empty TZ is UTC", "", nullptr, false, "UTC", ""},
+      {"an empty TZ is UTC, not the localtime file", "", "Asia/Tokyo", false, "UTC", ""},
       {"unset, a link", std::nullopt, "Asia/Almaty", false, "Asia/Almaty", ":Asia/Almaty"},
       {"unset, a copy", std::nullopt, "America/Asuncion", true, "localtime", ":America/Asuncion"},
       {"unset, no file is UTC", std::nullopt, nullptr, false, "UTC", "UTC0"},

@@ -1,0 +1,240 @@
+// What TZ, TZDIR and the files they name may hold is outside input: folders,
+// devices, pipes, huge or cut files and lying counts give UTC for TZ and no
+// zone for an identifier, at once and with a line saying why, never a hang,
+// a crash or a file read whole.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/device.h"
+#include "platform/foundation/system_zones.h"
+#include "zone_fixture.h"
+
+namespace tidewatch::platform::hostile_zones {
+
+namespace fs = std::filesystem;
+using testing::LibcZone;
+
+std::string bytesOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string idOf(const icu::TimeZone& zone) {
+  icu::UnicodeString id;
+  return toUtf8(zone.getID(id));
+}
+
+long offsetOf(const icu::TimeZone& zone, std::int64_t seconds) {
+  std::int32_t raw = 0, dst = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  zone.getOffset(static_cast<UDate>(seconds) * 1000.0, false, raw, dst, status);
+  EXPECT_TRUE(U_SUCCESS(status));
+  return (raw + dst) / 1000;
+}
+
+// A version-1 TZif file of `count` transitions a minute apart from 2000 on,
+// alternating between two types.
+std::string tzifWith(std::uint32_t count, std::uint32_t claimed) {
+  const auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  std::string b = "TZif";
+  b += std::string(16, '\0');
+  for (const std::uint32_t n : {0u, 0u, 0u, claimed, 2u, 8u}) b += be32(n);
+  for (std::uint32_t i = 0; i < count; ++i) b += be32(946684800u + 60u * i);
+  for (std::uint32_t i = 0; i < count; ++i) b += static_cast<char>(i % 2);
+  b += be32(0) + std::string{'\0', '\0'} + be32(3600) + std::string{'\1', '\4'};
+  b += std::string("AAA\0BBB\0", 8);
+  return b;
+}
+
+class Scratch {
+ public:
+  Scratch() : root_(fs::temp_directory_path() / ("tidewatch-hostile-" + std::to_string(::getpid()))) {
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "zones");
+  }
+  ~Scratch() { fs::remove_all(root_); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  fs::path path(const std::string& name) const { return root_ / name; }
+  fs::path zones() const { return root_ / "zones"; }
+
+ private:
+  fs::path root_;
+};
+
+// Sets TZDIR for its lifetime.
+class ZoneFolder {
+ public:
+  explicit ZoneFolder(const fs::path& folder) {
+    if (const char* old = std::getenv("TZDIR")) saved_ = old;
+    ::setenv("TZDIR", folder.c_str(), 1);
+  }
+  ~ZoneFolder() { saved_ ? (void)::setenv("TZDIR", saved_->c_str(), 1) : (void)::unsetenv("TZDIR"); }
+  ZoneFolder(const ZoneFolder&) = delete;
+  ZoneFolder& operator=(const ZoneFolder&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+struct HostileCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;  // lays the hostile thing at the path
+  const char* why;                            // in the line on standard error; empty: none
+  bool libcReadsUtc;                          // the C library answers UTC too (and does not block)
+};
+
+TEST(HostileZoneFiles, AreRefusedAtOnceWithALineSayingWhy) {
+  const Scratch scratch;
+  const HostileCase cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "Is a directory", true},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file", false},
+      {"endless zeros", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file", true},
+      {"endless noise", [](const fs::path& p) { fs::create_symlink("/dev/urandom", p); }, "not a regular file", true},
+      {"a 1 GiB sparse file", [](const fs::path& p) { write(p, ""), fs::resize_file(p, std::uintmax_t{1} << 30); },
+       "larger than any zone file", true},
+      {"a million transitions", [](const fs::path& p) { write(p, tzifWith(1'000'000, 1'000'000)); },
+       "larger than any zone file", false},
+      {"more transitions than any zone has", [](const fs::path& p) { write(p, tzifWith(2001, 2001)); },
+       "not a zone file", false},
+      {"a count past the end", [](const fs::path& p) { write(p, tzifWith(10, 1500)); }, "not a zone file", true},
+      {"a symlink loop", [](const fs::path& p) { fs::create_symlink(p, p); }, "Too many levels of symbolic links",
+       true},
+      {"transitions out of order",
+       [](const fs::path& p) {
+         std::string b = tzifWith(3, 3);
+         std::swap_ranges(b.begin() + 44, b.begin() + 48, b.begin() + 48);  // the first two times
+         write(p, b);
+       },
+       "not a zone file", false},
+  };
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = scratch.zones() / "Hostile";
+    fs::remove_all(file);
+    c.make(file);
+
+    // A reader blocked on the FIFO is freed after a while by a writer, so the
+    // test fails on the time it took rather than hanging.
+    std::promise<void> done;
+    std::thread watchdog([&file, finished = done.get_future()] {
+      if (finished.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return;
+      do {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+      } while (finished.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
+    });
+    // Through TZ, as a path: UTC, as the C library has it.
+    ::testing::internal::CaptureStderr();
+    const auto started = std::chrono::steady_clock::now();
+    const auto machine = machineZoneFrom({file.string(), scratch.path("no-localtime").string()});
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(idOf(*machine), "UTC");
+    EXPECT_EQ(offsetOf(*machine, 1'750'000'000), 0);
+    if (*c.why) {
+      EXPECT_EQ(said, "Time zone: not using " + file.string() + ": " + c.why + "\n");
+    }
+    if (c.libcReadsUtc) {
+      EXPECT_EQ(LibcZone(file.string()).at(1'750'000'000).offset, 0);
+    }
+
+    // Through TZDIR, as an identifier: no zone from the system's files.
+    const ZoneFolder folder(scratch.zones());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(systemZone("Hostile"), nullptr);
+    const auto machineById = machineZoneFrom({std::string("Hostile"), scratch.path("no-localtime").string()});
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(idOf(*machineById), "UTC");
+    // Nothing above may wait on the file or read it whole.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    done.set_value();
+    watchdog.join();
+  }
+}
+
+// Every length a real file can be cut to reads as the C library reads it:
+// mostly no zone (UTC for TZ), and the whole file as the zone. A cut inside
+// the rule at the file's end is no zone, where the C library would read the
+// rule's remains after the last listed change.
+TEST(HostileZoneFiles, EveryCutOfARealFileReadsAsTheCLibraryReadsIt) {
+  const Scratch scratch;
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const char* id : {"Europe/Dublin", "America/Nuuk", "Africa/Casablanca", "Asia/Gaza", "Pacific/Chatham"}) {
+    files.emplace_back(id, bytesOf(fs::path(zoneFolder()) / id));
+  }
+  // Dublin as a version-1 file: its 32-bit block alone.
+  {
+    std::string v1 = files.front().second.substr(0, 44);
+    v1[4] = '\0';
+    const auto count = [&](int field) {
+      const auto* p = reinterpret_cast<const unsigned char*>(v1.data() + 20 + 4 * field);
+      return std::size_t{p[0]} << 24 | std::size_t{p[1]} << 16 | std::size_t{p[2]} << 8 | p[3];
+    };
+    const std::size_t block = count(3) * 5 + count(4) * 6 + count(5) + count(2) * 8 + count(1) +
+                              count(0);  // time, type, chars, leap, isstd, isut
+    v1 = files.front().second.substr(0, 44 + block);
+    v1[4] = '\0';
+    files.emplace_back("Europe/Dublin, version 1", v1);
+  }
+  std::vector<std::int64_t> instants;
+  for (std::int64_t t = 0; t < 2'556'144'000; t += 97 * 86400 + 3600) instants.push_back(t);  // 1970 to 2051
+
+  const fs::path path = scratch.path("cut");
+  // Each cut file is said to be no zone; the lines are not the test's.
+  ::testing::internal::CaptureStderr();
+  for (const auto& [id, whole] : files) {
+    SCOPED_TRACE(id);
+    ASSERT_GT(whole.size(), 100u);
+    const bool v1 = whole[4] == '\0';
+    // The rule at the end of a version-2 file stands between its last two newlines.
+    const std::size_t ruleFrom = v1 ? whole.size() : whole.rfind('\n', whole.size() - 2);
+    for (std::size_t length = 0; length <= whole.size(); ++length) {
+      write(path, whole.substr(0, length));
+      const auto zone = machineZoneFrom({path.string(), scratch.path("no-localtime").string()});
+      ASSERT_NE(zone, nullptr);
+      if (length > ruleFrom + 1 && length < whole.size()) {
+        EXPECT_EQ(idOf(*zone), "UTC") << "cut at " << length;
+        continue;
+      }
+      const LibcZone libc(path.string());
+      for (const std::int64_t t : instants) {
+        if (offsetOf(*zone, t) != libc.at(t).offset) {
+          ADD_FAILURE() << "cut at " << length << " of " << whole.size() << ", at " << t << ": " << offsetOf(*zone, t)
+                        << " | libc " << libc.at(t).offset;
+          break;
+        }
+      }
+      if (length == whole.size()) {
+        EXPECT_NE(idOf(*zone), "UTC");
+      }
+    }
+  }
+  ::testing::internal::GetCapturedStderr();
+}
+
+}  // namespace tidewatch::platform::hostile_zones
