@@ -204,10 +204,13 @@ DateTime DateTime::midnight() {
   } catch (const std::runtime_error&) {
     throw fail();
   }
+  // ICU's lenient calendar would clamp an infinite clock to its last day.
+  const double now = tidewatch::platform::now();
+  if (!std::isfinite(now)) throw fail();
   icu::Calendar& cal = *calendar;
   UErrorCode status = U_ZERO_ERROR;
   cal.clear();
-  cal.setTime(tidewatch::platform::now() * 1000.0, status);
+  cal.setTime(now * 1000.0, status);
   const int32_t year = cal.get(UCAL_YEAR, status);
   const int32_t month = cal.get(UCAL_MONTH, status);
   const int32_t day = cal.get(UCAL_DATE, status);

@@ -2,7 +2,10 @@
 // wrong, never in an overflow or in an answer that is not a number.
 
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "engine_fixture.h"
 
@@ -139,6 +142,50 @@ TEST_F(AbsurdInputTest, TheLastInstantsWithAnswersStillGiveNumbers) {
   EXPECT_TRUE(std::isfinite(p.azimuth) && std::isfinite(p.altitude) && std::isfinite(p.distance)) << p.description();
   EXPECT_TRUE(std::isfinite(JulianDate(at(5e113)).getGreenwichMeanSiderealTime()));
   EXPECT_EQ(Double::ofDays(int64Max / 86400), 106751991167300.0 * 86400);
+}
+
+// Builders fed instants of every kind, normal to absurd, in zones with annual
+// rules, negative and half-hour daylight time, through the device clock too:
+// each call answers or throws the engine's error, and never crashes (the
+// sanitizer build runs this as well).
+TEST_F(AbsurdInputTest, BuildersInZonesWithRulesAnswerOrFailCleanly) {
+  const char* zones[] = {"Europe/London",    "America/New_York", "Australia/Lord_Howe", "Antarctica/Troll",
+                         "America/St_Johns", "Europe/Dublin",    "Africa/Casablanca",   "UTC"};
+  const double odd[] = {nan, inf, -inf, 1e300, -1e300, 2e113, -2e113, 1e17, -1e17, 253402300800, -62135596800};
+  std::mt19937_64 random(20261215);
+  const auto instant = [&] {
+    if (random() % 3 == 0) return odd[random() % std::size(odd)];
+    return std::uniform_real_distribution<double>(-4e9, 7e9)(random);  // 1843 to 2191
+  };
+  int answered = 0, failed = 0;
+  for (int i = 0; i < 300; ++i) {
+    const char* id = zones[random() % std::size(zones)];
+    const double seconds = instant();
+    SCOPED_TRACE(std::string(id) + " at " + std::to_string(seconds));
+    pin().zone(id).now(instant());
+    const DateTime when(seconds, *zone(id));
+    const std::function<void()> calls[] = {
+        [&] { MoonPosition::compute().on(when).at(-33.87, 151.21).execute(); },
+        [&] { MoonIllumination::compute().on(when).execute(); },
+        [&] { MoonPhase::compute().on(when).execute(); },
+        [&] { SunPosition::compute().on(when).at(69.65, 18.96).execute(); },
+        [&] { MoonTimes::compute().today().at(69.65, 18.96).execute(); },
+        [&] { SunTimes::compute().tomorrow().at(-77.85, 166.67).execute(); },
+        [&] { MoonPhase::compute().midnight().timezone(id).execute(); },
+        [&] { (void)when.getYear(), (void)when.description(), (void)when.plusDays(1.5).getDayOfYear(); },
+    };
+    for (const auto& call : calls) {
+      try {
+        call();
+        ++answered;
+      } catch (const SkyreckonError&) {
+        ++failed;
+      }
+    }
+  }
+  // Both kinds of outcome were met, so the mix reached past the normal instants.
+  EXPECT_GT(answered, 0);
+  EXPECT_GT(failed, 0);
 }
 
 }  // namespace

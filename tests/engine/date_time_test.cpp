@@ -274,6 +274,26 @@ TEST_F(DateTimeTest, AnInstantWithoutADateHasNoDayOfYearOrYear) {
               "Could not determine day of year.");
 }
 
+// Zones with annual rules or negative and half-hour daylight time: an instant
+// that is no number has no local date there either, and says so.
+TEST_F(DateTimeTest, AnInstantWithoutANumberHasNoDateInAnyZone) {
+  const char* zones[] = {"Europe/London",    "America/New_York", "Australia/Lord_Howe",
+                         "Antarctica/Troll", "America/St_Johns", "Europe/Dublin"};
+  for (const char* id : zones) {
+    for (const double seconds : {nan, inf, -inf}) {
+      SCOPED_TRACE(std::string(id) + " at " + std::to_string(seconds));
+      const DateTime odd(seconds, *zone(id));
+      expectError([&] { odd.getYear(); }, Kind::dateManipulationError,
+                  "Could not determine year from DateTime: " + odd.description());
+      expectError([&] { odd.getDayOfYear(); }, Kind::dateManipulationError, "Could not determine day of year.");
+      pin().zone(id).now(seconds);
+      EXPECT_THROW(MoonPosition::compute().today(), SkyreckonError);
+      EXPECT_THROW(SunTimes::compute().tomorrow(), SkyreckonError);
+      EXPECT_THROW(MoonTimes::compute().midnight(), SkyreckonError);
+    }
+  }
+}
+
 TEST_F(DateTimeTest, DescriptionIsMediumDateLongTimeInTheValuesZone) {
   const DateTime dt(1706205380, *zone("Europe/Berlin"));  // 2024-01-25 17:56:20 UTC
   const std::string text = dt.description();
