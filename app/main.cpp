@@ -13,12 +13,15 @@
 #include "app/program_arguments.h"
 #include "app/termination.h"
 #include "app/tidewatch_app.h"
+#include "platform/foundation/system_zones.h"
 #include "platform/services/desktop_theme.h"
 #include "platform/services/start_gate.h"
 
 int main(int argc, char* argv[]) {
   using namespace tidewatch;
   if (const std::optional<int> exit = handleProgramArguments(argc, argv)) return *exit;
+  // Before ICU or Qt look at TZ: the C library would block on a FIFO.
+  platform::settleUnusableZone();
   TidewatchApp::setApplicationIdentity();
   QApplication application(argc, argv);
   platform::startBegins();

@@ -47,6 +47,13 @@ struct MachineZoneSource {
 // within a zoneinfo folder ("localtime" for a copy).
 std::unique_ptr<icu::TimeZone> machineZoneFrom(const MachineZoneSource& source);
 
+// Where the machine's zone names a file that is there but cannot be used (a
+// FIFO, a device, a folder, a file larger than any zone file), sets TZ to
+// UTC for this process, so the C library, ICU and Qt read the UTC the device
+// reads instead of blocking on the file or reading it whole. Call before any
+// thread starts. True when TZ was changed.
+bool settleUnusableZone();
+
 // The state of what the machine's zone is read from, taken with one
 // file-status call: the zone may have changed only when two stamps differ.
 struct ZoneSourceStamp {
