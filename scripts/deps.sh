@@ -3,7 +3,7 @@
 # missing. One dpkg query answers for all of them, so a rerun costs little.
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build ccache pkg-config git clang-format
+  g++ clang libclang-rt-dev cmake ninja-build ccache pkg-config git clang-format
   libicu-dev libswe-dev swe-basic-data tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev qt6-positioning-dev qt6-sensors-dev qt6-multimedia-dev
