@@ -35,10 +35,7 @@ std::vector<std::string> wholeReport(const TwinCase& c, const char* tz) {
   platform::DevicePin pin;
   pin.machineZone({tz}).locale("en_US").now(c.at);
   Screen screen;
-  screen.view.haveLocation = true;
-  screen.settings.setSpecificCoords(true);
-  screen.settings.setCoordsLat(c.latitude);
-  screen.settings.setCoordsLon(c.longitude);
+  screen.placeAt(c.latitude, c.longitude);
   screen.settings.setWantNotifications(true);
   screen.view.notificationsAllowed = true;
   screen.view.theDate = Date(c.at);
@@ -123,10 +120,7 @@ TEST(UpdateInfo, APosixZoneShowsTheMoonWhereSwissEphemerisHasIt) {
     platform::DevicePin pin;
     pin.machineZone({c.tz}).locale("en_US").now(c.at);
     Screen screen;
-    screen.view.haveLocation = true;
-    screen.settings.setSpecificCoords(true);
-    screen.settings.setCoordsLat(c.latitude);
-    screen.settings.setCoordsLon(c.longitude);
+    screen.placeAt(c.latitude, c.longitude);
     screen.view.theDate = Date(c.at);
     consoleLines([&] { screen.view.updateInfo(); });
     const MoonReport& r = screen.view.report;

@@ -41,12 +41,7 @@ double sweLitSideTilt(double seconds) {
   return std::atan2(n[2], std::hypot(n[0], n[1])) / kDegree;
 }
 
-void placeInLondon(Screen& screen) {
-  screen.view.haveLocation = true;
-  screen.settings.setSpecificCoords(true);
-  screen.settings.setCoordsLat(LondonLat);
-  screen.settings.setCoordsLon(LondonLon);
-}
+void placeInLondon(Screen& screen) { screen.placeAt(LondonLat, LondonLon); }
 
 struct SpanCase {
   double theDate;
