@@ -32,10 +32,8 @@ double imageSizeForDistance(double km, const DistanceBand& perigee, const Distan
 double ContentView::getMoonDistance(Date date) {
   if (!haveLocation) return 0;
   const Coordinate place = chosenPlace();
-  const std::string localTimeZoneIdentifier = platform::zoneId();
   try {
-    return moonPositionQuery(place.latitude, place.longitude, CalendarFields::of(date), localTimeZoneIdentifier)
-        .distance;
+    return moonPositionQuery(place.latitude, place.longitude, CalendarFields::of(date)).distance;
   } catch (const Skyreckon::SkyreckonError& e) {
     logSkipped("Moon distance", e);
     return 0;
@@ -45,7 +43,6 @@ double ContentView::getMoonDistance(Date date) {
 bool ContentView::isPerigee() {
   if (!haveLocation) return false;
   const Coordinate place = chosenPlace();
-  const std::string localTimeZoneIdentifier = platform::zoneId();
   // The chosen day at the present time of day.
   CalendarFields fields = CalendarFields::of(theDate);
   fields.hour = static_cast<int>(getHourOf(Date::now()));
@@ -53,7 +50,7 @@ bool ContentView::isPerigee() {
   fields.second = static_cast<int>(getSecondsOf(Date::now()));
   double distance = 0;
   try {
-    distance = moonPositionQuery(place.latitude, place.longitude, fields, localTimeZoneIdentifier).distance;
+    distance = moonPositionQuery(place.latitude, place.longitude, fields).distance;
   } catch (const Skyreckon::SkyreckonError& e) {
     logSkipped("Perigee test", e);
   }
@@ -63,11 +60,9 @@ bool ContentView::isPerigee() {
 bool ContentView::isApogee() {
   if (!haveLocation) return false;
   const Coordinate place = chosenPlace();
-  const std::string localTimeZoneIdentifier = platform::zoneId();
   double distance = 0;
   try {
-    distance = moonPositionQuery(place.latitude, place.longitude, CalendarFields::of(theDate), localTimeZoneIdentifier)
-                   .distance;
+    distance = moonPositionQuery(place.latitude, place.longitude, CalendarFields::of(theDate)).distance;
   } catch (const Skyreckon::SkyreckonError& e) {
     logSkipped("Apogee test", e);
   }

@@ -2,11 +2,9 @@
 
 #include <array>
 #include <cmath>
-#include <string>
 #include <tuple>
 
 #include "lunar/calendar_day.h"
-#include "platform/foundation/device.h"
 #include "platform/foundation/device_answers.h"
 
 namespace tidewatch {
@@ -20,42 +18,31 @@ CalendarFields CalendarFields::of(Date date) {
 namespace {
 
 template <typename Builder>
-auto positionQuery(Builder builder, double latitude, double longitude, const CalendarFields& fields,
-                   std::string_view localTimeZoneIdentifier) {
+auto positionQuery(Builder builder, double latitude, double longitude, const CalendarFields& fields) {
   builder.at(latitude, longitude);
-  if (platform::zoneNamed(localTimeZoneIdentifier)) {
-    builder.timezone(localTimeZoneIdentifier);
-  } else {
-    builder.timezone(platform::zone());
-  }
+  // The device's zone object, never looked up again by its name (see zoneId).
+  builder.localTime();
   builder.on(fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second);
   return builder.execute();
 }
 
 }  // namespace
 
-Skyreckon::MoonPosition moonPositionQuery(double latitude, double longitude, const CalendarFields& fields,
-                                          std::string_view localTimeZoneIdentifier) {
+Skyreckon::MoonPosition moonPositionQuery(double latitude, double longitude, const CalendarFields& fields) {
   // A report asks for the moon at the chosen instant up to five times (for
   // its position, its picture's size, its trend, apogee and perigee); the
   // answer depends on the question and the device alone. A failed query keeps nothing.
-  using Key = std::tuple<double, double, std::array<int, 6>, std::string>;
+  using Key = std::tuple<double, double, std::array<int, 6>>;
   thread_local platform::DeviceAnswers<Key, Skyreckon::MoonPosition, 64> answers;
-  const Key key{latitude,
-                longitude,
-                {fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second},
-                std::string(localTimeZoneIdentifier)};
+  const Key key{
+      latitude, longitude, {fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second}};
   return answers.get(
-      key,
-      [&] {
-        return positionQuery(Skyreckon::MoonPosition::compute(), latitude, longitude, fields, localTimeZoneIdentifier);
-      },
+      key, [&] { return positionQuery(Skyreckon::MoonPosition::compute(), latitude, longitude, fields); },
       !std::isnan(latitude) && !std::isnan(longitude));
 }
 
-Skyreckon::SunPosition sunPositionQuery(double latitude, double longitude, const CalendarFields& fields,
-                                        std::string_view localTimeZoneIdentifier) {
-  return positionQuery(Skyreckon::SunPosition::compute(), latitude, longitude, fields, localTimeZoneIdentifier);
+Skyreckon::SunPosition sunPositionQuery(double latitude, double longitude, const CalendarFields& fields) {
+  return positionQuery(Skyreckon::SunPosition::compute(), latitude, longitude, fields);
 }
 
 }  // namespace tidewatch

@@ -2,7 +2,6 @@
 // The engine queries the report makes, built in one fixed order.
 
 #include <cstdint>
-#include <string_view>
 
 #include "engine/moon_position.h"
 #include "engine/sun_position.h"
@@ -22,14 +21,10 @@ struct CalendarFields {
   static CalendarFields of(Date date);
 };
 
-// Position query: place, then the zone `localTimeZoneIdentifier`, then the
-// fields read in that zone. An identifier the engine cannot resolve (a
-// POSIX-style TZ may name the device zone so) falls back to the device zone
-// itself. Throws the engine's error for a place out of range.
-Skyreckon::MoonPosition moonPositionQuery(double latitude, double longitude, const CalendarFields& fields,
-                                          std::string_view localTimeZoneIdentifier);
+// Position query: place, then the device's zone, then the fields read in it.
+// Throws the engine's error for a place out of range.
+Skyreckon::MoonPosition moonPositionQuery(double latitude, double longitude, const CalendarFields& fields);
 // The same query for the sun.
-Skyreckon::SunPosition sunPositionQuery(double latitude, double longitude, const CalendarFields& fields,
-                                        std::string_view localTimeZoneIdentifier);
+Skyreckon::SunPosition sunPositionQuery(double latitude, double longitude, const CalendarFields& fields);
 
 }  // namespace tidewatch

@@ -194,10 +194,8 @@ void ContentView::updatePhaseSpan() {
 }
 
 void ContentView::updatePositionAndDistance(double latitude, double longitude) {
-  const std::string localTimeZoneIdentifier = platform::zoneId();
   try {
-    const Skyreckon::MoonPosition position =
-        moonPositionQuery(latitude, longitude, CalendarFields::of(theDate), localTimeZoneIdentifier);
+    const Skyreckon::MoonPosition position = moonPositionQuery(latitude, longitude, CalendarFields::of(theDate));
     std::cout << platform::shortestText(position.azimuth) << '\n';
     report.moonAlt = position.altitude;
     report.strMoonPosition = positionSentence(position.azimuth, position.altitude);
@@ -221,7 +219,6 @@ void ContentView::updatePositionAndDistance(double latitude, double longitude) {
 
 double ContentView::updateLightAndAngle(double latitude, double longitude) {
   double p = 0;
-  const std::string localTimeZoneIdentifier = platform::zoneId();
   try {
     const CalendarFields fields = CalendarFields::of(theDate);
     auto light = Skyreckon::MoonIllumination::compute();
@@ -233,8 +230,8 @@ double ContentView::updateLightAndAngle(double latitude, double longitude) {
     // position query that may fail on it.
     report.percentLit = p;
     report.strPercentLit = "The moon is " + formatted(p) + "% lit";
-    const Skyreckon::MoonPosition moon = moonPositionQuery(latitude, longitude, fields, localTimeZoneIdentifier);
-    const Skyreckon::SunPosition sun = sunPositionQuery(latitude, longitude, fields, localTimeZoneIdentifier);
+    const Skyreckon::MoonPosition moon = moonPositionQuery(latitude, longitude, fields);
+    const Skyreckon::SunPosition sun = sunPositionQuery(latitude, longitude, fields);
     report.moonAngle = brightLimbOnScreen(moon, sun);
   } catch (const Skyreckon::SkyreckonError& e) {
     logSkipped("Moon light and angle", e);
@@ -243,7 +240,6 @@ double ContentView::updateLightAndAngle(double latitude, double longitude) {
 }
 
 void ContentView::updateRiseAndSet(double latitude, double longitude) {
-  const std::string localTimeZoneIdentifier = platform::zoneId();
   try {
     const CalendarFields day = CalendarFields::of(theDate);
     auto moonTimes = Skyreckon::MoonTimes::compute();
@@ -256,12 +252,10 @@ void ContentView::updateRiseAndSet(double latitude, double longitude) {
       // day's. Above the moon a date goes on a line of its own, so that the
       // rise and the set still fit side by side.
       report.strMoonTimes = "Moonrise: " + riseSetTime(rise, theDate) + "\n" + "Moonset: " + riseSetTime(set, theDate);
-      const double riseAzimuth =
-          moonPositionQuery(latitude, longitude, CalendarFields::of(rise), localTimeZoneIdentifier).azimuth;
+      const double riseAzimuth = moonPositionQuery(latitude, longitude, CalendarFields::of(rise)).azimuth;
       report.strMoonRise = riseSetTime(rise, theDate, "\n");
       report.strMoonRisePosition = formatted(riseAzimuth) + "° " + getDirection(riseAzimuth, true);
-      const double setAzimuth =
-          moonPositionQuery(latitude, longitude, CalendarFields::of(set), localTimeZoneIdentifier).azimuth;
+      const double setAzimuth = moonPositionQuery(latitude, longitude, CalendarFields::of(set)).azimuth;
       report.strMoonSet = riseSetTime(set, theDate, "\n");
       report.strMoonSetPosition = formatted(setAzimuth) + "° " + getDirection(setAzimuth, true);
     }

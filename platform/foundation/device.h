@@ -24,7 +24,9 @@ double now();
 
 // The device time zone and its identifier. Unpinned, it is the machine's as
 // the C library takes it (see system_zones.h), read at first use and again
-// when followMachineZone finds it changed.
+// when followMachineZone finds it changed. The identifier is not for looking
+// the zone up again: a machine's zone from a POSIX rule is named by the rule,
+// and ICU reads "GMT+5" as five hours ahead where the rule means behind.
 const icu::TimeZone& zone();
 std::string zoneId();
 

@@ -39,10 +39,7 @@ TEST(UpdateInfo, TheMoonAngleIsWhereTheSkysBrightLimbPoints) {
     platform::DevicePin pin;
     pin.zone(c.zone).locale("en_US").now(c.at);
     Screen screen;
-    screen.view.haveLocation = true;
-    screen.settings.setSpecificCoords(true);
-    screen.settings.setCoordsLat(c.latitude);
-    screen.settings.setCoordsLon(c.longitude);
+    screen.placeAt(c.latitude, c.longitude);
     screen.view.theDate = Date(c.at);
     consoleLines([&] { screen.view.updateInfo(); });
     ASSERT_GT(sweMoonAltitude(c.at, c.latitude, c.longitude), 0) << c.name;

@@ -41,12 +41,7 @@ double sweLitSideTilt(double seconds) {
   return std::atan2(n[2], std::hypot(n[0], n[1])) / kDegree;
 }
 
-void placeInLondon(Screen& screen) {
-  screen.view.haveLocation = true;
-  screen.settings.setSpecificCoords(true);
-  screen.settings.setCoordsLat(LondonLat);
-  screen.settings.setCoordsLon(LondonLon);
-}
+void placeInLondon(Screen& screen) { screen.placeAt(LondonLat, LondonLon); }
 
 struct SpanCase {
   double theDate;
@@ -427,19 +422,24 @@ TEST(UpdateInfo, IconFollowsThePreferences) {
   EXPECT_EQ(screen.icon.calls[0].daysEitherSide, 2);
 }
 
-TEST(MoonPositionQuery, AnUnknownZoneNameFallsBackToTheDeviceZone) {
-  platform::DevicePin pin;
-  pin.zone("Asia/Tokyo").locale("en_US");
+// The fields are read in the device's zone object, also when the machine's
+// zone is a POSIX rule whose text ICU does not know or knows as another zone.
+TEST(MoonPositionQuery, ReadsTheFieldsInTheDevicesZone) {
   const CalendarFields fields{2024, 1, 25, 22, 0, 0};
-  ASSERT_THROW(Skyreckon::MoonPosition::compute().timezone("TOKYO-9"), Skyreckon::SkyreckonError);
-  const auto named = moonPositionQuery(LondonLat, LondonLon, fields, "Asia/Tokyo");
-  const auto fallback = moonPositionQuery(LondonLat, LondonLon, fields, "TOKYO-9");
-  EXPECT_EQ(fallback.azimuth, named.azimuth);
-  EXPECT_EQ(fallback.distance, named.distance);
+  const auto positionIn = [&](const char* tz) {
+    platform::DevicePin pin;
+    pin.machineZone({tz}).locale("en_US");
+    return moonPositionQuery(LondonLat, LondonLon, fields);
+  };
+  const auto tokyo = positionIn("Asia/Tokyo");
+  for (const char* tz : {"TOKYO-9", "GMT-9", "<+09>-9"}) {
+    const auto asked = positionIn(tz);
+    EXPECT_EQ(asked.azimuth, tokyo.azimuth) << tz;
+    EXPECT_EQ(asked.distance, tokyo.distance) << tz;
+  }
 }
 
-// Asked again, the same fields follow the zone they are read in: a named
-// zone's, and through an unknown name the device's, also after the device moved.
+// Asked again, the same fields follow the device's zone, also after it moved.
 TEST(MoonPositionQuery, AskedAgainFollowsTheZone) {
   platform::DevicePin pin;
   pin.locale("en_US");
@@ -455,11 +455,8 @@ TEST(MoonPositionQuery, AskedAgainFollowsTheZone) {
   for (const char* device : {"Asia/Tokyo", "Europe/London", "Asia/Tokyo"}) {
     SCOPED_TRACE(device);
     pin.zone(device);
-    for (int asked = 0; asked < 2; ++asked) {
-      EXPECT_EQ(moonPositionQuery(LondonLat, LondonLon, fields, "TOKYO-9").azimuth, engine(device));
-      EXPECT_EQ(moonPositionQuery(LondonLat, LondonLon, fields, "America/New_York").azimuth,
-                engine("America/New_York"));
-    }
+    for (int asked = 0; asked < 2; ++asked)
+      EXPECT_EQ(moonPositionQuery(LondonLat, LondonLon, fields).azimuth, engine(device));
   }
 }
 

@@ -12,6 +12,13 @@ Screen::Screen()
     : settings(std::make_shared<platform::DefaultsStore>(folder.filePath("prefs.ini"))),
       view({location, centre, badge, queue, icon, ephemeris}, settings, global) {}
 
+void Screen::placeAt(double latitude, double longitude) {
+  view.haveLocation = true;
+  settings.setSpecificCoords(true);
+  settings.setCoordsLat(latitude);
+  settings.setCoordsLon(longitude);
+}
+
 double utc(int year, int month, int day, int hour, int minute, int second) {
   std::tm fields{};
   fields.tm_year = year - 1900;

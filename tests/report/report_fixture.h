@@ -111,6 +111,8 @@ class FakeEphemeris : public Ephemeris {
 // own app model. The device is pinned by the test.
 struct Screen {
   Screen();
+  // Typed coordinates, with a location: the report's queries run there.
+  void placeAt(double latitude, double longitude);
 
   QTemporaryDir folder;
   UserSettings settings;

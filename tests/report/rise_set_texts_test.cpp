@@ -54,10 +54,7 @@ TEST(UpdateInfo, RiseAndSetOnAnotherDayShowTheirDate) {
     platform::DevicePin pin;
     pin.zone(c.zone).locale("en_GB").now(utc(c.year, c.month, c.day, 12));
     Screen screen;
-    screen.view.haveLocation = true;
-    screen.settings.setSpecificCoords(true);
-    screen.settings.setCoordsLat(c.latitude);
-    screen.settings.setCoordsLon(c.longitude);
+    screen.placeAt(c.latitude, c.longitude);
     const Date midnight = dateFrom(c.day, c.month, c.year, 0, 0, 0);
     screen.view.theDate = Date(midnight.timeIntervalSince1970() + 13 * 3600);
     consoleLines([&] { screen.view.updateInfo(); });

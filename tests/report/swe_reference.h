@@ -41,6 +41,15 @@ inline double sweMoonAltitude(double seconds, double latitude, double longitude)
   return std::asin(std::sin(lat) * std::sin(dec) + std::cos(lat) * std::cos(dec) * std::cos(h)) / kDegree;
 }
 
+// The moon's geometric azimuth at a place, degrees clockwise from north.
+inline double sweMoonAzimuth(double seconds, double latitude, double longitude) {
+  const double dec = sweRaDec(SE_MOON, seconds).dec * kDegree, lat = latitude * kDegree;
+  const double h = sweMoonHourAngle(seconds, longitude);
+  // atan2 counts from south through west.
+  const double fromSouth = std::atan2(std::sin(h), std::cos(h) * std::sin(lat) - std::tan(dec) * std::cos(lat));
+  return std::fmod(fromSouth / kDegree + 540, 360);
+}
+
 // The parallactic angle: the zenith's position angle from celestial north
 // through east, degrees.
 inline double sweParallacticAngle(double seconds, double latitude, double longitude) {

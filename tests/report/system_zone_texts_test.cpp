@@ -78,10 +78,7 @@ TEST(UpdateInfo, LocalTimesFollowTheSystemsZoneRules) {
     pin.zone(c.zone).locale("en_US").now(at);
     const LibcZone libc(std::string(":") + c.zone);
     Screen screen;
-    screen.view.haveLocation = true;
-    screen.settings.setSpecificCoords(true);
-    screen.settings.setCoordsLat(c.latitude);
-    screen.settings.setCoordsLon(c.longitude);
+    screen.placeAt(c.latitude, c.longitude);
     screen.view.theDate = Date(at);
     consoleLines([&] { screen.view.updateInfo(); });
 
