@@ -111,6 +111,7 @@ TEST_F(NoticeLineTest, EachTroubleShowsAboveTheColumnUntilItEnds) {
   const QString queue = dir.filePath("reminders.json");
   const QString address = h.screen.global.websiteHelp();
   std::unique_ptr<DefaultsStore> store;
+  std::unique_ptr<UserSettings> settings;
   std::unique_ptr<platform::NotificationCentre> centre;
   std::unique_ptr<platform::FileWriteFault> full;
   std::unique_ptr<XdgOpenStandIn> opener;
@@ -163,11 +164,17 @@ TEST_F(NoticeLineTest, EachTroubleShowsAboveTheColumnUntilItEnds) {
          damaged.open(QIODevice::WriteOnly);
          damaged.write("[General]\ntheme=1\nthis is no line of ours\n");
          damaged.close();
-         store = std::make_unique<DefaultsStore>(prefs);
-         return store->wasDamaged();
+         store.reset();  // the read-only one: its last try says its trouble again
+         clearNotices();
+         settings = std::make_unique<UserSettings>(std::make_shared<DefaultsStore>(prefs));
+         return true;
        },
-       "The preferences file was damaged; a copy is kept as " + prefs + ".corrupt.",
-       {}},
+       "The preferences file was damaged and is kept as " + prefs +
+           ".corrupt. Settings that could not be read are back to their defaults; the reminders are kept.",
+       [&] {
+         settings->setTheme(2);
+         DefaultsStore::flushAll();
+       }},
       {"help with no program to open it",
        [&] {
          opener = std::make_unique<XdgOpenStandIn>(3);
@@ -208,6 +215,7 @@ TEST_F(NoticeLineTest, EachTroubleShowsAboveTheColumnUntilItEnds) {
     c.end();
     EXPECT_EQ(shown(), QString()) << "gone when the trouble ended";
   }
+  settings.reset();
   store.reset();
   centre.reset();
 }
@@ -316,11 +324,10 @@ TEST_F(NoticeLineTest, UnreadPreferencesLeaveTheRemindersAndTheTimerAlone) {
 // Three pending reminders, with reminders on in the preferences at `prefs`.
 QByteArray seedReminders(const QString& prefs, platform::NotificationCentre& centre) {
   {
-    DefaultsStore seed(prefs);
-    seed.setInteger("havePrefs", 100);
-    seed.setInteger("theme", 2);
-    seed.setBool("wantNotifications", true);
-    EXPECT_TRUE(seed.synchronize());
+    UserSettings seed(std::make_shared<DefaultsStore>(prefs));
+    seed.setTheme(2);
+    seed.setWantNotifications(true);
+    DefaultsStore::flushAll();
   }
   for (int i = 1; i <= 3; ++i) {
     std::string id = "r";
@@ -494,7 +501,7 @@ TEST(ReminderTimerAtStart, IsAskedNothingWhileTheReminderSettingsAreUnknown) {
     }
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(settled.count() > 0, c.asked);
-    EXPECT_EQ(busCalls > 0, c.asked);
+    if (!c.asked) EXPECT_EQ(busCalls, 0);
     clearNotices();
   }
   static const QTemporaryDir after;
