@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QShortcut>
 #include <QToolButton>
 
 #include "screens/accessibility.h"
@@ -32,6 +32,10 @@ NoticeLine::NoticeLine(platform::Notices& notices, QWidget* parent)
   setObjectName("noticeLine");
   buildLayout();
   connect(close_, &QToolButton::clicked, this, &NoticeLine::dismiss);
+  // From anywhere in the window while the line shows; a sheet or a menu is a
+  // window of its own and keeps its Esc.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &NoticeLine::dismiss, Qt::WindowShortcut);
+  escape->setObjectName("noticeEscape");
   connect(&notices_, &platform::Notices::changed, this, &NoticeLine::render);
   render();
 }
@@ -100,14 +104,6 @@ void NoticeLine::dismiss() {
   notices_.withdraw(shownKey_);
   // With no other notice the line is gone; the window keeps a focus.
   if (hadFocus && isHidden() && window() != nullptr) window()->setFocus();
-}
-
-void NoticeLine::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    dismiss();
-    return;
-  }
-  QFrame::keyPressEvent(event);
 }
 
 void NoticeLine::changeEvent(QEvent* event) {

@@ -1,8 +1,9 @@
 #pragma once
 // The window's one notice line, above the column: the newest standing notice
 // (a file not read or not saved, a damaged file set aside, a page that could
-// not open), with a button that closes it. Hidden while all is well; goes by
-// itself when the trouble ends. A screen reader hears each notice as it shows.
+// not open), with a button that closes it, as Esc does anywhere in the
+// window. Hidden while all is well; goes by itself when the trouble ends. A screen reader hears each notice as it
+// shows.
 
 #include <QFrame>
 #include <QString>
@@ -28,7 +29,6 @@ class NoticeLine : public QFrame {
 
  protected:
   void changeEvent(QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

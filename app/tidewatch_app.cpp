@@ -35,8 +35,13 @@ void TidewatchApp::setApplicationIdentity() {
 TidewatchApp::TidewatchApp(AppParts parts) : parts_(parts), utilities_(schemeOf(parts.desktopTheme)) {
   appDelegate_.applicationWillFinishLaunching(parts_.centre);
   if (parts_.reminderTimer != nullptr) {
-    connect(&parts_.centre, &platform::NotificationCentre::queueWritten, parts_.reminderTimer,
-            &platform::ReminderTimer::arm);
+    // Until the reminder settings are the user's, the timer stays as the last
+    // run or the companion left it.
+    connect(
+        &parts_.centre, &platform::NotificationCentre::queueWritten, parts_.reminderTimer,
+        [timer = parts_.reminderTimer, &settings = parts_.content.userSettings](std::optional<platform::Date> next) {
+          if (settings.remindersKnown()) timer->arm(next);
+        });
   }
   connect(qApp, &QCoreApplication::aboutToQuit, this, &TidewatchApp::finishReminders);
   parts_.centre.start();

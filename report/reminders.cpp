@@ -13,9 +13,9 @@
 namespace tidewatch {
 
 void ContentView::setupNotifications() {
-  // Preferences that could not be read say nothing about the reminders the
-  // user wants: the queue stays as it is, and the timer that follows it.
-  if (!userSettings.preferencesKnown()) return;
+  // Reminder settings that could not be read say nothing about the reminders
+  // the user wants: the queue stays as it is, and the timer that follows it.
+  if (!userSettings.remindersKnown()) return;
   if (!notificationsAllowed) {
     // Reminders switched off must stop even without permission: the companion
     // still delivers whatever is queued.

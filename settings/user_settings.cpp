@@ -5,9 +5,11 @@
 #include <QLocale>
 #include <algorithm>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "platform/foundation/device.h"
+#include "platform/services/notices.h"
 
 namespace tidewatch {
 namespace {
@@ -47,6 +49,15 @@ bool readable(const DefaultsStore& store, const QString& key, const double&) {
   return ok || text == u"inf" || text == u"-inf" || text == u"nan";
 }
 bool readable(const DefaultsStore& store, const QString& key, const Date&) { return store.dateForKey(key).has_value(); }
+
+// What the reminders (queue, timer, badge) are built from.
+bool isReminderSetting(QStringView name) {
+  static constexpr std::u16string_view kNames[] = {u"wantNotifications", u"notifyDaysBefore", u"notifyWhen",
+                                                   u"notifyTimeOfDay",   u"notifyType",       u"daysEitherSide",
+                                                   u"notifySoundFull",   u"notifySoundNew"};
+  return std::find(std::begin(kNames), std::end(kNames), std::u16string_view(name.utf16(), name.size())) !=
+         std::end(kNames);
+}
 
 void write(DefaultsStore& store, const QString& key, qint64 value) { store.setInteger(key, value); }
 void write(DefaultsStore& store, const QString& key, bool value) { store.setBool(key, value); }
@@ -114,48 +125,95 @@ Date UserSettings::defaultReminderTime() {
 
 void UserSettings::load() {
   const Date reminderTime = defaultReminderTime();
+  const bool damaged = store_->wasDamaged();
   if (store_->integerForKey(kMarkerKey) != 0) {
-#define TIDEWATCH_READ(type, name, setter, initial) read(*store_, QStringLiteral(#name), name##_, reminderTime);
+    // A key a damaged file lost takes its default, not the 0 of an absent key.
+#define TIDEWATCH_READ(type, name, setter, initial)                        \
+  if (damaged && !store_->objectForKey(QStringLiteral(#name)).isValid()) { \
+    name##_ = initial;                                                     \
+  } else {                                                                 \
+    read(*store_, QStringLiteral(#name), name##_, reminderTime);           \
+  }
     TIDEWATCH_USER_SETTINGS(TIDEWATCH_READ)
 #undef TIDEWATCH_READ
+    remindersKnown_ = remindersReadable();
+    if (damaged) saveDamaged();
     return;
   }
 #define TIDEWATCH_DEFAULT(type, name, setter, initial) name##_ = initial;
   TIDEWATCH_USER_SETTINGS(TIDEWATCH_DEFAULT)
 #undef TIDEWATCH_DEFAULT
+  remindersKnown_ = false;
   // Unread is not fresh: no marker, nothing written.
   if (!preferencesKnown()) return;
-  // A stored 0 means a fresh store. A marker that is absent or unreadable
-  // while preferences are still readable was lost to damage: the readable
-  // ones are kept, the rest take their defaults.
-  if (!isIntegerText(store_->objectForKey(kMarkerKey).toString())) {
+  // A stored 0, or nothing at all, means a fresh store. A marker that is
+  // absent or unreadable while preferences are still readable was lost to
+  // damage: the readable ones are kept, the rest take their defaults.
+  const bool fresh = !damaged && (store_->isEmpty() || isIntegerText(store_->objectForKey(kMarkerKey).toString()));
+  if (!fresh) {
 #define TIDEWATCH_RECOVER(type, name, setter, initial) \
   if (readable(*store_, QStringLiteral(#name), name##_)) read(*store_, QStringLiteral(#name), name##_, reminderTime);
     TIDEWATCH_USER_SETTINGS(TIDEWATCH_RECOVER)
 #undef TIDEWATCH_RECOVER
   }
+  remindersKnown_ = fresh || remindersReadable();
   // The defaults go to the store with the marker: a marked store without them
   // would read 0 and false for everything at the next start.
   store_->setInteger(kMarkerKey, kMarker);
-  save();
+  if (damaged) {
+    saveDamaged();
+  } else {
+    save();
+  }
+}
+
+void UserSettings::saveDamaged() {
+  store_->setInteger(kMarkerKey, kMarker);
+  // Written before the notice: the next good write of the file takes it away.
+  writeAll();
+  store_->synchronize();
+  const QString kept = store_->keptAsCopy() ? QStringLiteral("The preferences file was damaged; a copy is kept as %1.")
+                                            : QStringLiteral("The preferences file was damaged and is kept as %1.");
+  const QString lost = remindersKnown_ ? QStringLiteral(" Settings that could not be read are back to their defaults.")
+                                       : QStringLiteral(
+                                             " Settings that could not be read are back to their defaults; the "
+                                             "reminders are kept.");
+  platform::Notices::shared().post(store_->fileName(), kept.arg(store_->keptAs()) + lost);
+}
+
+bool UserSettings::remindersReadable() const {
+  bool all = true;
+#define TIDEWATCH_READABLE(type, name, setter, initial) \
+  if (isReminderSetting(QStringLiteral(#name))) all = all && readable(*store_, QStringLiteral(#name), name##_);
+  TIDEWATCH_USER_SETTINGS(TIDEWATCH_READABLE)
+#undef TIDEWATCH_READABLE
+  return all;
+}
+
+void UserSettings::writeAll() {
+  // Reminder settings nobody chose are left out, so the next start does not
+  // take them for the user's.
+#define TIDEWATCH_WRITE(type, name, setter, initial) \
+  if (remindersKnown_ || !isReminderSetting(QStringLiteral(#name))) write(*store_, QStringLiteral(#name), name##_);
+  TIDEWATCH_USER_SETTINGS(TIDEWATCH_WRITE)
+#undef TIDEWATCH_WRITE
 }
 
 void UserSettings::save() {
-#define TIDEWATCH_WRITE(type, name, setter, initial) write(*store_, QStringLiteral(#name), name##_);
-  TIDEWATCH_USER_SETTINGS(TIDEWATCH_WRITE)
-#undef TIDEWATCH_WRITE
+  writeAll();
   // Off the caller's thread: controls assign on every change.
   store_->synchronizeSoon();
 }
 
-#define TIDEWATCH_SETTER(type, name, setter, initial)   \
-  void UserSettings::setter(type value) {               \
-    const bool unchanged = unchangedBy(name##_, value); \
-    name##_ = std::move(value);                         \
-    save();                                             \
-    if (unchanged) return;                              \
-    emit name##Changed(name##_);                        \
-    emit changed();                                     \
+#define TIDEWATCH_SETTER(type, name, setter, initial)                     \
+  void UserSettings::setter(type value) {                                 \
+    const bool unchanged = unchangedBy(name##_, value);                   \
+    name##_ = std::move(value);                                           \
+    if (isReminderSetting(QStringLiteral(#name))) remindersKnown_ = true; \
+    save();                                                               \
+    if (unchanged) return;                                                \
+    emit name##Changed(name##_);                                          \
+    emit changed();                                                       \
   }
 TIDEWATCH_USER_SETTINGS(TIDEWATCH_SETTER)
 #undef TIDEWATCH_SETTER

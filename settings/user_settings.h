@@ -51,9 +51,11 @@ class UserSettings : public QObject {
   // marker, or a marker of 0) gets the marker and every default at once; in a
   // marked store an absent or unreadable key reads 0, false or 0.0, and a
   // missing or non-date reminder time reads defaultReminderTime(). A marker
-  // that is absent or no number while preferences are still readable was
-  // damaged: those preferences are kept, the others take their defaults, and
-  // the store is written whole again. A store whose file could not be read
+  // that is absent or no number while preferences are still readable, or a
+  // file that was damaged and set aside, lost what could not be read: the
+  // readable preferences are kept, the others take their defaults, and the
+  // store is written again (a damaged file's at once, then told in a notice).
+  // A store whose file could not be read
   // gives the defaults for this run and is never written. Loading does not
   // notify.
   explicit UserSettings(std::shared_ptr<platform::DefaultsStore> store, QObject* parent = nullptr);
@@ -71,12 +73,18 @@ class UserSettings : public QObject {
   // 08:30 today on the device calendar; the current instant when that time does not exist.
   static platform::Date defaultReminderTime();
 
-  // Writes all 23 preferences to the store, in declaration order, and syncs it.
+  // Writes all 23 preferences to the store, in declaration order (the reminder
+  // settings only once known), and syncs it.
   void save();
 
   // False while the store's file could not be read: the values are the
   // defaults for this run only, and nothing stored may be changed on them.
   bool preferencesKnown() const { return !store_->readFailed(); }
+  // Whether the reminder settings are the user's: each was read from the
+  // file, or the store is fresh, or the user set one in this run. Until then
+  // the reminders (queue, timer, badge) stay as they are, and the reminder
+  // settings are not written.
+  bool remindersKnown() const { return preferencesKnown() && remindersKnown_; }
 
   // Each set stores the value and saves, then notifies when the value changed.
   TIDEWATCH_USER_SETTINGS(TIDEWATCH_PROPERTY_ACCESSORS)
@@ -87,9 +95,15 @@ class UserSettings : public QObject {
 
  private:
   void load();
+  bool remindersReadable() const;
+  // After a damaged file was set aside: the store written at once, then a notice.
+  void saveDamaged();
+  // Puts every preference into the store, the reminder settings only when known.
+  void writeAll();
 
   std::shared_ptr<platform::DefaultsStore> store_;
   TIDEWATCH_USER_SETTINGS(TIDEWATCH_PROPERTY_STORAGE)
+  bool remindersKnown_ = false;
 };
 
 }  // namespace tidewatch

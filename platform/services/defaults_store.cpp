@@ -1,6 +1,7 @@
 #include "platform/services/defaults_store.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QLocale>
 #include <QMetaType>
 #include <QStandardPaths>
@@ -9,14 +10,15 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "platform/services/file_writer.h"
-#include "platform/services/notices.h"
 
 namespace tidewatch::platform {
 namespace {
@@ -452,6 +454,9 @@ struct PendingWrites {
   // Texts that could not be written (a full disk), tried again with the next
   // writes and at the end of the program, unless a newer one replaced them.
   std::map<QString, QByteArray> failed;
+  // The text each file was last read or written with: the same text is not
+  // written again, so a start's save changes nothing on disk.
+  std::map<QString, QByteArray> onDisk;
   QThreadPool pool;
 };
 
@@ -484,11 +489,32 @@ void writePending() {
       text = std::move(next->second);
       pending.texts.erase(next);
     }
-    if (!writeStore(fileName, text)) {
-      const std::lock_guard hold(pending.mutex);
-      if (!pending.texts.contains(fileName)) pending.failed[fileName] = std::move(text);
+    const bool written = writeStore(fileName, text);
+    const std::lock_guard hold(pending.mutex);
+    if (written) {
+      pending.onDisk[fileName] = std::move(text);
+    } else if (!pending.texts.contains(fileName)) {
+      pending.failed[fileName] = std::move(text);
     }
   }
+}
+
+// Nothing: what the file holds is not known.
+void rememberOnDisk(const QString& fileName, const std::optional<QByteArray>& text) {
+  PendingWrites& pending = pendingWrites();
+  const std::lock_guard hold(pending.mutex);
+  if (text) {
+    pending.onDisk[fileName] = *text;
+  } else {
+    pending.onDisk.erase(fileName);
+  }
+}
+
+// Under the mutex: whether `text` is already the file's, with nothing else on its way.
+bool alreadyOnDisk(PendingWrites& pending, const QString& fileName, const QByteArray& text) {
+  const auto it = pending.onDisk.find(fileName);
+  return it != pending.onDisk.end() && it->second == text && !pending.texts.contains(fileName) &&
+         !pending.failed.contains(fileName);
 }
 
 }  // namespace
@@ -506,42 +532,56 @@ std::unique_ptr<DefaultsStore> DefaultsStore::inUserConfig(const QString& organi
 }
 
 void DefaultsStore::load() {
+  rememberOnDisk(fileName_, std::nullopt);
   QByteArray data;
   QString why;
+  const auto unreadable = [this](const QString& reason) {
+    // Not a fresh install: what it holds is unknown, so nothing may replace it.
+    values_.clear();
+    readFailure_ = reason;
+    tellFileTrouble(fileName_,
+                    "Preferences: cannot read " + fileName_.toStdString() + ": " + reason.toStdString() +
+                        "; running on the defaults, and nothing is saved until it can be read",
+                    QStringLiteral("Could not read the preferences in %1: %2. Running on defaults; nothing is saved.")
+                        .arg(fileName_, reason));
+  };
   // Read no more than a preferences file can hold: a huge one is not read at all.
   switch (readWholeFile(fileName_, maxFileBytes + 1, data, why)) {
     case FileRead::absent:
       return;
     case FileRead::failed:
-      // Not a fresh install: what it holds is unknown, so nothing may replace it.
-      readFailure_ = why;
-      tellFileTrouble(fileName_,
-                      "Preferences: cannot read " + fileName_.toStdString() + ": " + why.toStdString() +
-                          "; running on the defaults, and nothing is saved until it can be read",
-                      QStringLiteral("Could not read the preferences in %1: %2. Running on defaults; nothing is saved.")
-                          .arg(fileName_, why));
+      unreadable(why);
       return;
     case FileRead::read:
       break;
   }
   bool clean = data.size() <= maxFileBytes;
   if (clean) parseIni(data, values_, clean);
-  if (clean) return;
-  damaged_ = true;
-  const QString aside = fileName_ + QStringLiteral(".corrupt");
-  if (copyWholeFile(fileName_, aside, why)) {
-    std::cerr << "Preferences: " << fileName_.toStdString() << " could not be read cleanly; a copy is kept as "
-              << aside.toStdString() << '\n';
-    Notices::shared().post(aside, QStringLiteral("The preferences file was damaged; a copy is kept as %1.").arg(aside));
-  } else {
-    // Without the copy nothing may write over the file.
-    keepFile_ = true;
-    std::cerr << "Preferences: " << fileName_.toStdString() << " could not be read cleanly and cannot be copied to "
-              << aside.toStdString() << ": " << why.toStdString() << "; it will not be written\n";
-    Notices::shared().post(aside, QStringLiteral("The preferences file is damaged and could not be copied to %1: "
-                                                 "%2. Nothing is saved.")
-                                      .arg(aside, why));
+  if (clean) {
+    rememberOnDisk(fileName_, data);
+    return;
   }
+  const QString aside = fileName_ + QStringLiteral(".corrupt");
+  const SetAside moved = setAside(fileName_, aside, maxFileBytes, why);
+  if (moved == SetAside::failed) {
+    unreadable(QStringLiteral("damaged, and it cannot be set aside as %1: %2").arg(aside, why));
+    return;
+  }
+  // What could be read goes in its place at once, so no start finds the
+  // file gone and takes itself for a fresh install.
+  const QByteArray text = iniText(values_);
+  if (!writeWholeFile(fileName_, text, why)) {
+    if (moved == SetAside::renamed)
+      ::rename(QFile::encodeName(aside).constData(), QFile::encodeName(fileName_).constData());
+    unreadable(QStringLiteral("damaged, and no new file can be written: %1").arg(why));
+    return;
+  }
+  rememberOnDisk(fileName_, text);
+  damaged_ = true;
+  keptAs_ = aside;
+  keptAsCopy_ = moved == SetAside::copied;
+  std::cerr << "Preferences: " << fileName_.toStdString() << " could not be read cleanly; "
+            << (keptAsCopy_ ? "a copy is kept as " : "it is kept as ") << aside.toStdString() << '\n';
 }
 
 QVariant DefaultsStore::objectForKey(const QString& key) const {
@@ -590,14 +630,19 @@ void DefaultsStore::setDate(const QString& key, Date value) {
 }
 
 bool DefaultsStore::synchronize() {
-  if (keepFile_ || readFailed()) return false;
+  if (readFailed()) return false;
   // An older text still waiting must not land after this one.
   flushAll();
   QByteArray text = iniText(values_);
   PendingWrites& pending = pendingWrites();
+  {
+    const std::lock_guard hold(pending.mutex);
+    if (alreadyOnDisk(pending, fileName_, text)) return true;
+  }
   if (writeStore(fileName_, text)) {
     const std::lock_guard hold(pending.mutex);
     pending.failed.erase(fileName_);
+    pending.onDisk[fileName_] = std::move(text);
     return true;
   }
   const std::lock_guard hold(pending.mutex);
@@ -616,13 +661,15 @@ DefaultsStore::~DefaultsStore() {
 }
 
 void DefaultsStore::synchronizeSoon() {
-  if (keepFile_ || readFailed()) return;
+  if (readFailed()) return;
   PendingWrites& pending = pendingWrites();
   bool idle = false;
+  QByteArray text = iniText(values_);
   {
     const std::lock_guard hold(pending.mutex);
+    if (alreadyOnDisk(pending, fileName_, text)) return;
     idle = pending.texts.empty();
-    pending.texts[fileName_] = iniText(values_);
+    pending.texts[fileName_] = std::move(text);
     pending.failed.erase(fileName_);
     retryFailed(pending);
   }

@@ -9,11 +9,13 @@
 // it never decodes the serialised objects such files may hold ("@Variant(...)"),
 // only the one date form it writes itself. A file it cannot read cleanly (a
 // damaged line, a serialised object, a size no preferences file reaches) is
-// copied aside as "<file>.corrupt", with one line on standard error, before
-// anything can write over it; whatever it could read is kept. A file that
+// renamed to "<file>.corrupt", with one line on standard error, and whatever
+// it could read is written in its place at once; it is copied instead only
+// where it cannot be renamed, and only up to maxFileBytes. A file that
 // exists but cannot be read at all (no permission, a folder in its place, an
-// I/O error) is not a fresh store: the store starts empty, says so once, and
-// never writes the file while it lives; the next start reads it again.
+// I/O error), or a damaged one that cannot be set aside, is not a fresh
+// store: the store starts empty, says so once, and never writes the file
+// while it lives; the next start reads it again.
 
 #include <QMap>
 #include <QString>
@@ -55,7 +57,8 @@ class DefaultsStore {
   void setDouble(const QString& key, double value);
   void setDate(const QString& key, Date value);
 
-  // Writes the store to disk now, whole or not at all; false when the file
+  // Writes the store to disk now, whole or not at all, unless the file already
+  // holds that text; false when the file
   // could not be written (a full disk, a read-only folder): the old file stays
   // as it was, standard error says once which file and why, and the text is
   // tried again with the next write and at the end of the program. Always
@@ -71,8 +74,13 @@ class DefaultsStore {
   // Removes every key of this store, on disk too.
   void resetDefaults();
 
-  // Whether the file could not be read cleanly when the store was opened.
+  // Whether the file could not be read cleanly when the store was opened,
+  // and was set aside: where it is kept, and whether as a copy.
   bool wasDamaged() const { return damaged_; }
+  const QString& keptAs() const { return keptAs_; }
+  bool keptAsCopy() const { return keptAsCopy_; }
+  // Whether the store holds no key at all.
+  bool isEmpty() const { return values_.isEmpty(); }
   // Whether the file exists but could not be read at all; then nothing is written.
   bool readFailed() const { return !readFailure_.isEmpty(); }
   // The system's reason for that ("Permission denied").
@@ -88,9 +96,9 @@ class DefaultsStore {
   QString fileName_;
   QMap<QString, Value> values_;
   bool damaged_ = false;
+  QString keptAs_;
+  bool keptAsCopy_ = false;
   QString readFailure_;
-  // A damaged file that could not be copied aside is never written over.
-  bool keepFile_ = false;
 };
 
 // The conversions of the reads above, for any stored value.

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -46,6 +47,10 @@ std::optional<Fault> faultFor(const QString& path) {
 // same question is put to the system directly.
 QString whyNotStarted(const QString& path, const QSaveFile& file) {
   if (QFileInfo(path).isDir()) return systemErrorText(EISDIR);
+  // QSaveFile refuses an existing file it may not write with a text of its
+  // own; the system says why ("Read-only file system" on a read-only mount).
+  const QByteArray name = QFile::encodeName(path);
+  if (::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0) return systemErrorText(errno);
   QByteArray probe = QFile::encodeName(QFileInfo(path).absolutePath() + QStringLiteral("/.tidewatch-XXXXXX"));
   const int fd = ::mkstemp(probe.data());
   if (fd < 0) return systemErrorText(errno);
@@ -134,22 +139,42 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString& why) 
       why);
 }
 
-bool copyWholeFile(const QString& source, const QString& target, QString& why) {
+bool copyWholeFile(const QString& source, const QString& target, qint64 limit, QString& why) {
+  const auto tooLarge = [&why, limit] {
+    why = QStringLiteral("larger than %1 bytes").arg(limit);
+    return false;
+  };
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) {
     why = in.errorString();
     return false;
   }
+  if (in.size() > limit) return tooLarge();
   constexpr qint64 pieceBytes = 1 << 16;
+  qint64 total = 0;
   return writeChecked(
       target,
       [&](QByteArray& piece) {
         piece = in.read(pieceBytes);
-        if (in.error() == QFileDevice::NoError) return true;
-        why = in.errorString();
-        return false;
+        if (in.error() != QFileDevice::NoError) {
+          why = in.errorString();
+          return false;
+        }
+        // It may grow while it is copied.
+        total += piece.size();
+        return total <= limit || tooLarge();
       },
       why);
+}
+
+SetAside setAside(const QString& path, const QString& aside, qint64 copyLimit, QString& why) {
+  if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0) {
+    return SetAside::renamed;
+  }
+  const QString notRenamed = systemErrorText(errno);
+  if (copyWholeFile(path, aside, copyLimit, why)) return SetAside::copied;
+  why = notRenamed + QStringLiteral(", and it cannot be copied: ") + why;
+  return SetAside::failed;
 }
 
 FileRead readWholeFile(const QString& path, qint64 limit, QByteArray& bytes, QString& why) {
@@ -201,10 +226,10 @@ void tellFileTrouble(const QString& path, const std::string& line, const QString
     Trouble& t = trouble();
     const std::lock_guard hold(t.mutex);
     auto [it, fresh] = t.told.try_emplace(path, line);
-    if (!fresh && it->second == line) return;
+    if (fresh || it->second != line) std::cerr << line << '\n';
     it->second = line;
-    std::cerr << line << '\n';
   }
+  // A notice still standing stays as it is; one the user closed comes back.
   if (!notice.isEmpty()) Notices::shared().post(path, notice);
 }
 
@@ -212,8 +237,9 @@ void fileRecovered(const QString& path) {
   {
     Trouble& t = trouble();
     const std::lock_guard hold(t.mutex);
-    if (t.told.erase(path) == 0) return;
+    t.told.erase(path);
   }
+  // A damaged file's notice too, which no trouble line stands for.
   Notices::shared().withdraw(path);
 }
 

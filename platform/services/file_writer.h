@@ -18,8 +18,19 @@ namespace tidewatch::platform {
 // left on device").
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString& why);
 
-// Makes `target` a copy of `source`, read a piece at a time; as above.
-bool copyWholeFile(const QString& source, const QString& target, QString& why);
+// Makes `target` a copy of `source`, read a piece at a time; as above. Fails,
+// writing nothing, when `source` holds more than `limit` bytes.
+bool copyWholeFile(const QString& source, const QString& target, qint64 limit, QString& why);
+
+// How a damaged file was moved out of the way.
+enum class SetAside { renamed, copied, failed };
+
+// Moves the damaged file `path` to `aside` in the same folder, over an older
+// one there: a rename, which takes no space and no time whatever the file's
+// size. Only a file that cannot be renamed (one mounted on its own) is
+// copied instead, when it holds at most `copyLimit` bytes; otherwise it stays
+// where it is, with the reason in `why`.
+SetAside setAside(const QString& path, const QString& aside, qint64 copyLimit, QString& why);
 
 // Creates the folder `path` goes in, when missing; false with `why` set when
 // it cannot.
@@ -38,10 +49,11 @@ enum class FileRead { read, absent, failed };
 FileRead readWholeFile(const QString& path, qint64 limit, QByteArray& bytes, QString& why);
 
 // One line on standard error per spell of trouble with a file: `line` is
-// written unless it is the line last written for `path`, and `notice`, when
-// given, goes to the window's notice line with it. fileRecovered() ends the
-// spell, and takes its notice away, so the next trouble is told again. Any
-// thread.
+// written unless it is the line last written for `path`. `notice`, when given,
+// goes to the window's notice line under `path` every time, so a notice the
+// user closed shows again when the trouble happens again. fileRecovered() (a
+// good read or write of the file) ends the spell and takes away every notice
+// about the file. Any thread.
 void tellFileTrouble(const QString& path, const std::string& line, const QString& notice = {});
 void fileRecovered(const QString& path);
 

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -229,16 +230,20 @@ enum class Loaded { whole, damaged, unreadable };
 // the reason in `why`.
 Loaded load(const QString& path, std::vector<NotificationRequest>& requests, QString& why) {
   requests.clear();
-  QFile file(path);
-  if (!file.exists()) return Loaded::whole;
-  if (!file.open(QIODevice::ReadOnly)) {
-    why = file.errorString();
-    return Loaded::unreadable;
+  QByteArray text;
+  // No more than a queue can hold: a huge file is damage, and no start waits on its size.
+  switch (readWholeFile(path, NotificationQueue::maxFileBytes + 1, text, why)) {
+    case FileRead::absent:
+      return Loaded::whole;
+    case FileRead::failed:
+      return Loaded::unreadable;
+    case FileRead::read:
+      break;
   }
-  const QByteArray text = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    why = file.errorString();
-    return Loaded::unreadable;
+  if (text.size() > NotificationQueue::maxFileBytes) {
+    // What the start of it holds may still be whole entries.
+    parseEntries(entriesByLines(text), requests);
+    return Loaded::damaged;
   }
   if (auto whole = wholeQueue(text)) {
     requests = std::move(*whole);
@@ -342,47 +347,64 @@ QString NotificationQueue::defaultPath() {
 bool NotificationQueue::update(const std::function<bool(std::vector<NotificationRequest>&)>& change,
                                QString* whyNot) const {
   const std::string file = path_.toStdString();
-  const auto fail = [&](const std::string& line, const QString& why) {
-    tellFileTrouble(path_, "Reminders: " + line, QStringLiteral("Could not save the reminders: %1.").arg(why));
+  const auto fail = [&](const std::string& line, const QString& why, const QString& notice) {
+    tellFileTrouble(path_, "Reminders: " + line, notice);
     if (whyNot != nullptr) *whyNot = why;
     return false;
   };
+  const auto notSaved = [](const QString& why) { return QStringLiteral("Could not save the reminders: %1.").arg(why); };
   QString why;
   // The lock file goes there too.
-  if (!makeFolderFor(path_, why)) return fail("cannot create the folder of " + file + ": " + why.toStdString(), why);
+  if (!makeFolderFor(path_, why)) {
+    return fail("cannot create the folder of " + file + ": " + why.toStdString(), why, notSaved(why));
+  }
   QueueLock lock;
   switch (lock.take(path_ + QStringLiteral(".lock"), lockWait_, why)) {
     case QueueLock::Result::held:
       break;
     case QueueLock::Result::busy:
-      return fail(file + " is locked by another program", QStringLiteral("locked by another program"));
+      why = QStringLiteral("locked by another program");
+      return fail(file + " is locked by another program", why, notSaved(why));
     case QueueLock::Result::failed:
-      return fail("cannot lock " + file + ".lock: " + why.toStdString(), why);
+      return fail("cannot lock " + file + ".lock: " + why.toStdString(), why, notSaved(why));
   }
   std::vector<NotificationRequest> requests;
   const Loaded loaded = load(path_, requests, why);
-  if (loaded == Loaded::unreadable) return fail("cannot read " + file + ": " + why.toStdString(), why);
+  if (loaded == Loaded::unreadable) {
+    return fail("cannot read " + file + ": " + why.toStdString(), why,
+                QStringLiteral("Could not read the reminders: %1.").arg(why));
+  }
   const bool whole = loaded == Loaded::whole;
+  const std::size_t readable = requests.size();
   const QString aside = path_ + QStringLiteral(".corrupt");
-  // Kept beside it before anything is written over it.
-  if (!whole && !copyWholeFile(path_, aside, why)) {
-    return fail(file + " is damaged and cannot be copied to " + aside.toStdString() + ": " + why.toStdString() +
+  // Out of the way before anything is written in its place.
+  const SetAside moved = whole ? SetAside::failed : setAside(path_, aside, maxFileBytes, why);
+  if (!whole && moved == SetAside::failed) {
+    return fail(file + " is damaged and cannot be set aside as " + aside.toStdString() + ": " + why.toStdString() +
                     "; it is left as it is",
-                why);
+                why,
+                QStringLiteral("The reminders file is damaged and could not be set aside as %1: %2.").arg(aside, why));
   }
   if (!change(requests) && whole) {
     fileRecovered(path_);
     return true;
   }
   if (!writeWholeFile(path_, queueText(requests), why)) {
-    return fail("cannot write " + file + ": " + why.toStdString() + "; the change is kept for the next try", why);
+    // A damaged file goes back where it was rather than leave no queue at all.
+    if (moved == SetAside::renamed)
+      ::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path_).constData());
+    return fail("cannot write " + file + ": " + why.toStdString() + "; the change is kept for the next try", why,
+                notSaved(why));
   }
   fileRecovered(path_);
   if (!whole) {
-    std::cerr << "Reminders: " << file << " was damaged; " << requests.size()
-              << " reminders could be read and the file has been replaced (a copy is kept as " << aside.toStdString()
-              << ")\n";
-    Notices::shared().post(aside, QStringLiteral("The reminders file was damaged; a copy is kept as %1.").arg(aside));
+    const bool copied = moved == SetAside::copied;
+    std::cerr << "Reminders: " << file << " was damaged; " << readable
+              << " reminders could be read and the file has been replaced (" << (copied ? "a copy is" : "it is")
+              << " kept as " << aside.toStdString() << ")\n";
+    Notices::shared().post(path_, (copied ? QStringLiteral("The reminders file was damaged; a copy is kept as %1.")
+                                          : QStringLiteral("The reminders file was damaged and is kept as %1."))
+                                      .arg(aside));
   }
   return true;
 }

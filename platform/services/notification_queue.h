@@ -26,15 +26,19 @@ class NotificationQueue {
 
   // Runs `change` on the pending requests under the lock and writes the result
   // back when it returns true. An entry that is not a whole request is dropped
-  // alone; a file not read cleanly is copied aside as "<file>.corrupt" and
-  // replaced by the requests that could be read, with a line on standard
-  // error. False when the lock, the read or the write failed: nothing is
+  // alone; a file not read cleanly (or larger than maxFileBytes) is renamed to
+  // "<file>.corrupt" (copied, up to that size, only where it cannot be
+  // renamed) and replaced by the requests that could be read, with a line on
+  // standard error. False when the lock, the read or the write failed: nothing is
   // written, standard error says once which file and why (only a lock held
   // by another program counts as locked), and `whyNot` gets the reason.
   bool update(const std::function<bool(std::vector<NotificationRequest>&)>& change, QString* whyNot = nullptr) const;
 
   // The pending requests, read under the lock.
   std::vector<NotificationRequest> read() const;
+
+  // Far more than any queue of reminders the program writes.
+  static constexpr qint64 maxFileBytes = 4 << 20;
 
  private:
   QString path_;

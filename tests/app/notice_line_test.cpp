@@ -29,6 +29,7 @@
 #include "app/pull_to_refresh.h"
 #include "platform/services/file_writer.h"
 #include "platform/services/notices.h"
+#include "platform/services/start_gate.h"
 #include "report/service_adapters.h"
 #include "settings/theme.h"
 #include "tests/platform/services/request_fixture.h"
@@ -110,6 +111,7 @@ TEST_F(NoticeLineTest, EachTroubleShowsAboveTheColumnUntilItEnds) {
   const QString queue = dir.filePath("reminders.json");
   const QString address = h.screen.global.websiteHelp();
   std::unique_ptr<DefaultsStore> store;
+  std::unique_ptr<UserSettings> settings;
   std::unique_ptr<platform::NotificationCentre> centre;
   std::unique_ptr<platform::FileWriteFault> full;
   std::unique_ptr<XdgOpenStandIn> opener;
@@ -162,11 +164,17 @@ TEST_F(NoticeLineTest, EachTroubleShowsAboveTheColumnUntilItEnds) {
          damaged.open(QIODevice::WriteOnly);
          damaged.write("[General]\ntheme=1\nthis is no line of ours\n");
          damaged.close();
-         store = std::make_unique<DefaultsStore>(prefs);
-         return store->wasDamaged();
+         store.reset();  // the read-only one: its last try says its trouble again
+         clearNotices();
+         settings = std::make_unique<UserSettings>(std::make_shared<DefaultsStore>(prefs));
+         return true;
        },
-       "The preferences file was damaged; a copy is kept as " + prefs + ".corrupt.",
-       {}},
+       "The preferences file was damaged and is kept as " + prefs +
+           ".corrupt. Settings that could not be read are back to their defaults; the reminders are kept.",
+       [&] {
+         settings->setTheme(2);
+         DefaultsStore::flushAll();
+       }},
       {"help with no program to open it",
        [&] {
          opener = std::make_unique<XdgOpenStandIn>(3);
@@ -207,6 +215,7 @@ TEST_F(NoticeLineTest, EachTroubleShowsAboveTheColumnUntilItEnds) {
     c.end();
     EXPECT_EQ(shown(), QString()) << "gone when the trouble ended";
   }
+  settings.reset();
   store.reset();
   centre.reset();
 }
@@ -310,6 +319,193 @@ TEST_F(NoticeLineTest, UnreadPreferencesLeaveTheRemindersAndTheTimerAlone) {
     EXPECT_TRUE(text.startsWith("Could not read the preferences in " + prefs + ": " + reason(c.error)))
         << text.toStdString();
   }
+}
+
+// Three pending reminders, with reminders on in the preferences at `prefs`.
+QByteArray seedReminders(const QString& prefs, platform::NotificationCentre& centre) {
+  {
+    UserSettings seed(std::make_shared<DefaultsStore>(prefs));
+    seed.setTheme(2);
+    seed.setWantNotifications(true);
+    DefaultsStore::flushAll();
+  }
+  for (int i = 1; i <= 3; ++i) {
+    std::string id = "r";
+    id += std::to_string(i);
+    centre.add(reminder(id, t0 + 86400 * i));
+  }
+  centre.waitForWrites();
+  return contents(centre.queue().path());
+}
+
+// The reminder builder's passes on `settings`, with and without permission.
+void buildReminders(UserSettings& settings, platform::NotificationCentre& centre, Screen& fakes) {
+  DesktopNotifications notifications(centre);
+  ContentView view({fakes.location, notifications, fakes.badge, fakes.queue, fakes.icon, fakes.ephemeris}, settings,
+                   fakes.global);
+  for (const bool allowed : {false, true}) {
+    view.notificationsAllowed = allowed;
+    consoleLines([&] { view.setupNotifications(); });
+    centre.waitForWrites();
+  }
+}
+
+// A preferences file damaged beyond reading (NUL bytes, as a crash or a full
+// disk leaves it, or past any preferences file's size) gives no reminder
+// settings: the queue keeps its three and nothing asks the timer to change,
+// at this start and the next, until the user sets them or a good file is back.
+TEST_F(NoticeLineTest, DamagedPreferencesLeaveTheRemindersAsTheyAre) {
+  struct Case {
+    const char* name;
+    qint64 size;  // the file's new size, all NUL bytes past what `keep` keeps
+    qint64 keep;
+  };
+  const Case cases[] = {{"NUL bytes", -1, 0}, {"padded to 2 MiB", 2 << 20, -1}, {"64 MiB of holes", 64 << 20, 0}};
+  h.showSettled();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearNotices();
+    QTemporaryDir folder;
+    const QString prefs = folder.filePath("Tidewatch.ini");
+    platform::NotificationCentre centre(folder.filePath("reminders.json"));
+    const QByteArray queued = seedReminders(prefs, centre);
+    const QByteArray good = contents(prefs);
+    {
+      QFile spoil(prefs);
+      ASSERT_TRUE(spoil.open(QIODevice::ReadWrite));
+      if (c.keep >= 0) ASSERT_TRUE(spoil.resize(c.keep));
+      ASSERT_TRUE(spoil.resize(c.size >= 0 ? c.size : good.size()));
+    }
+    QSignalSpy armed(&centre, &platform::NotificationCentre::queueWritten);
+
+    DefaultsStore::flushAll();
+    ::testing::internal::CaptureStderr();
+    for (int start = 1; start <= 2; ++start) {
+      UserSettings settings(std::make_shared<DefaultsStore>(prefs));
+      EXPECT_FALSE(settings.remindersKnown()) << "start " << start;
+      EXPECT_EQ(settings.theme(), 0) << "the default, not the file's";
+      buildReminders(settings, centre, h.screen);
+      DefaultsStore::flushAll();
+    }
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(contents(centre.queue().path()), queued) << "the queue keeps its reminders";
+    EXPECT_EQ(armed.count(), 0) << "nothing asks the timer to change";
+    EXPECT_EQ(shown(), "The preferences file was damaged and is kept as " + prefs +
+                           ".corrupt. Settings that could not be read are back to their defaults; the reminders are "
+                           "kept.");
+    EXPECT_FALSE(contents(prefs).contains("wantNotifications")) << "no default stored as the user's choice";
+
+    // The user's own choice counts at once.
+    {
+      UserSettings settings(std::make_shared<DefaultsStore>(prefs));
+      settings.setWantNotifications(false);
+      EXPECT_TRUE(settings.remindersKnown());
+      buildReminders(settings, centre, h.screen);
+      EXPECT_TRUE(centre.pendingNotificationRequests().empty()) << "switched off by the user";
+      DefaultsStore::flushAll();
+    }
+    EXPECT_EQ(shown(), QString()) << "the next good write took the notice away";
+
+    // A good file back: the next start goes on as before.
+    QFile::remove(prefs);
+    QFile restored(prefs);
+    ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
+    restored.write(good);
+    restored.close();
+    UserSettings settings(std::make_shared<DefaultsStore>(prefs));
+    EXPECT_TRUE(settings.remindersKnown());
+    EXPECT_EQ(settings.theme(), 2);
+    armed.clear();
+    buildReminders(settings, centre, h.screen);
+    EXPECT_GE(armed.count(), 1);
+    EXPECT_FALSE(centre.pendingNotificationRequests().empty()) << "rebuilt from the file's settings";
+  }
+}
+
+// A failure that happens again after its notice was closed shows it again;
+// Esc closes it from anywhere in the window.
+TEST_F(NoticeLineTest, AClosedNoticeComesBackWhenItsTroubleDoes) {
+  h.showSettled();
+  h.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&h.window));
+  const QString prefs = dir.filePath("prefs.ini");
+  DefaultsStore store(prefs);
+  const QString want = "Could not save the preferences: " + reason(ENOSPC) + ".";
+  for (int save = 1; save <= 3; ++save) {
+    SCOPED_TRACE(save);
+    store.setInteger("theme", save);
+    {
+      platform::FileWriteFault full(dir.path(), 0);
+      ::testing::internal::CaptureStderr();
+      EXPECT_FALSE(store.synchronize());
+      const std::string said = ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(said.empty(), save > 1) << "standard error says it once";
+    }
+    EXPECT_EQ(shown(), want);
+    // Closed from the report, where the user works.
+    h.main().column()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(h.main().column(), Qt::Key_Escape);
+    EXPECT_EQ(shown(), QString());
+  }
+}
+
+// At a start on preferences whose reminder settings are unknown (a file that
+// cannot be read, or one damaged beyond reading), the queue's first pass asks
+// nothing of the timer that follows it; on a good file it does.
+TEST(ReminderTimerAtStart, IsAskedNothingWhileTheReminderSettingsAreUnknown) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<platform::FileReadFault>(const QString&)> spoil;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"a file that cannot be read",
+       [](const QString& p) { return std::make_unique<platform::FileReadFault>(p, EACCES); }, false},
+      {"a file of NUL bytes",
+       [](const QString& p) {
+         QFile spoil(p);
+         EXPECT_TRUE(spoil.open(QIODevice::ReadWrite) && spoil.resize(0) && spoil.resize(200));
+         return nullptr;
+       },
+       false},
+      {"a good file", [](const QString&) { return nullptr; }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PinnedDevice device;
+    QTemporaryDir folder;
+    const QString prefs = folder.filePath("Tidewatch.ini");
+    Screen fakes;
+    platform::NotificationCentre centre(folder.filePath("reminders.json"));
+    seedReminders(prefs, centre);
+    const auto fault = c.spoil(prefs);
+    ::testing::internal::CaptureStderr();
+    UserSettings::setSharedStore(std::make_shared<DefaultsStore>(prefs));
+    int busCalls = 0;
+    platform::ReminderTimer timer(folder.filePath("units"), "companion", [&busCalls] {
+      ++busCalls;
+      return QDBusConnection(QStringLiteral("no bus"));
+    });
+    QSignalSpy settled(&timer, &platform::ReminderTimer::settled);
+    {
+      ContentView content({fakes.location, fakes.centre, fakes.badge, fakes.queue, fakes.icon, fakes.ephemeris},
+                          UserSettings::shared(), fakes.global);
+      RecordingReport report(content);
+      TidewatchApp app({content, report, fakes.icon, centre, nullptr, nullptr, &timer});
+      app.show();
+      platform::startDone();
+      nextTurn();
+      centre.waitForWrites();
+      nextTurn();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.busy(); }, 5000));
+    }
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(settled.count() > 0, c.asked);
+    if (!c.asked) EXPECT_EQ(busCalls, 0);
+    clearNotices();
+  }
+  static const QTemporaryDir after;
+  UserSettings::setSharedStore(std::make_shared<DefaultsStore>(after.filePath("prefs.ini")));
 }
 
 // For people to look at: the window with a notice, light and dark.

@@ -1,8 +1,11 @@
 #include "platform/services/defaults_store.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -232,7 +235,7 @@ TEST(DefaultsStore, SerialisedObjectsAreNeverDecoded) {
   EXPECT_EQ(temp.onDisk(), "[General]\nb=true\nk=@@at\n");
 }
 
-TEST(DefaultsStore, ADamagedFileIsCopiedAsideBeforeItIsWrittenOver) {
+TEST(DefaultsStore, ADamagedFileIsSetAsideBeforeItIsWrittenOver) {
   struct Case {
     const char* proves;
     QByteArray contents;
@@ -261,6 +264,8 @@ TEST(DefaultsStore, ADamagedFileIsCopiedAsideBeforeItIsWrittenOver) {
     QFile copy(aside);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << c.proves;
     EXPECT_TRUE(copy.readAll() == c.contents) << c.proves;
+    // What was read is in its place at once: a start that ends now finds it.
+    EXPECT_EQ(DefaultsStore(temp.path()).integerForKey(QStringLiteral("keep")), c.kept) << c.proves;
     // The rewrite is clean and keeps what was read.
     store.setInteger(QStringLiteral("more"), 1);
     ASSERT_TRUE(store.synchronize());
@@ -268,6 +273,42 @@ TEST(DefaultsStore, ADamagedFileIsCopiedAsideBeforeItIsWrittenOver) {
     DefaultsStore next(temp.path());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.proves;
     EXPECT_EQ(next.integerForKey(QStringLiteral("keep")), c.kept) << c.proves;
+  }
+}
+
+// A damaged file of any size is renamed, not copied: no space taken, no
+// time spent on its size, the same file under its new name.
+TEST(DefaultsStore, AHugeDamagedFileIsRenamedAsideAtOnce) {
+  for (const qint64 size : {qint64(2) << 20, qint64(64) << 20, qint64(4) << 30}) {
+    SCOPED_TRACE(size);
+    TempStore temp;
+    {
+      QFile sparse(temp.path());
+      ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+      ASSERT_TRUE(sparse.resize(size));  // holes: NUL bytes, as a crash can leave
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(temp.path()).constData(), &before), 0);
+    ::testing::internal::CaptureStderr();
+    QElapsedTimer clock;
+    clock.start();
+    DefaultsStore store(temp.path());
+    const qint64 took = clock.elapsed();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_LT(took, 2000) << "no start waits on the file's size";
+    EXPECT_TRUE(store.wasDamaged());
+    EXPECT_FALSE(store.keptAsCopy());
+    const QString aside = temp.path() + QStringLiteral(".corrupt");
+    EXPECT_EQ(store.keptAs(), aside);
+    EXPECT_EQ(said, "Preferences: " + temp.path().toStdString() + " could not be read cleanly; it is kept as " +
+                        aside.toStdString() + "\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(aside).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "renamed, not copied";
+    EXPECT_EQ(after.st_size, size);
+    EXPECT_EQ(after.st_blocks, before.st_blocks) << "no space taken";
+    EXPECT_TRUE(QFile::exists(temp.path())) << "a new file in its place";
+    EXPECT_EQ(temp.onDisk(), QByteArray()) << "holding what could be read: nothing";
   }
 }
 

@@ -1,8 +1,11 @@
 #include "platform/services/notification_queue.h"
 #include "tests/platform/services/request_fixture.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
@@ -175,6 +178,44 @@ TEST_F(NotificationQueueTest, AFileNotReadCleanlyIsAlwaysCopiedAside) {
   EXPECT_EQ(readQuietly(&said), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(said, "");
   EXPECT_EQ(aside(), "(none)");
+}
+
+// A damaged queue of any size is renamed, not copied, and the line on standard
+// error counts the reminders read from it, not those the change adds.
+TEST_F(NotificationQueueTest, AHugeDamagedQueueIsRenamedAsideAtOnce) {
+  const QByteArray two = written();
+  for (const qint64 size : {qint64(0), qint64(64) << 20, qint64(4) << 30}) {
+    SCOPED_TRACE(size);
+    QFile::remove(path() + ".corrupt");
+    write(two + "damage");
+    if (size > 0) {
+      QFile sparse(path());
+      ASSERT_TRUE(sparse.resize(size));  // NUL bytes after the two entries, as holes
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &before), 0);
+    ::testing::internal::CaptureStderr();
+    QElapsedTimer clock;
+    clock.start();
+    const bool changed = NotificationQueue(path()).update([](std::vector<NotificationRequest>& requests) {
+      for (int i = 0; i < 8; ++i)
+        requests.push_back({"n" + std::to_string(i), {"t", "s", "b", ""}, {2024, 1, 26, 8, 0, 0}});
+      return true;
+    });
+    const qint64 took = clock.elapsed();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(changed);
+    EXPECT_LT(took, 2000) << "no pass waits on the file's size";
+    const std::string aside = path().toStdString() + ".corrupt";
+    EXPECT_EQ(said, "Reminders: " + path().toStdString() +
+                        " was damaged; 2 reminders could be read and the file has been replaced (it is kept as " +
+                        aside + ")\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(aside.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "renamed, not copied";
+    EXPECT_EQ(after.st_blocks, before.st_blocks) << "no space taken";
+    EXPECT_EQ(readQuietly().size(), 10u);
+  }
 }
 
 TEST_F(NotificationQueueTest, ALockWhoseOwnerIsGoneIsTakenOver) {

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -233,6 +234,114 @@ INSTANTIATE_TEST_SUITE_P(Ways, DiskFillsUp, ::testing::Values(Way::seam, Way::tm
                          [](const auto& info) { return info.param == Way::seam ? "Seam" : "Tmpfs"; });
 
 // What the line says is the cause: only a lock another program holds counts as locked.
+// Each kind of notice about a file: shown again when its trouble happens again
+// after the user closed it, and taken away by the next good write or read.
+TEST(WriteFailures, ANoticeComesBackWithItsTroubleAndGoesWithTheNextGoodWrite) {
+  DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(t0);
+  QTemporaryDir dir;
+  const QString prefs = dir.filePath(QStringLiteral("prefs.ini"));
+  const QString queue = dir.filePath(QStringLiteral("reminders.json"));
+  DefaultsStore store(prefs);
+  int n = 0;
+  const auto savePrefs = [&] {
+    store.setInteger(QStringLiteral("theme"), ++n);
+    store.synchronize();
+  };
+  const auto changeQueue = [&] {
+    NotificationQueue(queue).update([&](std::vector<NotificationRequest>& requests) {
+      requests.push_back(testing::reminder("r" + std::to_string(++n), t0 + 86400));
+      return true;
+    });
+  };
+  const auto readQueue = [&] { NotificationQueue(queue).read(); };
+  struct Case {
+    const char* name;
+    QString file;
+    std::function<void()> fail;  // the trouble, once
+    QString want;
+    std::function<void()> heal;  // the next good write or read
+  };
+  const Case cases[] = {
+      {"saving the preferences", prefs,
+       [&] {
+         FileWriteFault full(dir.path(), 0);
+         savePrefs();
+       },
+       QString::fromStdString("Could not save the preferences: " + reason(ENOSPC) + "."), savePrefs},
+      {"saving the reminders", queue,
+       [&] {
+         FileWriteFault full(dir.path(), 0);
+         changeQueue();
+       },
+       QString::fromStdString("Could not save the reminders: " + reason(ENOSPC) + "."), changeQueue},
+      {"reading the reminders", queue,
+       [&] {
+         FileReadFault denied(queue, EACCES);
+         readQueue();
+       },
+       QString::fromStdString("Could not read the reminders: " + reason(EACCES) + "."), readQueue},
+      {"a damaged reminders file", queue,
+       [&] {
+         QFile damaged(queue);
+         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         damaged.write("{\"requests\": [}");
+         damaged.close();
+         readQueue();
+       },
+       "The reminders file was damaged and is kept as " + queue + ".corrupt.", readQueue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& notice : Notices::shared().all()) Notices::shared().withdraw(notice.key);
+    ::testing::internal::CaptureStderr();
+    c.fail();
+    EXPECT_EQ(noticeFor(c.file), c.want);
+    Notices::shared().withdraw(c.file);  // the user closed it
+    c.fail();
+    EXPECT_EQ(noticeFor(c.file), c.want) << "shown again";
+    c.heal();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(noticeFor(c.file), QString()) << "gone with the next good write or read";
+  }
+}
+
+// A file the user may not write says the system's reason, not the toolkit's:
+// a read-only mount of the file itself says "Read-only file system".
+TEST(WriteFailures, AFileThatMayNotBeWrittenSaysTheSystemsReason) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+  {
+    DefaultsStore seed(path);
+    seed.setInteger(QStringLiteral("theme"), 1);
+    ASSERT_TRUE(seed.synchronize());
+  }
+  const QByteArray name = QFile::encodeName(path);
+  int error = EACCES;
+  bool mounted = false;
+  if (::geteuid() == 0) {
+    // Root may write any file it may reach; not one on a read-only mount.
+    mounted = ::mount(name.constData(), name.constData(), nullptr, MS_BIND, nullptr) == 0 &&
+              ::mount(nullptr, name.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    if (!mounted) GTEST_SKIP() << "no read-only bind mount may be made here: " << reason(errno);
+    error = EROFS;
+  } else {
+    ASSERT_EQ(::chmod(name.constData(), 0444), 0);
+  }
+  const QByteArray before = contents(path);
+  DefaultsStore store(path);
+  store.setInteger(QStringLiteral("theme"), 2);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.synchronize());
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  if (mounted) ::umount2(name.constData(), MNT_DETACH);
+  EXPECT_EQ(said, "Preferences: cannot write " + path.toStdString() + ": " + reason(error) +
+                      "; the preferences are kept and written at the next try\n");
+  EXPECT_EQ(noticeFor(path), QString::fromStdString("Could not save the preferences: " + reason(error) + "."));
+  EXPECT_EQ(contents(path), before);
+  Notices::shared().withdraw(path);
+}
+
 TEST(WriteFailures, EachLineNamesTheFileAndTheRealReason) {
   DevicePin pin;
   pin.zone("UTC").locale("en_US").now(t0);
