@@ -457,9 +457,9 @@ TEST(ScreenReaderOnTheBus, ReturnAndEnterPressAToolbarButtonAsSpaceDoes) {
   ReaderHarness r;
   BusReader bus;
   MainScreen& main = r.h.main();
-  const QList<QToolButton*> buttons = main.toolbar()->findChildren<QToolButton*>();
-  ASSERT_EQ(buttons.size(), 6);
-  for (QToolButton* button : buttons) {
+  for (const char* name : {"previousDay", "calendar", "today", "refresh", "settings", "nextDay"}) {
+    auto* button = main.toolbar()->findChild<QToolButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
     for (const auto& [key, modifier] :
          {std::pair{Qt::Key_Space, Qt::NoModifier}, std::pair{Qt::Key_Return, Qt::NoModifier},
           std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
