@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QKeySequence>
 #include <QSignalSpy>
 #include <QTimeEdit>
 #include <functional>
@@ -89,6 +90,30 @@ TEST_F(CalendarViewTest, DoneUntouchedGivesTheSameDayAtTheCurrentTime) {
   // 10 January at 11:20, the pinned wall-clock time (10:20 UTC is 11:20 BST in June).
   EXPECT_EQ(accepted(done), Date(1704885600.0));
   EXPECT_FALSE(view.isVisible());
+}
+
+// Return and keypad Enter press the sheet's focused button as Space does:
+// Today moves to today, and Done and Cancel close the sheet.
+TEST_F(CalendarViewTest, ReturnAndEnterPressTheFocusedButtonAsSpaceDoes) {
+  struct Press {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  for (const Press press : {Press{Qt::Key_Space, Qt::NoModifier}, Press{Qt::Key_Return, Qt::NoModifier},
+                            Press{Qt::Key_Enter, Qt::KeypadModifier}}) {
+    const std::string what = QKeySequence(press.key).toString().toStdString();
+    for (const char* text : {"Today", "Done", "Cancel"}) {
+      CalendarView& view = open();
+      QSignalSpy finished(&view, &QDialog::finished);
+      QAbstractButton* button = buttonTexted(view, text);
+      button->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(button, press.key, press.modifiers);
+      EXPECT_EQ(finished.count(), QByteArray(text) == "Today" ? 0 : 1) << what << ' ' << text;
+      if (QByteArray(text) == "Today") {
+        EXPECT_EQ(named<QCalendarWidget>(view, "calendar")->selectedDate(), QDate(2024, 6, 15)) << what;
+      }
+    }
+  }
 }
 
 TEST_F(CalendarViewTest, TodayThenDoneGivesNowAndTodayAloneReportsNothing) {
