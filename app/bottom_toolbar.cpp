@@ -36,6 +36,14 @@ class BarButton : public PlainFocusButton<QToolButton> {
     QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
     return true;
   }
+  // Qt pads a title with a blank on either side but draws it just after the
+  // symbol, so both blanks would stand after it and the bar would look
+  // lopsided: without them the title ends as near the edge as the symbol starts.
+  QSize sizeHint() const override {
+    QSize size = PlainFocusButton::sizeHint();
+    if (toolButtonStyle() == Qt::ToolButtonTextBesideIcon) size.rwidth() -= 2 * fontMetrics().horizontalAdvance(u' ');
+    return size;
+  }
   void initStyleOption(QStyleOptionToolButton* option) const override {
     PlainFocusButton::initStyleOption(option);
     option->iconSize = iconSize();

@@ -1,11 +1,13 @@
 #include "app/info_section.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 
 #include "app/section_rows.h"
 #include "app/zodiac_section.h"
 #include "lunar/date_texts.h"
+#include "screens/form_style.h"
 
 namespace tidewatch {
 
@@ -83,18 +85,26 @@ void InfoSection::render(const ScreenState& state) {
   setLabelText(period_, toQString(report.strPeriod));
   setLabelText(warning_, toQString(report.strWarning));
 
-  const Color warning = content.getWarningColor();
-  const QColor colour = QColor::fromRgbF(static_cast<float>(warning.red), static_cast<float>(warning.green),
-                                         static_cast<float>(warning.blue), static_cast<float>(warning.alpha));
-  if (warning_->palette().color(QPalette::WindowText) != colour) {
-    QPalette palette = warning_->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    warning_->setPalette(palette);
-  }
+  warningIsRed_ = content.getWarningColor() == colors::red;
+  tintWarning();
 
   setLabelText(scientifically_, toQString(report.strScientifically));
   setLabelText(spiritually_, toQString(report.strSpiritually));
   zodiac_->render(state);
+}
+
+void InfoSection::tintWarning() {
+  const QColor colour = warningIsRed_ ? readableRed(palette()) : palette().color(QPalette::WindowText);
+  if (warning_->palette().color(QPalette::WindowText) == colour) return;
+  QPalette shown = warning_->palette();
+  shown.setColor(QPalette::WindowText, colour);
+  warning_->setPalette(shown);
+}
+
+void InfoSection::changeEvent(QEvent* event) {
+  Section::changeEvent(event);
+  // A new theme reaches the window after the render that follows it.
+  if (event->type() == QEvent::PaletteChange) tintWarning();
 }
 
 }  // namespace tidewatch

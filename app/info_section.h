@@ -17,8 +17,13 @@ class InfoSection : public Section {
   explicit InfoSection(QWidget* parent = nullptr);
   void render(const ScreenState& state) override;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void buildLayout();
+  // The warning in the theme's red in a period, else in the theme's text colour.
+  void tintWarning();
 
   QLabel* dateLine_;
   QLabel* blueMoon_;
@@ -30,6 +35,7 @@ class InfoSection : public Section {
   QLabel* scientifically_;
   QLabel* spiritually_;
   ZodiacGroup* zodiac_;
+  bool warningIsRed_ = false;
 };
 
 }  // namespace tidewatch

@@ -22,9 +22,10 @@ constexpr PhaseSymbol kPhases[] = {
     {"moonphase.last.quarter", 0.5, true},   {"moonphase.waning.crescent", 0.25, true},
 };
 
-// Ink is shadow, as in printed almanacs: a ring for the rim and the dark part
-// filled. The shadow of a waxing moon is the shape of the unlit fraction on
-// the left; a waning moon's is that mirrored.
+// A dark ink is shadow, as in printed almanacs; a light ink (the dark theme's
+// text) is light. Either way a ring draws the rim and the ink fills its own
+// part: the lit part lies on the right of a waxing moon, the shadow on its
+// left, and a waning moon is that mirrored. drawMoon's part lies on the left.
 void paintPhase(QPainter& painter, const QRectF& square, const QColor& ink, const PhaseSymbol& phase) {
   const double unit = square.width() / 24;  // the symbols' 24-unit grid
   const QRectF disc = square.adjusted(2 * unit, 2 * unit, -2 * unit, -2 * unit);
@@ -32,14 +33,15 @@ void paintPhase(QPainter& painter, const QRectF& square, const QColor& ink, cons
   painter.setBrush(Qt::NoBrush);
   painter.drawEllipse(disc);
 
-  QPainterPath shadow = drawMoon{1 - phase.lit}.path(disc);
-  if (phase.waning) {
+  const bool inkIsLight = ink.lightnessF() > 0.5;
+  QPainterPath part = drawMoon{inkIsLight ? phase.lit : 1 - phase.lit}.path(disc);
+  if (inkIsLight != phase.waning) {
     const double middle = disc.center().x();
-    shadow = QTransform(-1, 0, 0, 1, 2 * middle, 0).map(shadow);
+    part = QTransform(-1, 0, 0, 1, 2 * middle, 0).map(part);
   }
   painter.setPen(Qt::NoPen);
   painter.setBrush(ink);
-  painter.drawPath(shadow);
+  painter.drawPath(part);
 }
 
 }  // namespace

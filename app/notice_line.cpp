@@ -28,7 +28,7 @@ constexpr qreal kTint = 0.18;
 }  // namespace
 
 NoticeLine::NoticeLine(platform::Notices& notices, QWidget* parent)
-    : QFrame(parent), notices_(notices), message_(new QLabel(this)), close_(new QToolButton(this)) {
+    : QFrame(parent), notices_(notices), message_(new QLabel(this)), close_(new PlainFocusButton<QToolButton>(this)) {
   setObjectName("noticeLine");
   buildLayout();
   connect(close_, &QToolButton::clicked, this, &NoticeLine::dismiss);
@@ -54,6 +54,8 @@ void NoticeLine::buildLayout() {
   close_->setObjectName("noticeClose");
   close_->setAutoRaise(true);
   close_->setFocusPolicy(Qt::StrongFocus);
+  // The ring every control has, in place of the style's faint frame.
+  ringOnFocus(*close_, 0, 6);
   close_->setIcon(symbolIcon("xmark"));
   const int side = textPixelSize(TextStyle::body);
   close_->setIconSize(QSize(side, side));
@@ -62,7 +64,7 @@ void NoticeLine::buildLayout() {
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(kOuterMargin + kInnerMargin, kOuterMargin + kInnerMargin / 2, kOuterMargin + kInnerMargin / 2,
-                          kInnerMargin / 2);
+                          kOuterMargin + kInnerMargin / 2);
   row->setSpacing(kInnerMargin);
   row->addWidget(message_, 1);
   row->addWidget(close_, 0, Qt::AlignTop);
@@ -115,7 +117,8 @@ void NoticeLine::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QPalette& colours = palette();
-  const QRectF box = QRectF(rect()).adjusted(kOuterMargin + 0.5, kOuterMargin + 0.5, -kOuterMargin - 0.5, -0.5);
+  const QRectF box =
+      QRectF(rect()).adjusted(kOuterMargin + 0.5, kOuterMargin + 0.5, -kOuterMargin - 0.5, -kOuterMargin - 0.5);
   painter.setPen(QPen(colours.color(QPalette::Highlight), 1));
   painter.setBrush(mix(colours.color(QPalette::Window), colours.color(QPalette::Highlight), kTint));
   painter.drawRoundedRect(box, kRadius, kRadius);

@@ -40,9 +40,9 @@ std::string randomGoodMessage() {
     case 3:
       return "Relax, enjoy the peace";
     case 2:
-      return "Breath easy, normal madness today";
+      return "Breathe easy, normal madness today";
     default:
-      return "Nothing out the ordinary to worry about";
+      return "Nothing out of the ordinary to worry about";
   }
 }
 

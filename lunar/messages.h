@@ -17,7 +17,7 @@ std::string strDays(std::int64_t n);
 
 // One of eight warnings, uniformly.
 std::string randomEvilMessage();
-// One of three reassurances; "Nothing out the ordinary to worry about" half of the time.
+// One of three reassurances; "Nothing out of the ordinary to worry about" half of the time.
 std::string randomGoodMessage();
 
 }  // namespace tidewatch

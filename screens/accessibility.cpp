@@ -6,9 +6,11 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QHash>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -151,8 +153,9 @@ class MenuInterface : public ClickableInterface, public QAccessibleTextInterface
 };
 
 // One entry of a drop-down's list. Selected while it is the drop-down's
-// choice; shown and focused only while the list is open: Qt's own entries
-// stay "showing" and "focused" after the list closes.
+// choice, or while the list is open its selected entry; shown and focused
+// only while the list is open: Qt's own entries stay "showing" and "focused"
+// after the list closes.
 class MenuEntryInterface : public QAccessibleInterface {
  public:
   MenuEntryInterface(QAbstractItemView* list, int row) : list_(list), row_(row) {}
@@ -178,9 +181,11 @@ class MenuEntryInterface : public QAccessibleInterface {
     state.offscreen = !open;
     state.selectable = true;
     state.focusable = true;
+    // Closed, the list keeps the selection it was closed with while the
+    // keyboard moves the choice on: the choice alone is selected then.
     const QComboBox* menu = menuOf(list_);
     state.selected =
-        list_->selectionModel()->isSelected(index()) || (!open && menu != nullptr && menu->currentIndex() == row_);
+        open || menu == nullptr ? list_->selectionModel()->isSelected(index()) : menu->currentIndex() == row_;
     state.focused = open && list_->hasFocus() && list_->currentIndex() == index();
     return state;
   }
@@ -247,6 +252,55 @@ class MenuListInterface : public QAccessibleWidget {
  private:
   QAbstractItemView* list() const { return static_cast<QAbstractItemView*>(widget()); }
   mutable QHash<int, QAccessible::Id> entries_;
+};
+
+// A date or time field: a spin button whose text is its field's, with no
+// number. Qt's own offers the numeric value of a number field, which a time
+// has not (the bus read 0 beside "08:30"). Qt gives the field's line edit no
+// interface of its own, so the text is read from the line edit here.
+class DateTimeFieldInterface : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit DateTimeFieldInterface(QDateTimeEdit* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Value ? line()->text() : QAccessibleWidget::text(t);
+  }
+
+  QString text(int start, int end) const override { return line()->text().mid(start, end - start); }
+  int characterCount() const override { return int(line()->text().size()); }
+  int cursorPosition() const override { return line()->cursorPosition(); }
+  void setCursorPosition(int position) override { line()->setCursorPosition(position); }
+  int selectionCount() const override { return line()->hasSelectedText() ? 1 : 0; }
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index != 0 || !line()->hasSelectedText()) return;
+    *start = line()->selectionStart();
+    *end = line()->selectionEnd();
+  }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int index) override {
+    if (index == 0) line()->deselect();
+  }
+  void setSelection(int index, int start, int end) override {
+    if (index == 0) line()->setSelection(start, end - start);
+  }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint& point) const override {
+    return line()->cursorPositionAt(line()->mapFromGlobal(point));
+  }
+  void scrollToSubstring(int start, int) override { line()->setCursorPosition(start); }
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+
+ private:
+  QLineEdit* line() const { return widget()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly); }
 };
 
 // A switch: a check box whose place is the whole drawn switch. Qt's own gives
@@ -425,6 +479,7 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object) {
     }
   }
   if (auto* toggle = qobject_cast<Toggle*>(widget)) return new SwitchInterface(toggle);
+  if (auto* field = qobject_cast<QDateTimeEdit*>(widget)) return new DateTimeFieldInterface(field);
   if (auto* row = qobject_cast<SegmentedRow*>(widget->parentWidget()); row != nullptr && row->track() == widget) {
     return new SegmentsInterface(widget);
   }

@@ -3,7 +3,9 @@
 // Qt's own account is wrong or missing, and the focus ring they see.
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QRectF>
 #include <QScrollArea>
 #include <QString>
@@ -67,13 +69,24 @@ void ringOnFocus(QWidget& control, int margin, qreal radius, QWidget* around = n
 void keepFocusInView(QScrollArea& area);
 
 // A button drawn without the style's own focus frame, so a ring of ours
-// (ringOnFocus) stands alone.
+// (ringOnFocus) stands alone. Return and keypad Enter press it as Space does;
+// a push button that is a dialog's default keeps Qt's own rule for them.
 template <typename Button>
 class PlainFocusButton : public Button {
  public:
   using Button::Button;
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    bool ownRule = false;
+    if constexpr (std::is_base_of_v<QPushButton, Button>) ownRule = this->autoDefault() || this->isDefault();
+    if (enter && !ownRule && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      if (!event->isAutoRepeat()) this->click();
+      return;
+    }
+    Button::keyPressEvent(event);
+  }
   void paintEvent(QPaintEvent*) override {
     QStylePainter painter(this);
     if constexpr (std::is_base_of_v<QToolButton, Button>) {

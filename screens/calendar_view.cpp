@@ -22,6 +22,7 @@
 #include "screens/accessibility.h"
 #include "screens/form_rows.h"
 #include "screens/form_sheet.h"
+#include "screens/form_style.h"
 #include "screens/symbols.h"
 #include "screens/text_style.h"
 
@@ -92,8 +93,8 @@ void CalendarView::buildLayout() {
   time_->setAccessibleName("Time");
   timeRow->addWidget(time_);
   cardLayout->addLayout(timeRow);
-  bodyLayout->addWidget(card);
-  bodyLayout->addStretch(1);
+  // The month takes the sheet's height, so the time row stays by the buttons.
+  bodyLayout->addWidget(card, 1);
   layout->addWidget(body, 1);
 
   auto* bottom = new QWidget(this);
@@ -192,6 +193,13 @@ bool CalendarView::eventFilter(QObject* watched, QEvent* event) {
 
 void CalendarView::restyle() {
   if (!applyFormStyle(*this, styledFor_)) return;
+  // The calendar draws the days of the months around the shown one in the
+  // disabled text colour: quieter than the month's own, still readable.
+  if (grid_ != nullptr) {
+    QPalette days = grid_->palette();
+    days.setColor(QPalette::Disabled, QPalette::Text, quietText(QApplication::palette()));
+    grid_->setPalette(days);
+  }
   // Symbols in the buttons' own colour, drawn again for each theme.
   const QColor tint = QApplication::palette().color(QPalette::Link);
   auto tinted = [tint](const QString& name) {

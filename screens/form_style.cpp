@@ -17,20 +17,28 @@ QColor mix(const QColor& a, const QColor& b, double t) {
                           static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
+QColor quietText(const QPalette& palette) {
+  return mix(palette.color(QPalette::Text), palette.color(QPalette::Window), 0.35);
+}
+
+QColor readableRed(const QPalette& palette) {
+  return palette.color(QPalette::Window).lightness() < 128 ? QColor(0xff, 0x6b, 0x60) : QColor(0xc6, 0x28, 0x28);
+}
+
 QString formStyleSheet(const QPalette& p) {
   const QColor window = p.color(QPalette::Window);
   const bool dark = p.color(QPalette::Window).lightness() < 128;
   // Cards stand out from the window: white on grey by day, a lighter grey by night.
   const QColor card = dark ? p.color(QPalette::AlternateBase).lighter(115) : p.color(QPalette::Base);
   const QColor text = p.color(QPalette::Text);
-  const QColor quiet = mix(text, window, 0.45);
+  const QColor quiet = quietText(p);
   // Selections fill with the highlight; text, marks and focus borders in the
   // accent take the link colour, which reads on the card in both themes.
   const QColor accent = p.color(QPalette::Highlight);
   const QColor segmentBack = mix(card, text, 0.08);
   const QColor segmentOn = dark ? card.lighter(160) : card;
   const QColor line = mix(card, text, 0.15);
-  const QColor error = dark ? QColor(0xff, 0x6b, 0x60) : QColor(0xc6, 0x28, 0x28);
+  const QColor error = readableRed(p);
   const int body = textPixelSize(TextStyle::body);
   const int foot = textPixelSize(TextStyle::footnote);
 
@@ -67,7 +75,7 @@ QCalendarWidget QWidget#qt_calendar_navigationbar { background: %2; }
 QCalendarWidget QToolButton { color: %3; background: transparent; border: none; font-size: %8px; font-weight: 600; }
 QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }
 QCalendarWidget QAbstractItemView {
-  background: %2; color: %3; selection-background-color: %5; selection-color: %12; outline: 0; font-size: %8px;
+  background: %2; selection-background-color: %5; selection-color: %12; outline: 0; font-size: %8px;
 }
 QTimeEdit::up-button, QTimeEdit::down-button { width: 0; border: none; }
 QLineEdit:focus, QComboBox:focus, QTimeEdit:focus { border: 1px solid %13; }

@@ -11,6 +11,14 @@ namespace tidewatch {
 // `a` moved towards `b` by `t` (0 to 1): quiet lines and fills that follow the theme.
 QColor mix(const QColor& a, const QColor& b, double t);
 
+// Text quieter than the palette's (headers, footnotes, days of other
+// months), still at least 4.5:1 against the window and the cards.
+QColor quietText(const QPalette& palette);
+
+// The red of warnings and errors in the theme of `palette`: red, yet at
+// least 4.5:1 against its window and its cards, as text must be.
+QColor readableRed(const QPalette& palette);
+
 // The style sheet of a form sheet in the colours of `palette`.
 QString formStyleSheet(const QPalette& palette);
 

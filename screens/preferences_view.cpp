@@ -47,7 +47,7 @@ const QList<FormChoice>& regionChoices() {
       {"English", MoonNameArea_English},
       {"English Medieval", MoonNameArea_EnglishMedieval},
       {"Celtic", MoonNameArea_Celtic},
-      {"Neo Pagen", MoonNameArea_NeoPagen},
+      {"Neo Pagan", MoonNameArea_NeoPagen},
       {"Wiccan", MoonNameArea_Wiccan},
       {"American Indian Cherokee", MoonNameArea_AmericanIndianCherokee},
       {"American Indian Choctaw", MoonNameArea_AmericanIndianChoctaw},
@@ -180,7 +180,7 @@ QWidget* PreferencesView::buildForm() {
   appIconSection_->setObjectName("appIconSection");
   changeAppIcon_ = new SwitchRow("Change app icon during period");
   const qreal dpr = devicePixelRatioF();
-  erieGlow_ = new IconRow("Erie glow", iconErieGlow, thumbnail("thumbnail-erie-glow.svg", false, dpr));
+  erieGlow_ = new IconRow("Eerie glow", iconErieGlow, thumbnail("thumbnail-erie-glow.svg", false, dpr));
   bloodDrip_ = new IconRow("Blood drip", iconBloodDrip, thumbnail("thumbnail-blood-drip.svg", true, dpr));
   appIconSection_->addRow(changeAppIcon_);
   appIconSection_->addRow(erieGlow_);

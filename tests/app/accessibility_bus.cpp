@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
@@ -89,6 +90,8 @@ struct BusNode {
   QString name;
   QString description;
   std::optional<QString> text;
+  std::optional<QString> inner;  // the text read from its second character to before its last
+  std::optional<double> value;   // the numeric value, for objects that have one
   QStringList states;
   QRect extents;
   QList<int> children;
@@ -107,6 +110,8 @@ struct BusTree {
       n.name = o["name"].toString();
       n.description = o["description"].toString();
       if (!o["text"].isNull()) n.text = o["text"].toString();
+      if (!o["inner"].isNull()) n.inner = o["inner"].toString();
+      if (!o["value"].isNull()) n.value = o["value"].toDouble();
       for (const QJsonValue& s : o["states"].toArray()) n.states << s.toString();
       const QJsonArray e = o["extents"].toArray();
       if (e.size() == 4) n.extents = QRect(e[0].toInt(), e[1].toInt(), e[2].toInt(), e[3].toInt());
@@ -212,6 +217,10 @@ QRect drawn(const QWidget* widget) { return {widget->mapToGlobal(QPoint(0, 0)), 
 void expectClosedMenu(const BusTree& tree, int menu, const QString& entry) {
   const BusNode& m = tree.nodes[menu];
   EXPECT_EQ(m.text.value_or("(no text)"), entry) << describe(m);
+  // A range inside the text reads as that part of it, not from the start.
+  if (entry.size() > 2) {
+    EXPECT_EQ(m.inner.value_or("(no text)"), entry.mid(1, entry.size() - 2)) << describe(m);
+  }
   EXPECT_TRUE(m.is("collapsed")) << describe(m);
   ASSERT_EQ(m.children.size(), 1) << describe(m);
   const BusNode& list = tree.nodes[m.children[0]];
@@ -337,6 +346,10 @@ TEST(ScreenReaderOnTheBus, EveryControlReadsAsThroughQAccessible) {
       }
       EXPECT_EQ(n.is("focused"), widget->hasFocus()) << describe(n);
       EXPECT_EQ(n.extents, drawn(widget)) << describe(n);
+      // A time has no number: a screen reader would say one beside its text.
+      if (row.role == Role::SpinBox) {
+        EXPECT_FALSE(n.value.has_value()) << describe(n) << " has the value " << n.value.value_or(0);
+      }
       if (row.role == Role::ComboBox) {
         expectClosedMenu(tree, at, *row.text);
       } else if (row.text) {
@@ -404,6 +417,72 @@ TEST(ScreenReaderOnTheBus, ADropDownReadsItsNewEntryOnceClosed) {
   ASSERT_GE(at, 0);
   expectClosedMenu(tree, at, "3");
   EXPECT_EQ(focusedAmong(tree, window), at);
+}
+
+// Changed from the keyboard with its list closed (Down, Down), every
+// drop-down has exactly its new entry selected on the bus, the old one no more.
+TEST(ScreenReaderOnTheBus, EveryDropDownSelectsOnlyItsEntryAfterKeysWithItsListClosed) {
+  ReaderHarness r;
+  r.h.screen.settings.setWantNotifications(true);
+  BusReader bus;
+  QDialog* sheet = openByKeyboard(r, Where::preferences);
+  ASSERT_NE(sheet, nullptr);
+  QList<QComboBox*> menus = sheet->findChildren<QComboBox*>();
+  menus.removeIf([sheet](const QComboBox* menu) { return !menu->isVisibleTo(sheet) || !menu->isEnabled(); });
+  ASSERT_EQ(menus.size(), 5);
+  for (QComboBox* menu : menus) {
+    menu->setFocus(Qt::TabFocusReason);
+    nextTurn();
+    // Towards the end with room for two steps, else towards the start.
+    const Qt::Key key = menu->currentIndex() + 2 < menu->count() ? Qt::Key_Down : Qt::Key_Up;
+    for (int step = 0; step < 2; ++step) {
+      const int from = menu->currentIndex();
+      ASSERT_TRUE(press(menu, key, [menu, from] { return menu->currentIndex() != from; }))
+          << heard(menu).name.toStdString();
+    }
+    ASSERT_FALSE(menu->view()->isVisible());
+  }
+  nextTurn();
+  const BusTree tree(bus.ask("dump"));
+  const QList<int> window = tree.window("dialog", "Settings");
+  for (QComboBox* menu : menus) {
+    const int at = tree.find(window, "combo box", heard(menu).name);
+    ASSERT_GE(at, 0) << heard(menu).name.toStdString();
+    expectClosedMenu(tree, at, menu->currentText());
+  }
+}
+
+// Return and keypad Enter on a focused toolbar button press it as Space does.
+TEST(ScreenReaderOnTheBus, ReturnAndEnterPressAToolbarButtonAsSpaceDoes) {
+  ReaderHarness r;
+  BusReader bus;
+  MainScreen& main = r.h.main();
+  for (const char* name : {"previousDay", "calendar", "today", "refresh", "settings", "nextDay"}) {
+    auto* button = main.toolbar()->findChild<QToolButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    for (const auto& [key, modifier] :
+         {std::pair{Qt::Key_Space, Qt::NoModifier}, std::pair{Qt::Key_Return, Qt::NoModifier},
+          std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+      const std::string what = button->objectName().toStdString() + " " + QKeySequence(key).toString().toStdString();
+      r.h.window.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&r.h.window)) << what;
+      button->setFocus(Qt::TabFocusReason);
+      nextTurn();
+      int pressed = 0;
+      const QMetaObject::Connection counting =
+          QObject::connect(button, &QToolButton::clicked, [&pressed] { ++pressed; });
+      QTest::keyClick(button, key, modifier);
+      EXPECT_TRUE(QTest::qWaitFor([&pressed] { return pressed > 0; }, 5000)) << what;
+      EXPECT_EQ(pressed, 1) << what;
+      QObject::disconnect(counting);
+      // A sheet it opened is closed again.
+      for (QDialog* sheet :
+           {static_cast<QDialog*>(main.calendarSheet()), static_cast<QDialog*>(main.preferencesSheet())}) {
+        if (sheet != nullptr) sheet->reject();
+      }
+      nextTurn();
+    }
+  }
 }
 
 // A day of the calendar is focused on the bus while the grid has the focus,

@@ -26,6 +26,7 @@
 #include "reader_fixture.h"
 #include "settings/theme.h"
 #include "tests/support/accessible_probe.h"
+#include "tests/support/contrast.h"
 
 namespace tidewatch {
 namespace {
@@ -94,7 +95,7 @@ TEST(ScreenReader, EveryControlIsNamedByItsLabelWithItsRoleStateAndAction) {
       {Where::preferences, Role::CheckBox, "Refresh", "", false, na, toggle},
       {Where::preferences, Role::ComboBox, "Days either side", "2", na, false, menu},
       {Where::preferences, Role::CheckBox, "Change app icon during period", "", true, na, toggle},
-      {Where::preferences, Role::RadioButton, "Erie glow", "", false, na, press},
+      {Where::preferences, Role::RadioButton, "Eerie glow", "", false, na, press},
       {Where::preferences, Role::RadioButton, "Blood drip", "", true, na, press},
       {Where::preferences, Role::CheckBox, "Allow notifications", "", true, na, toggle},
       {Where::preferences, Role::RadioButton, "Full moon", "", false, na, press},
@@ -166,6 +167,19 @@ TEST(ScreenReader, EveryControlIsNamedByItsLabelWithItsRoleStateAndAction) {
       if (!row.action.isEmpty()) {
         EXPECT_EQ(h.actions.value(0), row.action) << what;
       }
+      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(found);
+      // A drop-down's and a time field's text is their value, read from any
+      // offset: here from the second character to before the last.
+      if (row.role == Role::ComboBox || row.role == Role::SpinBox) {
+        QAccessibleTextInterface* text = face->textInterface();
+        ASSERT_NE(text, nullptr) << what;
+        EXPECT_EQ(text->characterCount(), row.value.size()) << what;
+        EXPECT_EQ(text->text(1, int(row.value.size()) - 1), row.value.mid(1, row.value.size() - 2)) << what;
+      }
+      // A time is no number.
+      if (row.role == Role::SpinBox) {
+        EXPECT_EQ(face->valueInterface(), nullptr) << what;
+      }
     }
 
     QWidget* first = nullptr;
@@ -236,9 +250,21 @@ int ringInk(QWidget& window, const QWidget& control, int margin) {
   return count;
 }
 
+// The pixels around `control`, which has the keyboard's focus, that its
+// ring changes by a contrast of at least 3:1: `window` drawn with the focus
+// and again without.
+int ringAtContrast(QWidget& window, QWidget& control, int margin) {
+  const QRect around =
+      QRect(control.mapTo(&window, QPoint(0, 0)), control.size()).adjusted(-margin, -margin, margin, margin);
+  const QImage focused = window.grab(around).toImage();
+  control.clearFocus();
+  return testing::pixelsChangedBy(window.grab(around).toImage(), focused, 3.0);
+}
+
 // Tab reaches the two folds and the six toolbar buttons once each, the folds
 // fold with Space and Return and say so, and each shows the ring while it
-// has the keyboard's focus, in both themes.
+// has the keyboard's focus, in both themes, at 3:1 or more against what it
+// is drawn over.
 TEST(ScreenReader, TheKeyboardReachesAndWorksEveryControlOfTheMainScreen) {
   ReaderHarness r;
   MainScreen& screen = r.h.main();
@@ -281,14 +307,12 @@ TEST(ScreenReader, TheKeyboardReachesAndWorksEveryControlOfTheMainScreen) {
   for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
     QApplication::setPalette(paletteFor(scheme));
     nextTurn();
-    for (QWidget* fold : {signRow, eventsHeader}) {
-      const auto ink = [&] { return ringInk(screen, *fold, 6); };
-      walk[fold == signRow ? 7 : 0]->setFocus();
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+      QWidget* control = walk[i];
+      walk[(i + walk.size() - 1) % walk.size()]->setFocus();
       QTest::keyClick(testing::focused(), Qt::Key_Tab);
-      ASSERT_EQ(testing::focused(), fold);
-      const int focused = ink();
-      fold->clearFocus();
-      EXPECT_GT(focused - ink(), 40) << fold->objectName().toStdString();
+      ASSERT_EQ(testing::focused(), control);
+      EXPECT_GT(ringAtContrast(r.h.window, *control, 6), 40) << testing::heard(control).name.toStdString();
     }
   }
   QApplication::setPalette(QPalette());

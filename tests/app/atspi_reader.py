@@ -3,8 +3,10 @@
 (AT-SPI), as a screen reader does, for accessibility_bus_test.
 
 Commands, one a line on standard input; each answer is one JSON line:
-  dump    every object of the program: role, name, description, text, states,
-          screen extents and children (indices into the list)
+  dump    every object of the program: role, name, description, text, the text
+          read from its second character to before its last ("inner"), its
+          numeric value, states, screen extents and children (indices into
+          the list)
   listen  starts recording events; answers once listening
   events  the events recorded since "listen", after the bus has gone quiet
 """
@@ -39,6 +41,22 @@ def text_of(node):
     return text.getText(0, text.characterCount)
 
 
+def inner_text_of(node):
+    # A range that neither starts at 0 nor runs to the end.
+    try:
+        text = node.queryText()
+    except NotImplementedError:
+        return None
+    return text.getText(1, text.characterCount - 1) if text.characterCount > 2 else None
+
+
+def value_of(node):
+    try:
+        return node.queryValue().currentValue
+    except NotImplementedError:
+        return None
+
+
 def extents_of(node):
     try:
         e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -57,6 +75,8 @@ def dump():
             "name": node.name,
             "description": node.description,
             "text": text_of(node),
+            "inner": inner_text_of(node),
+            "value": value_of(node),
             "states": sorted(pyatspi.stateToString(s) for s in node.getState().getStates()),
             "extents": extents_of(node),
             "children": [],

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+#include <string>
+
 #include "section_fixture.h"
 #include "settings/theme.h"
+#include "tests/support/contrast.h"
 
 namespace tidewatch::testing {
 namespace {
@@ -74,34 +80,49 @@ TEST_F(InfoSectionTest, TheNotesFollowTheirFlags) {
   EXPECT_TRUE(name.alignment() & Qt::AlignHCenter);
 }
 
+// The warning reads on the applied theme: in a period in that theme's red,
+// else in its text colour like every other text; at least 4.5:1 on the
+// window, measured on the drawn pixels.
 TEST_F(InfoSectionTest, TheWarningTakesTheColourOfTheAppliedTheme) {
-  enum Want { red, white, black };
   struct Case {
     bool mad;
     qint64 theme;  // 0 follows the desktop, 1 light, 2 dark
     platform::ColorScheme desktop;
-    Want want;
   };
   using platform::ColorScheme;
   const Case cases[] = {
-      {true, 0, ColorScheme::light, red},    {true, 1, ColorScheme::dark, red},
-      {true, 2, ColorScheme::light, red},    {false, 0, ColorScheme::light, black},
-      {false, 0, ColorScheme::dark, white},  {false, 1, ColorScheme::light, black},
-      {false, 1, ColorScheme::dark, black},  // light forced on a dark desktop: not white on white
-      {false, 2, ColorScheme::light, white}, {false, 2, ColorScheme::dark, white},
+      {true, 0, ColorScheme::light},  {true, 1, ColorScheme::dark},   {true, 2, ColorScheme::light},
+      {false, 0, ColorScheme::light}, {false, 0, ColorScheme::dark},  {false, 1, ColorScheme::light},
+      {false, 1, ColorScheme::dark},  {false, 2, ColorScheme::light}, {false, 2, ColorScheme::dark},
   };
-  const QColor colours[] = {Qt::red, Qt::white, Qt::black};
   InfoSection section;
-  screen.view.report.strWarning = "Beware";
+  section.resize(430, 700);
+  section.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&section));
+  screen.view.report.strWarning = "Let the madness begin!";
   for (const auto& c : cases) {
     screen.view.mad = c.mad;
     screen.settings.setTheme(c.theme);
-    // The screen keeps its scheme equal to the one the theme applies.
+    // The screen keeps its scheme equal to the one the theme applies, and the palette its colours.
     screen.view.colorScheme = styleForTheme(c.theme).value_or(c.desktop);
+    // As the program does: the render follows the new palette at once, and
+    // the palette reaches the window after it.
+    QApplication::setPalette(paletteFor(screen.view.colorScheme));
     section.render(state());
-    EXPECT_EQ(child<QLabel>(section, "warning").palette().color(QPalette::WindowText), colours[c.want])
-        << "mad " << c.mad << " theme " << c.theme << " dark desktop " << (c.desktop == ColorScheme::dark);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    const std::string what = "mad " + std::to_string(c.mad) + " theme " + std::to_string(c.theme) + " dark desktop " +
+                             std::to_string(c.desktop == ColorScheme::dark);
+    const QLabel& warning = child<QLabel>(section, "warning");
+    const QColor ink = warning.palette().color(QPalette::WindowText);
+    if (c.mad) {
+      EXPECT_GT(ink.red(), 2 * std::max(ink.green(), ink.blue())) << what << " " << ink.name().toStdString();
+    } else {
+      EXPECT_EQ(ink, paletteFor(screen.view.colorScheme).color(QPalette::WindowText)) << what;
+    }
+    const QImage picture = section.grab().toImage();
+    EXPECT_GE(textContrast(picture, warning.geometry()), 4.5) << what;
   }
+  QApplication::setPalette(QPalette());
 }
 
 TEST_F(InfoSectionTest, LongParagraphsWrapInsteadOfWideningTheColumn) {

@@ -34,6 +34,7 @@
 #include "settings/theme.h"
 #include "tests/platform/services/request_fixture.h"
 #include "tests/support/accessible_probe.h"
+#include "tests/support/contrast.h"
 #include "tests/support/grabs.h"
 #include "tests/support/xdg_open_stand_in.h"
 #include "window_fixture.h"
@@ -527,12 +528,35 @@ TEST(NoticeLineGrab, TheWindowWithANoticeInEitherTheme) {
     const QImage picture = window.grab().toImage();
     const QString path = grabPath(dark ? "window_notice_dark.png" : "window_notice_light.png");
     EXPECT_TRUE(picture.save(path)) << path.toStdString();
-    // The box stands apart from the window, and keeps the theme's lightness.
-    const QPoint inBox = line.mapTo(&window, QPoint(line.width() / 2, line.height() - 3));
-    const QColor box = picture.pixelColor(inBox * picture.devicePixelRatio());
+    // The box has as much room below it as above it.
     const QColor background = QApplication::palette().color(QPalette::Window);
+    const auto inBox = [&](int y) {
+      return picture.pixel(line.mapTo(&window, QPoint(line.width() / 2, y))) != background.rgb();
+    };
+    int above = 0;
+    while (above < line.height() && !inBox(above)) ++above;
+    int below = 0;
+    while (below < line.height() && !inBox(line.height() - 1 - below)) ++below;
+    EXPECT_GT(above, 0);
+    EXPECT_EQ(below, above);
+    // The box stands apart from the window, and keeps the theme's lightness.
+    const QColor box = picture.pixelColor(line.mapTo(&window, QPoint(line.width() / 2, line.height() - below - 3)));
     EXPECT_NE(box.rgb(), background.rgb());
     EXPECT_EQ(box.lightness() < 128, dark) << box.name().toStdString();
+    // Reached from the keyboard, its close button shows the ring every control
+    // has, at 3:1 or more against the box.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* close = line.closeButton();
+    const QRect around = QRect(close->mapTo(&window, QPoint(0, 0)), close->size()).adjusted(-4, -4, 4, 4);
+    const QImage plain = window.grab(around).toImage();
+    line.message()->setFocus();
+    QTest::keyClick(line.message(), Qt::Key_Tab);
+    ASSERT_TRUE(close->hasFocus());
+    nextTurn();
+    const QImage ringed = window.grab(around).toImage();
+    EXPECT_GE(pixelsChangedBy(plain, ringed, 3.0), close->width() + close->height());
+    ringed.save(grabPath(dark ? "notice_close_focused_dark.png" : "notice_close_focused_light.png"));
     clearNotices();
   }
 }

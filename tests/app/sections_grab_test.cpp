@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -20,6 +21,7 @@
 #include "app/times_section.h"
 #include "section_fixture.h"
 #include "settings/theme.h"
+#include "tests/support/contrast.h"
 #include "tests/support/grabs.h"
 #include "window_fixture.h"
 
@@ -79,16 +81,28 @@ TEST_F(SectionsGrabTest, LondonOnTheWolfMoonFillsEverySection) {
   EXPECT_LE(column->width(), area.viewport()->width());
   EXPECT_GT(column->height(), area.viewport()->height());
 
-  const QString path = testing::grabPath("main_screen_london_2024-01-25.png");
-  EXPECT_TRUE(column->grab().save(path)) << path.toStdString();
-
-  // The same in the dark theme, for people to check that every text still reads.
-  QApplication::setPalette(paletteFor(platform::ColorScheme::dark));
-  screen.view.colorScheme = platform::ColorScheme::dark;
-  window.render();
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  const QString dark = testing::grabPath("main_screen_london_2024-01-25_dark.png");
-  EXPECT_TRUE(column->grab().save(dark)) << dark.toStdString();
+  // In both themes, saved for people to look at; every text reads on what it
+  // is drawn on, the warning in a full moon's period included: 4.5:1 or more.
+  EXPECT_FALSE(textOf(info, "warning").empty());
+  for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
+    const bool dark = scheme == platform::ColorScheme::dark;
+    QApplication::setPalette(paletteFor(scheme));
+    screen.view.colorScheme = scheme;
+    window.render();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    const QImage picture = column->grab().toImage();
+    const QString path =
+        testing::grabPath(dark ? "main_screen_london_2024-01-25_dark.png" : "main_screen_london_2024-01-25.png");
+    EXPECT_TRUE(picture.save(path)) << path.toStdString();
+    int measured = 0;
+    for (const QLabel* label : column->findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(column) || label->text().trimmed().isEmpty()) continue;
+      const QRect area(label->mapTo(column, QPoint(0, 0)), label->size());
+      EXPECT_GE(textContrast(picture, area), 4.5) << (dark ? "dark " : "light ") << label->text().toStdString();
+      ++measured;
+    }
+    EXPECT_GT(measured, 20);
+  }
   QApplication::setPalette(QPalette());
   screen.view.colorScheme = platform::ColorScheme::light;
   window.render();

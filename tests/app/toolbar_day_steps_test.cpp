@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/bottom_toolbar.h"
 #include "app/section_rows.h"
@@ -78,6 +79,66 @@ TEST(Toolbar, SixButtonsWithTheirSymbolsInOrder) {
   }
   EXPECT_EQ(h.main().toolbar()->findChild<QToolButton*>("previousDay")->size(), QSize(34, 34));
   EXPECT_EQ(h.main().toolbar()->findChild<QToolButton*>("settings")->text(), "Settings");
+}
+
+// The six buttons stand evenly spread: the gaps between them are equal, at
+// the narrowest width the window accepts and wider.
+TEST(Toolbar, TheButtonsAreSpreadEvenly) {
+  testing::PinnedDevice device;
+  testing::WindowHarness h;
+  h.window.show();
+  BottomToolbar& bar = *h.main().toolbar();
+  const char* names[] = {"previousDay", "calendar", "today", "refresh", "settings", "nextDay"};
+  for (const int asked : {1, 430, 700}) {
+    h.window.resize(asked, 700);
+    testing::nextTurn();
+    QList<int> gaps;
+    QString shown;
+    const QToolButton* before = nullptr;
+    for (const char* name : names) {
+      const auto* button = bar.findChild<QToolButton*>(name);
+      ASSERT_NE(button, nullptr) << name;
+      if (before != nullptr) {
+        gaps << button->geometry().left() - before->geometry().right() - 1;
+        shown += QString::number(gaps.back()) + u' ';
+      }
+      before = button;
+    }
+    const auto [fewest, most] = std::minmax_element(gaps.begin(), gaps.end());
+    EXPECT_LE(*most - *fewest, 1) << "width " << h.window.width() << ", gaps " << shown.toStdString();
+    EXPECT_GT(*fewest, 0) << "width " << h.window.width();
+    // As drawn: between the inked columns of one button and the next. The
+    // chevrons' narrow symbols stand in wider frames, so those gaps are a
+    // little wider; none by more than 10 pixels.
+    const QImage drawn = bar.grab().toImage();
+    const QColor back = drawn.pixelColor(drawn.width() / 2, drawn.height() - 2);
+    const auto inked = [&](int x) {
+      for (int y = 2; y < drawn.height() - 1; ++y) {
+        if (std::abs(drawn.pixelColor(x, y).lightness() - back.lightness()) > 60) return true;
+      }
+      return false;
+    };
+    QList<int> inkGaps;
+    QString shownInk;
+    int lastInk = -1;
+    for (const char* name : names) {
+      const QRect box = bar.findChild<QToolButton*>(name)->geometry();
+      int first = box.right();
+      int last = box.left();
+      for (int x = box.left(); x <= box.right(); ++x) {
+        if (!inked(x)) continue;
+        first = std::min(first, x);
+        last = x;
+      }
+      if (lastInk >= 0) {
+        inkGaps << first - lastInk - 1;
+        shownInk += QString::number(inkGaps.back()) + u' ';
+      }
+      lastInk = last;
+    }
+    const auto [narrowest, widest] = std::minmax_element(inkGaps.begin(), inkGaps.end());
+    EXPECT_LE(*widest - *narrowest, 10) << "width " << h.window.width() << ", drawn gaps " << shownInk.toStdString();
+  }
 }
 
 // The rows of `image` holding pixels near the colour `ink`.

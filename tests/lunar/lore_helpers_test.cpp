@@ -107,13 +107,13 @@ TEST(Messages, EveryTextComesUpAndTheGoodOneHalfTheTime) {
   EXPECT_EQ(seen, evilTexts);
   seen.clear();
   for (const auto& entry : good) seen.insert(entry.first);
-  ASSERT_EQ(seen, (std::set<std::string>{"Nothing out the ordinary to worry about", "Relax, enjoy the peace",
-                                         "Breath easy, normal madness today"}));
-  const int common = good["Nothing out the ordinary to worry about"];
+  ASSERT_EQ(seen, (std::set<std::string>{"Nothing out of the ordinary to worry about", "Relax, enjoy the peace",
+                                         "Breathe easy, normal madness today"}));
+  const int common = good["Nothing out of the ordinary to worry about"];
   EXPECT_GT(common, kDraws * 45 / 100);
   EXPECT_LT(common, kDraws * 55 / 100);
   EXPECT_GT(good["Relax, enjoy the peace"], kDraws / 5);
-  EXPECT_GT(good["Breath easy, normal madness today"], kDraws / 5);
+  EXPECT_GT(good["Breathe easy, normal madness today"], kDraws / 5);
 }
 
 TEST(Messages, SeededSourceRepeatsItsDraws) {

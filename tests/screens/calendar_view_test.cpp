@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QKeySequence>
 #include <QSignalSpy>
 #include <QTimeEdit>
 #include <functional>
@@ -10,8 +13,10 @@
 #include <vector>
 
 #include "lunar/calendar_day.h"
+#include "settings/theme.h"
 #include "tests/screens/sheet_fixture.h"
 #include "tests/support/accessible_probe.h"
+#include "tests/support/contrast.h"
 
 namespace tidewatch {
 namespace {
@@ -41,6 +46,42 @@ class CalendarViewTest : public testing::SheetTest {
   std::unique_ptr<CalendarView> view_;
 };
 
+// The month fills the sheet down to the time row, which stands by Today and
+// Cancel; the days of the months around it are drawn quieter than its own,
+// and still read (4.5:1), in both themes.
+TEST_F(CalendarViewTest, TheMonthFillsTheSheetAndItsNeighboursAreQuieter) {
+  for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
+    const char* theme = scheme == platform::ColorScheme::dark ? "dark" : "light";
+    QApplication::setPalette(paletteFor(scheme));
+    CalendarView& view = open();
+    QWidget* time = named<QWidget>(view, "time");
+    const int timeBottom = time->mapTo(&view, QPoint(0, time->height())).y();
+    EXPECT_LT(buttonTexted(view, "Today")->mapTo(&view, QPoint(0, 0)).y() - timeBottom, 40) << theme;
+
+    // January 2024: the first row begins with the last days of December.
+    auto* grid = named<QCalendarWidget>(view, "calendar")->findChild<QAbstractItemView*>();
+    const QImage cells = grid->viewport()->grab().toImage();
+    const QColor back = testing::backgroundOf(cells, cells.rect());
+    // The first cell of the day, row by row.
+    const auto inkOfDay = [&](int day) {
+      const QAbstractItemModel& model = *grid->model();
+      for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column) {
+          const QModelIndex cell = model.index(row, column);
+          if (model.data(cell).toInt() == day) return testing::inkOf(cells, grid->visualRect(cell), back);
+        }
+      }
+      ADD_FAILURE() << "no day " << day;
+      return back;
+    };
+    const QColor own = inkOfDay(16);  // not the chosen day, drawn on the highlight
+    const QColor around = inkOfDay(31);
+    EXPECT_GT(testing::contrast(own, back), testing::contrast(around, back) + 2) << theme;
+    EXPECT_GE(testing::contrast(around, back), 4.5) << theme;
+    view_.reset();
+  }
+}
+
 TEST_F(CalendarViewTest, DoneUntouchedGivesTheSameDayAtTheCurrentTime) {
   CalendarView& view = open();
   QSignalSpy done(&view, &CalendarView::dateAccepted);
@@ -49,6 +90,30 @@ TEST_F(CalendarViewTest, DoneUntouchedGivesTheSameDayAtTheCurrentTime) {
   // 10 January at 11:20, the pinned wall-clock time (10:20 UTC is 11:20 BST in June).
   EXPECT_EQ(accepted(done), Date(1704885600.0));
   EXPECT_FALSE(view.isVisible());
+}
+
+// Return and keypad Enter press the sheet's focused button as Space does:
+// Today moves to today, and Done and Cancel close the sheet.
+TEST_F(CalendarViewTest, ReturnAndEnterPressTheFocusedButtonAsSpaceDoes) {
+  struct Press {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  for (const Press press : {Press{Qt::Key_Space, Qt::NoModifier}, Press{Qt::Key_Return, Qt::NoModifier},
+                            Press{Qt::Key_Enter, Qt::KeypadModifier}}) {
+    const std::string what = QKeySequence(press.key).toString().toStdString();
+    for (const char* text : {"Today", "Done", "Cancel"}) {
+      CalendarView& view = open();
+      QSignalSpy finished(&view, &QDialog::finished);
+      QAbstractButton* button = buttonTexted(view, text);
+      button->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(button, press.key, press.modifiers);
+      EXPECT_EQ(finished.count(), QByteArray(text) == "Today" ? 0 : 1) << what << ' ' << text;
+      if (QByteArray(text) == "Today") {
+        EXPECT_EQ(named<QCalendarWidget>(view, "calendar")->selectedDate(), QDate(2024, 6, 15)) << what;
+      }
+    }
+  }
 }
 
 TEST_F(CalendarViewTest, TodayThenDoneGivesNowAndTodayAloneReportsNothing) {

@@ -4,16 +4,21 @@
 
 #include <cmath>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 
+#include "screens/calendar_view.h"
 #include "screens/form_rows.h"
 #include "screens/form_section.h"
 #include "screens/preferences_view.h"
 #include "settings/theme.h"
 #include "tests/screens/sheet_fixture.h"
+#include "tests/support/contrast.h"
 
 namespace tidewatch {
 namespace {
@@ -95,10 +100,6 @@ TEST_F(FormLookTest, MenusDrawTheirArrowInsideTheRoundedBox) {
 // Accent text ("Done", "Help") reads on its background in both themes: a
 // contrast of at least 4.5 to 1, as asked of body text.
 TEST_F(FormLookTest, AccentTextReadsInBothThemes) {
-  const auto luminance = [](const QColor& c) {
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-  };
   for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
     QApplication::setPalette(paletteFor(scheme));
     PreferencesView& view = open();
@@ -106,16 +107,43 @@ TEST_F(FormLookTest, AccentTextReadsInBothThemes) {
       QAbstractButton* button = buttonTexted(view, text);
       const QColor ink = button->palette().color(QPalette::ButtonText);
       const QColor back = view.palette().color(QPalette::Window);
-      const double a = luminance(ink) + 0.05;
-      const double b = luminance(back) + 0.05;
-      EXPECT_GE(std::max(a, b) / std::min(a, b), 4.5)
+      EXPECT_GE(testing::contrast(ink, back), 4.5)
           << text << (scheme == platform::ColorScheme::dark ? " dark" : " light");
     }
   }
 }
 
+// Every text of both sheets, headers and footnotes included, reads on what
+// it is drawn on in both themes: measured on the drawn pixels, at least 4.5:1.
+TEST_F(FormLookTest, EveryTextReadsInBothThemes) {
+  for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
+    const char* theme = scheme == platform::ColorScheme::dark ? "dark" : "light";
+    QApplication::setPalette(paletteFor(scheme));
+    PreferencesView& preferences = open();
+    CalendarView calendar{Date(testing::kPinnedNow)};
+    calendar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calendar));
+    // The whole form, scrolled out of view or not, and the calendar sheet.
+    for (QWidget* drawn : {named<QWidget>(preferences, "formContent"), static_cast<QWidget*>(&calendar)}) {
+      const QImage picture = drawn->grab().toImage();
+      int measured = 0;
+      const auto expectReads = [&](QWidget* text, const QString& what) {
+        if (!text->isVisibleTo(drawn) || what.trimmed().isEmpty()) return;
+        const QRect area(text->mapTo(drawn, QPoint(0, 0)), text->size());
+        EXPECT_GE(testing::textContrast(picture, area), 4.5) << theme << " \"" << what.toStdString() << '"';
+        ++measured;
+      };
+      for (QLabel* label : drawn->findChildren<QLabel*>()) expectReads(label, label->text());
+      for (QAbstractButton* button : drawn->findChildren<QAbstractButton*>()) expectReads(button, button->text());
+      EXPECT_GT(measured, drawn == &calendar ? 4 : 30) << theme;
+    }
+    view_.reset();
+  }
+}
+
 // A control reached with Tab is ringed in the link colour, which stands well
-// apart from the card in either theme; before any Tab a click shows no ring.
+// apart from the card in either theme (3:1 or more, measured on the drawn
+// pixels); before any Tab a click shows no ring.
 TEST_F(FormLookTest, TheKeyboardFocusRingShowsInBothThemesAndNotAfterAClick) {
   for (const auto& [theme, name] : {std::pair{1, "light"}, std::pair{2, "dark"}}) {
     settings().setTheme(theme);
@@ -124,23 +152,15 @@ TEST_F(FormLookTest, TheKeyboardFocusRingShowsInBothThemesAndNotAfterAClick) {
     const QColor ring = view.palette().color(QPalette::Link);
     QWidget* card = named<QWidget>(view, "Refresh")->parentWidget();
     EXPECT_GT(distance(ring.rgb(), card->palette().color(QPalette::Base).rgb()), 150) << name;
-    // Pixels of the ring's colour in the sheet around `control`.
-    const auto ringInk = [&](QWidget* control) {
-      const QRect around = QRect(control->mapTo(&view, QPoint(0, 0)), control->size()).adjusted(-6, -6, 6, 6);
-      const QImage image = view.grab(around).toImage();
-      int ink = 0;
-      for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) ink += distance(image.pixel(x, y), ring.rgb()) < 60;
-      }
-      return ink;
-    };
     QWidget* controls[] = {named<SwitchRow>(view, "Refresh")->toggle(), named<CheckmarkRow>(view, "System"),
-                           buttonTexted(view, " km "), buttonTexted(view, "Help")};
-    // The ring's ink with the focus on `control`, less that without it.
+                           buttonTexted(view, " km "), buttonTexted(view, "Help"), buttonTexted(view, "Done")};
+    // The pixels around `control` that the focus on it changes by a
+    // contrast of at least 3:1, as a focus ring must stand out.
     const auto ringOf = [&](QWidget* control) {
-      const int focused = ringInk(control);
+      const QRect around = QRect(control->mapTo(&view, QPoint(0, 0)), control->size()).adjusted(-6, -6, 6, 6);
+      const QImage focused = view.grab(around).toImage();
       control->clearFocus();
-      return focused - ringInk(control);
+      return testing::pixelsChangedBy(view.grab(around).toImage(), focused, 3.0);
     };
     for (QWidget* control : controls) {
       control->setFocus(Qt::MouseFocusReason);

@@ -74,7 +74,7 @@ TEST_F(PreferencesViewTest, FreshInstallShowsTheDefaults) {
   EXPECT_TRUE(named<FormSection>(view, "appIconSection")->isVisible());
   EXPECT_TRUE(named<SwitchRow>(view, "Change app icon during period")->isOn());
   EXPECT_TRUE(named<IconRow>(view, "Blood drip")->isMarked());
-  EXPECT_FALSE(named<IconRow>(view, "Erie glow")->isMarked());
+  EXPECT_FALSE(named<IconRow>(view, "Eerie glow")->isMarked());
   // Notifications: the switch alone until it is turned on.
   EXPECT_FALSE(named<SwitchRow>(view, "Allow notifications")->isOn());
   EXPECT_FALSE(named<CheckmarkRow>(view, "Full & New moons")->isVisible());
@@ -137,7 +137,7 @@ TEST_F(PreferencesViewTest, EveryControlStoresItsPropertyAndValue) {
       {"Specific coordinates", flip("Specific coordinates"), [](auto& s) { return s.specificCoords(); }, 1},
       {"Refresh", flip("Refresh"), [](auto& s) { return s.refreshWhenComeToForeground(); }, 1},
       {"Days either side", entry("Days either side", "5"), [](auto& s) { return s.daysEitherSide(); }, 5},
-      {"Erie glow", tapRow("Erie glow"), iconType, iconErieGlow},
+      {"Eerie glow", tapRow("Eerie glow"), iconType, iconErieGlow},
       {"Blood drip", tapRow("Blood drip"), iconType, iconBloodDrip},
       {"Change app icon", flip("Change app icon during period"), [](auto& s) { return s.changeAppIcon(); }, 0},
       {"Full moon", tapRow("Full moon"), notifyType, notifyOfFullMoon},
@@ -171,14 +171,14 @@ TEST_F(PreferencesViewTest, EveryControlStoresItsPropertyAndValue) {
 TEST_F(PreferencesViewTest, HiddenRowsComeBackWithTheirChoicesUnchanged) {
   settings().setWantNotifications(true);
   PreferencesView& view = open();
-  click(named<CheckmarkRow>(view, "Erie glow"));
+  click(named<CheckmarkRow>(view, "Eerie glow"));
   click(named<CheckmarkRow>(view, "New moon"));
   struct Case {
     const char* switchRow;
     const char* hiddenRow;
     const char* marked;
   };
-  for (const Case c : {Case{"Change app icon during period", "Erie glow", "Erie glow"},
+  for (const Case c : {Case{"Change app icon during period", "Eerie glow", "Eerie glow"},
                        Case{"Allow notifications", "Time of day", "New moon"}}) {
     Toggle* toggle = named<SwitchRow>(view, c.switchRow)->toggle();
     click(toggle);
@@ -221,7 +221,7 @@ TEST_F(PreferencesViewTest, MenusOfferExactlyTheirEntries) {
   const QStringList regions = {"English",
                                "English Medieval",
                                "Celtic",
-                               "Neo Pagen",
+                               "Neo Pagan",
                                "Wiccan",
                                "American Indian Cherokee",
                                "American Indian Choctaw",
@@ -256,7 +256,7 @@ TEST_F(PreferencesViewTest, StoredValuesOutsideTheChoicesShowNoChoice) {
     EXPECT_EQ(named<MenuPickerRow>(view, menu)->menu()->currentIndex(), -1) << menu;
   }
   for (const char* row :
-       {"System", "Dark", "Light", "Full moon", "New moon", "Full & New moons", "Erie glow", "Blood drip"}) {
+       {"System", "Dark", "Light", "Full moon", "New moon", "Full & New moons", "Eerie glow", "Blood drip"}) {
     EXPECT_FALSE(named<CheckmarkRow>(view, row)->isMarked()) << row;
   }
   EXPECT_EQ(settings().moonNameFor(), MoonNameArea_None);  // shown, not changed
@@ -501,7 +501,7 @@ TEST_F(PreferencesViewTest, TheKeyboardReachesEveryControlOnceAndWorksIt) {
                                                  "Refresh",
                                                  "Days either side",
                                                  "Change app icon during period",
-                                                 "Erie glow",
+                                                 "Eerie glow",
                                                  "Blood drip",
                                                  "Allow notifications",
                                                  "Full moon",
