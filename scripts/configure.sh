@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by run.sh and test.sh: configure(BUILD_DIR, CMAKE_ARGS...) sets up a
 # Ninja build folder, or leaves it alone when it was set up with the same
 # arguments (Ninja reruns CMake itself when a CMakeLists changes), so a rerun
@@ -28,7 +29,7 @@ configure() {
   if [[ -f $by_hand ]]; then
     args=(-DTIDEWATCH_BENCH=OFF ${BUILD_TYPE:+-DCMAKE_BUILD_TYPE=$BUILD_TYPE} "$@")
   else
-    args=(-G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} -DTIDEWATCH_BENCH=OFF "$@")
+    args=(-G Ninja "-DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}" -DTIDEWATCH_BENCH=OFF "$@")
     # --fresh also lets a folder made by another generator switch to Ninja.
     [[ -f $cache ]] && fresh=(--fresh)
   fi
