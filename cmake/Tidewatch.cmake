@@ -38,13 +38,14 @@ function(tidewatch_tests name)
 endfunction()
 
 # tidewatch_layout(): where the program's parts go, inside the install prefix:
-# the program in bin, the reminder companion in libexec/tidewatch, the
-# resources in share/tidewatch (GNUInstallDirs' folders). The programs find
-# each other and the resources by the relative paths between these folders, so
-# an installed tree works wherever it is moved; the build folder lays out its
-# executables (tests and benchmarks too) and resources the same way.
+# the program in bin, the reminder companion in libexec/tidewatch, the device
+# module in lib/tidewatch, the resources in share/tidewatch (GNUInstallDirs'
+# folders). The programs find each other, the module and the resources by the
+# relative paths between these folders, so an installed tree works wherever it
+# is moved; the build folder lays out its executables (tests and benchmarks
+# too), the module and the resources the same way.
 macro(tidewatch_layout)
-  foreach(dir BINDIR LIBEXECDIR DATADIR)
+  foreach(dir BINDIR LIBEXECDIR LIBDIR DATADIR)
     file(RELATIVE_PATH TIDEWATCH_${dir} ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_${dir}})
     if(TIDEWATCH_${dir} MATCHES "^\\.\\.(/|$)")
       message(FATAL_ERROR "CMAKE_INSTALL_${dir} (${CMAKE_INSTALL_FULL_${dir}}) must lie inside CMAKE_INSTALL_PREFIX")
@@ -52,6 +53,9 @@ macro(tidewatch_layout)
   endforeach()
   set(TIDEWATCH_COMPANION_DIR ${TIDEWATCH_LIBEXECDIR}/tidewatch)
   set(TIDEWATCH_BUNDLE_DIR ${TIDEWATCH_DATADIR}/tidewatch)
+  set(TIDEWATCH_DEVICES_DIR ${TIDEWATCH_LIBDIR}/tidewatch)
+  set(TIDEWATCH_DEVICES tidewatch-devices)
+  set(TIDEWATCH_DEVICES_FILE ${CMAKE_SHARED_MODULE_PREFIX}${TIDEWATCH_DEVICES}${CMAKE_SHARED_MODULE_SUFFIX})
   set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${TIDEWATCH_BINDIR})
   # The build folder's resources are the source's, linked.
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/${TIDEWATCH_BUNDLE_DIR})

@@ -25,17 +25,23 @@ function(tidewatch_record record kind)
   endif()
 endfunction()
 
+# tidewatch_install_folder(destination out): the folder an install rule writes
+# into for `destination` (as install() takes it), under DESTDIR.
+function(tidewatch_install_folder destination out)
+  if(IS_ABSOLUTE "${destination}")
+    set(${out} "$ENV{DESTDIR}${destination}" PARENT_SCOPE)
+  else()
+    set(${out} "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${destination}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # tidewatch_note_install(record destination [NAMES names...] [TREES folders...]):
 # before an install rule writes into `destination` (as install() takes it),
 # records the folders it will make and the files it will write: each of NAMES,
 # and every file and folder below each of TREES (copied whole).
 function(tidewatch_note_install record destination)
   cmake_parse_arguments(ARG "" "" "NAMES;TREES" ${ARGN})
-  if(IS_ABSOLUTE "${destination}")
-    set(folder "$ENV{DESTDIR}${destination}")
-  else()
-    set(folder "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${destination}")
-  endif()
+  tidewatch_install_folder("${destination}" folder)
   set(made "")
   set(at "${folder}")
   while(NOT EXISTS "${at}")

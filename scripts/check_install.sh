@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs a built folder into temporary prefixes, stripped as a packager
-# would, and checks that:
+# would and unstripped, and checks that:
 # - the desktop entry, the metainfo and the manual pages validate, with the
 #   tools that are installed;
-# - no installed file holds the source or the build folder's path;
+# - no installed file holds the source or the build folder's path, stripped
+#   or not (a Release build strips its install either way);
+# - an install writes nothing into the build folder but its record and CMake's
+#   manifest, so two installs from one build folder do not share a file;
 # - the manual pages name the folders of the prefix installed into and lint
 #   clean;
 # - installed twice, then uninstalled, nothing is left, not even a cache or a
@@ -25,16 +28,29 @@ fail() {
   echo "$*" >&2
   exit 1
 }
-install_into() { cmake --install "$build" --prefix "$1" --strip >/dev/null; }
+# install_into PREFIX [--strip]
+install_into() { cmake --install "$build" --prefix "$@" >/dev/null; }
 uninstall() { cmake --build "$build" --target uninstall >/dev/null; }
 nothing_left() {
   local left
   left=$(find "$1" -mindepth 1)
   [[ -z $left ]] || fail "Left behind after uninstalling $2:"$'\n'"$left"
 }
+# Strings as the binaries hold them: 8-bit and UTF-16 (QStringLiteral).
+no_build_paths() {
+  local file
+  while IFS= read -r -d '' file; do
+    if { strings -a "$file" && strings -a -el "$file"; } | grep -F -e "$source" -e "$build" >/dev/null; then
+      fail "$file holds the source or the build folder's path ($1)"
+    fi
+  done < <(find "$prefix" -type f -print0)
+}
 
-install_into "$prefix"
-install_into "$prefix"
+touch "$work/before"
+install_into "$prefix" --strip
+install_into "$prefix" --strip
+written=$(find "$build" -newer "$work/before" ! -path "$build" ! -name install_record.txt ! -name install_manifest.txt)
+[[ -z $written ]] || fail "Installing wrote into the build folder:"$'\n'"$written"
 for file in bin/tidewatch libexec/tidewatch/tidewatch-reminders; do
   [[ -x $prefix/$file ]] || fail "Not installed: $file"
 done
@@ -50,6 +66,8 @@ for page in tidewatch tidewatch-reminders; do
   # The pages name the folders of the prefix installed into, not the configured one.
   grep -F -q "$prefix/share/tidewatch" "$prefix/share/man/man1/$page.1" ||
     fail "$page.1 does not name the installed resources under $prefix"
+  grep -F -q "$(find "$prefix" -name libtidewatch-devices.so)" "$prefix/share/man/man1/$page.1" ||
+    fail "$page.1 does not name the installed device module under $prefix"
 done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix"/share/applications/*.desktop
@@ -58,21 +76,21 @@ if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >/dev/null
 fi
 
-# Strings as the binaries hold them: 8-bit and UTF-16 (QStringLiteral).
-while IFS= read -r -d '' file; do
-  if { strings -a "$file" && strings -a -el "$file"; } | grep -F -e "$source" -e "$build" >/dev/null; then
-    fail "$file holds the source or the build folder's path"
-  fi
-done < <(find "$prefix" -type f -print0)
-
+no_build_paths stripped
 uninstall
 nothing_left "$prefix" "installing twice"
+
+# Unstripped, the debug information names the sources too.
+install_into "$prefix"
+no_build_paths unstripped
+uninstall
+nothing_left "$prefix" "an unstripped install"
 
 # The metainfo's folder cannot be made (a file stands in its way): the install
 # stops midway, with no manifest.
 mkdir "$prefix/share"
 touch "$prefix/share/metainfo"
-if install_into "$prefix" 2>/dev/null; then fail "An install through a file in the way succeeded"; fi
+if install_into "$prefix" --strip 2>/dev/null; then fail "An install through a file in the way succeeded"; fi
 [[ -x $prefix/bin/tidewatch ]] || fail "The failed install wrote nothing before it stopped"
 uninstall
 rm "$prefix/share/metainfo"
@@ -85,7 +103,7 @@ mkdir -p "$prefix/share/applications" "$prefix/share/icons/hicolor/scalable/apps
 printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other\nMimeType=text/x-other;\n' \
   >"$prefix/share/applications/other.desktop"
 cp resources/Icons/AppIcon.svg "$prefix/share/icons/hicolor/scalable/apps/other.svg"
-install_into "$prefix"
+install_into "$prefix" --strip
 said=$(cmake --build "$build" --target uninstall)
 if grep -F "Left in place" <<<"$said" || [[ -e $build/install_record.txt ]]; then
   fail "Uninstalling beside another program's files kept something in the record:"$'\n'"$said"
@@ -99,7 +117,7 @@ rmdir "$prefix/share"
 
 # A moved tree: the program runs from its new place, on a private bus with its
 # own home, for a few seconds.
-install_into "$prefix"
+install_into "$prefix" --strip
 moved=$work/moved
 mv "$prefix" "$moved"
 home=$work/home
@@ -127,4 +145,4 @@ mv "$moved" "$prefix"
 uninstall
 nothing_left "$prefix" "the moved install, moved back"
 
-echo "Installed twice and uninstalled, and after a failed install, nothing is left; no build path in the installed files; the manual pages name the prefix; caches shared with another program are left to it; a moved install finds its companion, resources and device module"
+echo "Installed twice and uninstalled, and after a failed install, nothing is left; no build path in the installed files, stripped or not, and nothing written into the build folder but the record; the manual pages name the prefix and the device module; caches shared with another program are left to it; a moved install finds its companion, resources and device module"

@@ -1,22 +1,45 @@
+# shellcheck shell=bash
 # Sourced by run.sh and test.sh: configure(BUILD_DIR, CMAKE_ARGS...) sets up a
 # Ninja build folder, or leaves it alone when it was set up with the same
 # arguments (Ninja reruns CMake itself when a CMakeLists changes), so a rerun
 # goes straight to the build. With other arguments it configures afresh, so an
 # option given before and dropped since does not linger in the cache.
+#
+# A folder configured by hand (a cache but no stamp of these scripts) is the
+# user's: it keeps its settings, gets the scripts' arguments added on top
+# (BUILD_TYPE only when set) and is never configured afresh.
 configure() {
   local build=$1
   shift
-  local args=(-G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} -DTIDEWATCH_BENCH=OFF "$@")
-  # A folder configured in place by an older script has no such stamp, so it
-  # is configured afresh once.
   local stamp="$build/.tidewatch-configured-with"
+  local by_hand="$build/.tidewatch-configured-by-hand"
+  local cache="$build/CMakeCache.txt"
+  [[ -f $cache ]] || rm -f "$by_hand"
+  if [[ -f $cache && ! -f $stamp ]]; then
+    local generator
+    generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$cache")
+    if [[ $generator != Ninja ]]; then
+      echo "$build was configured by hand for ${generator:-an unknown generator}; these scripts build with Ninja." >&2
+      echo "Remove it (or configure it afresh: cmake --fresh -G Ninja), or set BUILD_DIR to another folder." >&2
+      return 1
+    fi
+    touch "$by_hand"
+  fi
+  local args fresh=()
+  if [[ -f $by_hand ]]; then
+    args=(-DTIDEWATCH_BENCH=OFF ${BUILD_TYPE:+-DCMAKE_BUILD_TYPE=$BUILD_TYPE} "$@")
+  else
+    args=(-G Ninja "-DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}" -DTIDEWATCH_BENCH=OFF "$@")
+    # --fresh also lets a folder made by another generator switch to Ninja.
+    [[ -f $cache ]] && fresh=(--fresh)
+  fi
   if [[ -f $build/build.ninja && -f $stamp && "$(cat "$stamp")" == "${args[*]}" ]]; then
     return
   fi
+  if [[ -f $by_hand ]]; then
+    echo "$build was configured by hand: keeping its settings, adding ${args[*]}"
+  fi
   rm -f "$stamp"
-  # --fresh also lets a folder made by another generator switch to Ninja.
-  local fresh=()
-  [[ -f $build/CMakeCache.txt ]] && fresh=(--fresh)
   mkdir -p "$build"
   cmake "${fresh[@]}" -S . -B "$build" "${args[@]}" >"$build/configure.log" 2>&1 || {
     cat "$build/configure.log" >&2

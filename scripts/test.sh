@@ -11,4 +11,5 @@ source scripts/configure.sh
 # shellcheck disable=SC2086 # CMAKE_ARGS holds several words
 configure "$build" ${CMAKE_ARGS:-}
 ninja -C "$build"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+# A folder configured by hand without the tests fails here, not passes with none.
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" --timeout 600

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# scripts/configure.sh with CMake stood in by a function that notes its
+# arguments and leaves what a configure leaves. A folder the scripts set up is
+# configured afresh when its arguments change; a folder configured by hand
+# keeps its settings: never --fresh, the build type only when BUILD_TYPE is
+# set; one configured by hand for another generator is left as it is.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/configure.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake() {
+  echo "cmake $*" >>"$work/calls"
+  local build
+  while [[ $1 != -B ]]; do shift; done
+  build=$2
+  [[ -f $build/CMakeCache.txt ]] || echo "CMAKE_GENERATOR:INTERNAL=Ninja" >"$build/CMakeCache.txt"
+  touch "$build/build.ninja"
+}
+# A folder as `cmake -S . -B folder -G generator` by hand leaves it.
+by_hand() {
+  mkdir -p "$work/$1"
+  echo "CMAKE_GENERATOR:INTERNAL=$2" >"$work/$1/CMakeCache.txt"
+  [[ $2 != Ninja ]] || touch "$work/$1/build.ninja"
+}
+by_hand hand Ninja
+by_hand make "Unix Makefiles"
+
+# folder | BUILD_TYPE | CMAKE_ARGS | status | the call to CMake, or none | a line said
+cases=(
+  "new|||0|cmake -S . -B W/new -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDEWATCH_BENCH=OFF|"
+  "new|||0||"
+  "new||-DTIDEWATCH_WERROR=ON|0|cmake --fresh -S . -B W/new -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDEWATCH_BENCH=OFF -DTIDEWATCH_WERROR=ON|"
+  "new|Debug||0|cmake --fresh -S . -B W/new -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIDEWATCH_BENCH=OFF|"
+  "hand||-DTIDEWATCH_WERROR=ON|0|cmake -S . -B W/hand -DTIDEWATCH_BENCH=OFF -DTIDEWATCH_WERROR=ON|W/hand was configured by hand: keeping its settings, adding -DTIDEWATCH_BENCH=OFF -DTIDEWATCH_WERROR=ON"
+  "hand||-DTIDEWATCH_WERROR=ON|0||"
+  "hand|Debug||0|cmake -S . -B W/hand -DTIDEWATCH_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug|W/hand was configured by hand: keeping its settings, adding -DTIDEWATCH_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+  "make|||1||W/make was configured by hand for Unix Makefiles; these scripts build with Ninja."
+)
+failed=0
+for entry in "${cases[@]}"; do
+  IFS='|' read -r folder build_type cmake_args want_status want_call want_said <<<"${entry//W\//$work/}"
+  rm -f "$work/calls"
+  status=0
+  # shellcheck disable=SC2086 # CMAKE_ARGS holds several words
+  said=$(BUILD_TYPE=$build_type configure "$work/$folder" $cmake_args 2>&1) || status=$?
+  call=$(cat "$work/calls" 2>/dev/null || true)
+  if [[ $status != "$want_status" || $call != "$want_call" ]] ||
+    { [[ -z $want_said ]] && [[ -n $said ]]; } || ! grep -F -q -x -e "$want_said" <<<"$said"; then
+    echo "configure $folder (BUILD_TYPE=$build_type CMAKE_ARGS=$cmake_args): status $status, called"
+    echo "  ${call:-nothing}"
+    echo "and said"
+    echo "  ${said:-nothing}"
+    echo "where the case wants status $want_status, ${want_call:-no call} and \"$want_said\""
+    failed=1
+  fi
+done
+grep -q "Unix Makefiles" "$work/make/CMakeCache.txt" || { echo "The folder made for Make was changed"; failed=1; }
+exit "$failed"
