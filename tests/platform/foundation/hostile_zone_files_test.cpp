@@ -29,6 +29,7 @@ namespace tidewatch::platform::hostile_zones {
 
 namespace fs = std::filesystem;
 using testing::LibcZone;
+using testing::ZoneFolderPin;
 
 std::string bytesOf(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -84,21 +85,6 @@ class Scratch {
 
  private:
   fs::path root_;
-};
-
-// Sets TZDIR for its lifetime.
-class ZoneFolder {
- public:
-  explicit ZoneFolder(const fs::path& folder) {
-    if (const char* old = std::getenv("TZDIR")) saved_ = old;
-    ::setenv("TZDIR", folder.c_str(), 1);
-  }
-  ~ZoneFolder() { saved_ ? (void)::setenv("TZDIR", saved_->c_str(), 1) : (void)::unsetenv("TZDIR"); }
-  ZoneFolder(const ZoneFolder&) = delete;
-  ZoneFolder& operator=(const ZoneFolder&) = delete;
-
- private:
-  std::optional<std::string> saved_;
 };
 
 struct HostileCase {
@@ -164,7 +150,7 @@ TEST(HostileZoneFiles, AreRefusedAtOnceWithALineSayingWhy) {
     }
 
     // Through TZDIR, as an identifier: no zone from the system's files.
-    const ZoneFolder folder(scratch.zones());
+    const ZoneFolderPin folder(scratch.zones().string());
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(systemZone("Hostile"), nullptr);
     const auto machineById = machineZoneFrom({std::string("Hostile"), scratch.path("no-localtime").string()});

@@ -25,6 +25,7 @@ namespace {
 using testing::LibcLocal;
 using testing::LibcZone;
 using testing::ScratchLocaltime;
+using testing::ZoneFolderPin;
 namespace fs = std::filesystem;
 
 constexpr std::int64_t kWeek = 7 * 86400;
@@ -212,21 +213,6 @@ TEST(SystemZones, OffsetsSplitIntoTheirStandardAndDaylightParts) {
     EXPECT_EQ(dst, c.dst * 1000);
   }
 }
-
-// Sets TZDIR for its lifetime.
-class ZoneFolderPin {
- public:
-  explicit ZoneFolderPin(const std::string& folder) {
-    if (const char* old = std::getenv("TZDIR")) saved_ = old;
-    ::setenv("TZDIR", folder.c_str(), 1);
-  }
-  ~ZoneFolderPin() { saved_ ? (void)::setenv("TZDIR", saved_->c_str(), 1) : (void)::unsetenv("TZDIR"); }
-  ZoneFolderPin(const ZoneFolderPin&) = delete;
-  ZoneFolderPin& operator=(const ZoneFolderPin&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
 
 // A rule with daylight time and no dates takes the days of its changes from
 // the posixrules file, as the C library does (its 2005 is the United States'

@@ -52,6 +52,21 @@ class LibcZone {
   std::optional<std::string> saved_;
 };
 
+// Sets TZDIR, the folder of the zone files, for its lifetime.
+class ZoneFolderPin {
+ public:
+  explicit ZoneFolderPin(const std::string& folder) {
+    if (const char* old = std::getenv("TZDIR")) saved_ = old;
+    ::setenv("TZDIR", folder.c_str(), 1);
+  }
+  ~ZoneFolderPin() { saved_ ? (void)::setenv("TZDIR", saved_->c_str(), 1) : (void)::unsetenv("TZDIR"); }
+  ZoneFolderPin(const ZoneFolderPin&) = delete;
+  ZoneFolderPin& operator=(const ZoneFolderPin&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
 // A scratch folder's localtime file: a link to a zone file, or a copy of one.
 class ScratchLocaltime {
  public:
