@@ -198,8 +198,12 @@ TEST_F(NotificationQueueTest, AHugeDamagedQueueIsRenamedAsideAtOnce) {
     QElapsedTimer clock;
     clock.start();
     const bool changed = NotificationQueue(path()).update([](std::vector<NotificationRequest>& requests) {
-      for (int i = 0; i < 8; ++i)
-        requests.push_back({"n" + std::to_string(i), {"t", "s", "b", ""}, {2024, 1, 26, 8, 0, 0}});
+      for (int i = 0; i < 8; ++i) {
+        // Appended rather than "n" + text: GCC 12 at -O3 warns falsely of an overlap in that operator.
+        std::string id = "n";
+        id += std::to_string(i);
+        requests.push_back({id, {"t", "s", "b", ""}, {2024, 1, 26, 8, 0, 0}});
+      }
       return true;
     });
     const qint64 took = clock.elapsed();
