@@ -374,7 +374,9 @@ TEST_F(NoticeLineTest, DamagedPreferencesLeaveTheRemindersAsTheyAre) {
     {
       QFile spoil(prefs);
       ASSERT_TRUE(spoil.open(QIODevice::ReadWrite));
-      if (c.keep >= 0) ASSERT_TRUE(spoil.resize(c.keep));
+      if (c.keep >= 0) {
+        ASSERT_TRUE(spoil.resize(c.keep));
+      }
       ASSERT_TRUE(spoil.resize(c.size >= 0 ? c.size : good.size()));
     }
     QSignalSpy armed(&centre, &platform::NotificationCentre::queueWritten);
@@ -502,7 +504,9 @@ TEST(ReminderTimerAtStart, IsAskedNothingWhileTheReminderSettingsAreUnknown) {
     }
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(settled.count() > 0, c.asked);
-    if (!c.asked) EXPECT_EQ(busCalls, 0);
+    if (!c.asked) {
+      EXPECT_EQ(busCalls, 0);
+    }
     clearNotices();
   }
   static const QTemporaryDir after;
