@@ -204,9 +204,11 @@ TEST(MoonPicture, WithoutTheAngleTheMirrorRuleStays) {
       {"Quito, morning waning gibbous", 90},        {"Tromsø, evening waxing gibbous", 90},
       {"Buenos Aires, evening first quarter", -90},
   };
-  for (const auto& [name, want] : cases) {
+  for (const auto& entry : cases) {
+    const auto& [name, want] = entry;
+    // A lambda takes the entry: clang 14 cannot capture a structured binding.
     const auto* c = std::find_if(std::begin(testing::kSkyCases), std::end(testing::kSkyCases),
-                                 [&](const testing::SkyCase& s) { return std::string_view(s.name) == name; });
+                                 [&](const testing::SkyCase& s) { return std::string_view(s.name) == entry.first; });
     ASSERT_NE(c, std::end(testing::kSkyCases)) << name;
     EXPECT_NEAR(testing::angleBetween(litDirection(pictureOf(*c, false)), want), 0, 1) << name;
   }

@@ -19,8 +19,8 @@ namespace {
 // colour emoji, a tab, a long word, a break at the end, nothing, paragraphs.
 const char* const kTexts[] = {
     "Last: Wed 27 Dec 2023 - 24 days ago",
-    "The sun and the moon are on opposite sides of the Earth, so the side of the moon facing the Earth is "
-    "fully lit.",
+    ("The sun and the moon are on opposite sides of the Earth, so the side of the moon facing the Earth is "
+     "fully lit."),
     "Moonrise: 3:59:21 PM GMT\nMoonset: 8:20:39 AM GMT\n\nSunrise: 7:49:21 AM GMT",
     "It took 3 days, 3 hours and 49 minutes for Apollo 11 to get to the moon, about 6.9 miles per second. 🚀",
     "Rise\tSet",

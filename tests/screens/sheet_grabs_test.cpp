@@ -47,7 +47,7 @@ TEST_F(SheetGrabs, EachSheetInLightAndDark) {
     save(*preferences.findChild<QWidget*>("Latitude")->parentWidget(),
          QStringLiteral("preferences_refused_latitude_%1.png").arg(suffix));
 
-    CalendarView calendar(Date(testing::kPinnedNow));
+    CalendarView calendar{Date(testing::kPinnedNow)};
     calendar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&calendar));
     save(calendar, QStringLiteral("calendar_sheet_%1.png").arg(suffix));
