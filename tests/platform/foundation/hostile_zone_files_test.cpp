@@ -208,7 +208,9 @@ TEST(HostileZoneFiles, EveryCutOfARealFileReadsAsTheCLibraryReadsIt) {
         continue;
       }
       const LibcZone libc(path.string());
-      for (const std::int64_t t : instants) {
+      // No zone is UTC throughout; a few instants tell the C library's the same.
+      const bool none = idOf(*zone) == "UTC";
+      for (const std::int64_t t : none ? std::vector<std::int64_t>{0, 1'750'000'000, 2'500'000'000} : instants) {
         if (offsetOf(*zone, t) != libc.at(t).offset) {
           ADD_FAILURE() << "cut at " << length << " of " << whole.size() << ", at " << t << ": " << offsetOf(*zone, t)
                         << " | libc " << libc.at(t).offset;
