@@ -611,7 +611,8 @@ struct ZoneFileRead {
   std::string refusal;  // empty for a file that is not there
 };
 
-ZoneFileRead readZoneFile(const std::string& path) {
+// With `checkOnly`, the file is opened and looked at but not read.
+ZoneFileRead readZoneFile(const std::string& path, bool checkOnly = false) {
   // Non-blocking, so a FIFO named as the zone cannot hold the program up.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
@@ -627,6 +628,10 @@ ZoneFileRead readZoneFile(const std::string& path) {
   if (S_ISDIR(info.st_mode)) return refused(std::generic_category().message(EISDIR));
   if (!S_ISREG(info.st_mode)) return refused("not a regular file");
   if (info.st_size > static_cast<off_t>(kMaxFileBytes)) return refused("larger than any zone file");
+  if (checkOnly) {
+    ::close(fd);
+    return {std::string(), {}};
+  }
   // One byte past the bound tells a file that grew since fstat.
   std::string bytes(kMaxFileBytes + 1, '\0');
   std::size_t got = 0;
@@ -824,7 +829,8 @@ std::unique_ptr<icu::TimeZone> machineZoneFrom(const MachineZoneSource& source) 
 bool settleUnusableZone() {
   const auto path = zonefile::fileOf(MachineZoneSource::ofProcess());
   if (!path) return false;
-  const std::string refusal = zonefile::readZoneFile(*path).refusal;
+  // Read once, later, by the device; here only its kind and size count.
+  const std::string refusal = zonefile::readZoneFile(*path, true).refusal;
   if (refusal.empty()) return false;
   zonefile::refuse(*path, refusal);
   return ::setenv("TZ", "UTC0", 1) == 0;
