@@ -540,7 +540,11 @@ void ringOnFocus(QWidget& control, int margin, qreal radius, QWidget* around) {
 }
 
 void keepFocusInView(QScrollArea& area) {
-  QObject::connect(qApp, &QApplication::focusChanged, &area, [&area](QWidget*, QWidget* now) {
+  QObject::connect(qApp, &QApplication::focusChanged, &area, [&area](QWidget* old, QWidget* now) {
+    // Focus from no widget comes with the window (its first activation, a
+    // return from another program): it leaves the column where it is, though
+    // the first control may lie below the first screenful.
+    if (old == nullptr) return;
     if (now != nullptr && area.widget() != nullptr && area.widget()->isAncestorOf(now)) area.ensureWidgetVisible(now);
   });
 }

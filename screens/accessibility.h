@@ -64,8 +64,9 @@ void paintFocusRing(QPainter& painter, const QWidget& widget, const QRectF& rect
 // the ring goes around that widget instead (a control inside it has focus).
 void ringOnFocus(QWidget& control, int margin, qreal radius, QWidget* around = nullptr);
 
-// Scrolls `area` to each control inside it that gets the focus, however it
-// came there (Tab from outside the area included), so the focus never hides.
+// Scrolls `area` to each control inside it that gets the focus from another
+// widget (Tab from outside the area included), so the focus never hides.
+// Focus that comes with the window's activation scrolls nothing.
 void keepFocusInView(QScrollArea& area);
 
 // A button drawn without the style's own focus frame, so a ring of ours
