@@ -19,6 +19,7 @@
 
 #include "screens/accessibility.h"
 #include "screens/form_number.h"
+#include "screens/form_style.h"
 #include "screens/symbols.h"
 
 namespace tidewatch {
@@ -26,6 +27,12 @@ namespace {
 
 constexpr int kRowHeight = 44;
 constexpr int kCheckmarkSide = 14;
+// A field's focus ring lies on the card just outside its rounded box.
+constexpr int kFieldRingMargin = 2;
+constexpr qreal kFieldRingRadius = 8;
+// A switch's ring keeps a little card between itself and the track, so it
+// never lies on the track's colour.
+constexpr int kSwitchRingMargin = 3;
 
 QHBoxLayout* rowLayout(QWidget* row) {
   auto* layout = new QHBoxLayout(row);
@@ -58,7 +65,7 @@ QString reasonFor(std::optional<double> value, double minimum, double maximum) {
 // sheet leaves the arrow's area empty so no bevelled button breaks the box.
 class FormMenu : public FormPicker<QComboBox> {
  public:
-  using FormPicker::FormPicker;
+  explicit FormMenu(QWidget* parent) : FormPicker(parent) { ringOnFocus(*this, kFieldRingMargin, kFieldRingRadius); }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -92,6 +99,7 @@ Toggle::Toggle(QWidget* parent) : QCheckBox(parent) {
   setCursor(Qt::PointingHandCursor);
   setObjectName("formToggle");
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  ringOnFocus(*this, kSwitchRingMargin, sizeHint().height() / 2.0 + kSwitchRingMargin);
 }
 
 QSize Toggle::sizeHint() const { return {44, 26}; }
@@ -101,19 +109,16 @@ void Toggle::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
   const qreal radius = track.height() / 2;
-  QColor off = palette().color(QPalette::Text);
-  off.setAlphaF(0.18f);
-  QColor on(0x34, 0xc7, 0x59);
-  if (!isEnabled()) on.setAlphaF(0.4f);
+  QColor fill = switchTrack(palette(), isChecked());
+  if (!isEnabled()) fill.setAlphaF(0.4f);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(isChecked() ? on : off);
+  painter.setBrush(fill);
   painter.drawRoundedRect(track, radius, radius);
   const qreal knob = track.height() - 4;
   const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
   painter.setBrush(QColor(Qt::white));
   painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
   painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
-  if (showsFocusRing(*this)) paintFocusRing(painter, *this, rect(), rect().height() / 2.0);
 }
 
 SwitchRow::SwitchRow(const QString& label, QWidget* parent) : QWidget(parent), toggle_(new Toggle(this)) {
@@ -311,6 +316,7 @@ NumberRow::NumberRow(const QString& label, double minimum, double maximum, QWidg
   field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   field_->setPlaceholderText({});
   field_->setFixedWidth(150);
+  ringOnFocus(*field_, kFieldRingMargin, kFieldRingRadius);
   field_->installEventFilter(this);
   layout->addWidget(field_);
   connect(field_, &QLineEdit::editingFinished, this, [this] {
@@ -345,6 +351,7 @@ TimeField::TimeField(QWidget* parent) : FormPicker(parent) {
   setDisplayFormat("HH:mm");
   setButtonSymbols(QAbstractSpinBox::NoButtons);
   setAlignment(Qt::AlignCenter);
+  ringOnFocus(*this, kFieldRingMargin, kFieldRingRadius);
 }
 
 bool TimeField::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }

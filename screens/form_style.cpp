@@ -25,14 +25,27 @@ QColor readableRed(const QPalette& palette) {
   return palette.color(QPalette::Window).lightness() < 128 ? QColor(0xff, 0x6b, 0x60) : QColor(0xc6, 0x28, 0x28);
 }
 
+QColor formCard(const QPalette& p) {
+  // Cards stand out from the window: white on grey by day, a lighter grey by night.
+  const bool dark = p.color(QPalette::Window).lightness() < 128;
+  return dark ? p.color(QPalette::AlternateBase).lighter(115) : p.color(QPalette::Base);
+}
+
+QColor switchTrack(const QPalette& p, bool on) {
+  const bool dark = p.color(QPalette::Window).lightness() < 128;
+  // Greens dark enough on a white card, light enough on a grey one.
+  if (on) return dark ? QColor(0x30, 0xd1, 0x58) : QColor(0x24, 0x8a, 0x3d);
+  // Halfway from the card to the text: about 4:1 either way.
+  return mix(formCard(p), p.color(QPalette::Text), 0.5);
+}
+
 QString formStyleSheet(const QPalette& p) {
   const QColor window = p.color(QPalette::Window);
   const bool dark = p.color(QPalette::Window).lightness() < 128;
-  // Cards stand out from the window: white on grey by day, a lighter grey by night.
-  const QColor card = dark ? p.color(QPalette::AlternateBase).lighter(115) : p.color(QPalette::Base);
+  const QColor card = formCard(p);
   const QColor text = p.color(QPalette::Text);
   const QColor quiet = quietText(p);
-  // Selections fill with the highlight; text, marks and focus borders in the
+  // Selections fill with the highlight; text and marks in the
   // accent take the link colour, which reads on the card in both themes.
   const QColor accent = p.color(QPalette::Highlight);
   const QColor segmentBack = mix(card, text, 0.08);
@@ -78,7 +91,6 @@ QCalendarWidget QAbstractItemView {
   background: %2; selection-background-color: %5; selection-color: %12; outline: 0; font-size: %8px;
 }
 QTimeEdit::up-button, QTimeEdit::down-button { width: 0; border: none; }
-QLineEdit:focus, QComboBox:focus, QTimeEdit:focus { border: 1px solid %13; }
 QPushButton#formLink, QPushButton#sheetDone, QToolButton#sheetBarButton {
   background: transparent; color: %13; border: none; font-size: %8px; padding: 4px 6px;
 }

@@ -19,6 +19,13 @@ QColor quietText(const QPalette& palette);
 // least 4.5:1 against its window and its cards, as text must be.
 QColor readableRed(const QPalette& palette);
 
+// The cards a form's rows lie on, in the theme of `palette`.
+QColor formCard(const QPalette& palette);
+
+// A switch's track, off or on: at least 3:1 against the card in either
+// theme, as a control's outline must be.
+QColor switchTrack(const QPalette& palette, bool on);
+
 // The style sheet of a form sheet in the colours of `palette`.
 QString formStyleSheet(const QPalette& palette);
 

@@ -10,8 +10,12 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 
+#include "screens/accessibility.h"
 #include "screens/calendar_view.h"
 #include "screens/form_rows.h"
 #include "screens/form_section.h"
@@ -177,6 +181,97 @@ TEST_F(FormLookTest, TheKeyboardFocusRingShowsInBothThemesAndNotAfterAClick) {
       ASSERT_EQ(QApplication::focusWidget(), control) << name;
       EXPECT_GT(ringOf(control), 40) << name << ' ' << control->objectName().toStdString();
     }
+  }
+}
+
+// Every control shows focus from the keyboard one way, a ring of 2 pixels
+// (text, time and drop-down fields as the rest), and a click shows none; the
+// ring reads at 3:1 or more on what it lies on, an on switch included, and a
+// switch's track, off or on, reads at 3:1 or more on the card. In both
+// themes, measured on the drawn pixels.
+TEST_F(FormLookTest, EveryControlShowsOneRingAndSwitchesReadOnTheCard) {
+  for (const auto& [theme, name] : {std::pair{1, "light"}, std::pair{2, "dark"}}) {
+    settings().setTheme(theme);
+    settings().setSpecificCoords(true);
+    settings().setWantNotifications(true);
+    Utilities().overrideDisplayMode();
+    PreferencesView& view = open();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    auto* scroll = view.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    Toggle* on = named<SwitchRow>(view, "Specific coordinates")->toggle();
+    Toggle* off = named<SwitchRow>(view, "Refresh")->toggle();
+    ASSERT_TRUE(on->isChecked());
+    ASSERT_FALSE(off->isChecked());
+    QWidget* controls[] = {on,
+                           off,
+                           named<NumberRow>(view, "Latitude")->field(),
+                           named<MenuPickerRow>(view, "Days either side")->menu(),
+                           named<TimeRow>(view, "Time of day")->picker(),
+                           buttonTexted(view, " km "),
+                           named<CheckmarkRow>(view, "System")};
+    for (QWidget* control : controls) {
+      const std::string what = std::string(name) + ' ' + control->accessibleName().toStdString();
+      control->clearFocus();
+      scroll->ensureWidgetVisible(control, 0, 60);
+      QApplication::processEvents();
+      const QRect around = QRect(control->mapTo(&view, QPoint(0, 0)), control->size()).adjusted(-6, -6, 6, 6);
+      const QImage plain = view.grab(around).toImage();
+      // A click after no key: the window marks no focus as the keyboard's.
+      view.setAttribute(Qt::WA_KeyboardFocusChange, false);
+      control->setFocus(Qt::MouseFocusReason);
+      // Around the control's edge, where the ring or a border would be; a
+      // text field's caret inside does not count.
+      QImage clicked = view.grab(around).toImage();
+      QPainter inside(&clicked);
+      inside.drawImage(QRect(9, 9, around.width() - 18, around.height() - 18), plain,
+                       QRect(9, 9, around.width() - 18, around.height() - 18));
+      inside.end();
+      EXPECT_LE(testing::pixelsChangedBy(plain, clicked, 3.0), 4) << what << " after a click";
+      control->clearFocus();
+      // As a keyboard shortcut gives it, which marks the focus as the keyboard's.
+      control->setFocus(Qt::ShortcutFocusReason);
+      ASSERT_TRUE(showsFocusRing(*control)) << what;
+      const QImage ringed = view.grab(around).toImage();
+      control->clearFocus();
+      EXPECT_GT(testing::pixelsChangedBy(plain, ringed, 3.0), 40) << what;
+      // Across the ring's left side, halfway down: 2 pixels of it.
+      int run = 0;
+      int widest = 0;
+      for (int x = 0; x < 12; ++x) {
+        const int y = ringed.height() / 2;
+        const bool changed =
+            testing::contrast(QColor::fromRgb(plain.pixel(x, y)), QColor::fromRgb(ringed.pixel(x, y))) >= 3.0;
+        run = changed ? run + 1 : 0;
+        widest = std::max(widest, run);
+      }
+      EXPECT_GE(widest, 2) << what;
+      // Where the ring covers whole pixels, it reads on what lies under it.
+      const QRgb ring = control->palette().color(QPalette::Link).rgb();
+      double weakest = 21;
+      for (int y = 0; y < ringed.height(); ++y) {
+        for (int x = 0; x < ringed.width(); ++x) {
+          if ((ringed.pixel(x, y) | 0xff000000u) != (ring | 0xff000000u)) continue;
+          weakest = std::min(weakest, testing::contrast(QColor::fromRgb(plain.pixel(x, y)), QColor::fromRgb(ring)));
+        }
+      }
+      EXPECT_GE(weakest, 3.0) << what;
+    }
+    // The track beside the knob against the card beside the switch.
+    for (Toggle* toggle : {on, off}) {
+      scroll->ensureWidgetVisible(toggle, 0, 60);
+      QApplication::processEvents();
+      const QImage drawn =
+          view.grab(QRect(toggle->mapTo(&view, QPoint(0, 0)), toggle->size()).adjusted(-4, 0, 0, 0)).toImage();
+      const int middle = drawn.height() / 2;
+      const QColor card = QColor::fromRgb(drawn.pixel(1, middle));
+      const QColor track = QColor::fromRgb(drawn.pixel(toggle->isChecked() ? 4 + 5 : drawn.width() - 5, middle));
+      EXPECT_GE(testing::contrast(track, card), 3.0)
+          << name << (toggle->isChecked() ? " on " : " off ") << track.name().toStdString() << " on "
+          << card.name().toStdString();
+    }
+    view_.reset();
   }
 }
 
