@@ -65,7 +65,7 @@ class EventRow : public QWidget {
 
   void present(const monthEventsStruct& event, bool dateInline) {
     symbol_->setSymbol(toQString(event.image));
-    setLabelText(description_, toQString(event.description));
+    setLabelText(description_, toQString(shownLabel(event)));
     const std::string date = dateStr(event.date) + ", " + timeNoSecStr(event.date);
     setLabelText(date_, toQString(dateInline ? ", " + date : date));
     if (dateInline != dateInline_) {

@@ -32,6 +32,17 @@ std::string Uuid::toString() const {
   return s;
 }
 
+std::string shownLabel(const monthEventsStruct& event) {
+  std::string shown = event.description;
+  bool wordStart = true;
+  for (char& c : shown) {
+    // The labels are ASCII; a byte of a longer character is left alone.
+    if (wordStart && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    wordStart = c == ' ';
+  }
+  return shown;
+}
+
 std::vector<monthEventsStruct>& monthEvents() {
   static std::vector<monthEventsStruct> events;
   return events;

@@ -37,6 +37,11 @@ class monthEventsStruct {
   Uuid id_ = Uuid::random();
 };
 
+// The label as the events list shows it, every word capitalised: the stored
+// labels write "Waxing crescent" beside "Waxing Gibbous", and the list shows
+// one form for every phase.
+std::string shownLabel(const monthEventsStruct& event);
+
 // Empty on first use; lives for the whole run.
 std::vector<monthEventsStruct>& monthEvents();
 

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "lunar/phase_table.h"
 #include "section_fixture.h"
 
 namespace tidewatch::testing {
@@ -216,6 +217,26 @@ TEST_F(EventsSectionTest, TheRowsWrapOnlyInAColumnTooNarrowForThem) {
       }
     }
   }
+}
+
+// Every phase's event shows in one form, each word capitalised, whatever
+// form its stored label has; the stored label stays as it is.
+TEST_F(EventsSectionTest, EveryPhaseNameShowsWithEachWordCapitalised) {
+  const std::vector<std::string> want = {"New Moon",  "Waxing Crescent", "First Quarter", "Waxing Gibbous",
+                                         "Full Moon", "Waning Gibbous",  "Last Quarter",  "Waning Crescent"};
+  monthEvents().clear();
+  std::vector<std::string> stored;
+  for (const PhaseRow& row : phaseTable()) {
+    monthEvents().emplace_back(std::string(row.eventImage), std::string(row.eventName), Date(utc(2024, 1, 4)));
+    stored.emplace_back(row.eventName);
+  }
+  EventsSection section;
+  section.render(state());
+  EXPECT_EQ(descriptions(section), want);
+  std::vector<std::string> kept;
+  for (const auto& event : monthEvents()) kept.push_back(event.description);
+  EXPECT_EQ(kept, stored);
+  EXPECT_EQ(kept[1], "Waxing crescent") << "the stored label keeps its own form";
 }
 
 }  // namespace
