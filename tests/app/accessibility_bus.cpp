@@ -421,6 +421,8 @@ TEST(ScreenReaderOnTheBus, ADropDownReadsItsNewEntryOnceClosed) {
 
 // Changed from the keyboard with its list closed (Down, Down), every
 // drop-down has exactly its new entry selected on the bus, the old one no more.
+// Each list is opened and closed first: closed, it keeps the selection it
+// had, which names the old entry.
 TEST(ScreenReaderOnTheBus, EveryDropDownSelectsOnlyItsEntryAfterKeysWithItsListClosed) {
   ReaderHarness r;
   r.h.screen.settings.setWantNotifications(true);
@@ -432,6 +434,9 @@ TEST(ScreenReaderOnTheBus, EveryDropDownSelectsOnlyItsEntryAfterKeysWithItsListC
   ASSERT_EQ(menus.size(), 5);
   for (QComboBox* menu : menus) {
     menu->setFocus(Qt::TabFocusReason);
+    nextTurn();
+    ASSERT_TRUE(press(menu, Qt::Key_Space, [menu] { return menu->view()->isVisible(); }));
+    ASSERT_TRUE(press(menu->view(), Qt::Key_Escape, [menu] { return !menu->view()->isVisible(); }));
     nextTurn();
     // Towards the end with room for two steps, else towards the start.
     const Qt::Key key = menu->currentIndex() + 2 < menu->count() ? Qt::Key_Down : Qt::Key_Up;
