@@ -254,13 +254,24 @@ class MenuListInterface : public QAccessibleWidget {
   mutable QHash<int, QAccessible::Id> entries_;
 };
 
-// A date or time field: a spin button whose text is its field's, with no
-// number. Qt's own offers the numeric value of a number field, which a time
-// has not (the bus read 0 beside "08:30"). Qt gives the field's line edit no
-// interface of its own, so the text is read from the line edit here.
+// A date or time field: an editable spin button whose text is its field's,
+// with no number. Qt's own offers the numeric value of a number field, which a
+// time has not (the bus read 0 beside "08:30"). The text is read from the
+// field's line edit, which is no object of its own: its caret and text events
+// are the field's (fieldEventsAsTheField).
 class DateTimeFieldInterface : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit DateTimeFieldInterface(QDateTimeEdit* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = !field()->isReadOnly();
+    return state;
+  }
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -300,8 +311,72 @@ class DateTimeFieldInterface : public QAccessibleWidget, public QAccessibleTextI
   }
 
  private:
+  QDateTimeEdit* field() const { return static_cast<QDateTimeEdit*>(widget()); }
   QLineEdit* line() const { return widget()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly); }
 };
+
+QAccessible::UpdateHandler handlerBeforeOurs = nullptr;
+
+// Hands an event on to whoever would have had it without our handler.
+void passOn(QAccessibleEvent* event);
+
+// The caret, selection and text events of a date or time field's line edit
+// come from the field, the named object a screen reader is on: from the line
+// edit they would come from a nameless object outside the tree.
+void fieldEventsAsTheField(QAccessibleEvent* event) {
+  auto* line = qobject_cast<QLineEdit*>(event->object());
+  auto* field = line != nullptr ? qobject_cast<QDateTimeEdit*>(line->parentWidget()) : nullptr;
+  if (field == nullptr) {
+    passOn(event);
+    return;
+  }
+  switch (event->type()) {
+    case QAccessible::TextCaretMoved: {
+      QAccessibleTextCursorEvent moved(field, static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+      passOn(&moved);
+      break;
+    }
+    case QAccessible::TextSelectionChanged: {
+      const auto* from = static_cast<QAccessibleTextSelectionEvent*>(event);
+      QAccessibleTextSelectionEvent selected(field, from->selectionStart(), from->selectionEnd());
+      selected.setCursorPosition(from->cursorPosition());
+      passOn(&selected);
+      break;
+    }
+    case QAccessible::TextInserted: {
+      const auto* from = static_cast<QAccessibleTextInsertEvent*>(event);
+      QAccessibleTextInsertEvent inserted(field, from->changePosition(), from->textInserted());
+      passOn(&inserted);
+      break;
+    }
+    case QAccessible::TextRemoved: {
+      const auto* from = static_cast<QAccessibleTextRemoveEvent*>(event);
+      QAccessibleTextRemoveEvent removed(field, from->changePosition(), from->textRemoved());
+      passOn(&removed);
+      break;
+    }
+    case QAccessible::TextUpdated: {
+      const auto* from = static_cast<QAccessibleTextUpdateEvent*>(event);
+      QAccessibleTextUpdateEvent updated(field, from->changePosition(), from->textRemoved(), from->textInserted());
+      passOn(&updated);
+      break;
+    }
+    default:
+      passOn(event);
+      break;
+  }
+}
+
+void passOn(QAccessibleEvent* event) {
+  if (handlerBeforeOurs != nullptr) {
+    handlerBeforeOurs(event);
+    return;
+  }
+  // Without a handler Qt hands the event to the platform's bridge.
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(fieldEventsAsTheField);
+}
 
 // A switch: a check box whose place is the whole drawn switch. Qt's own gives
 // a check box's indicator square, at the switch's left.
@@ -494,6 +569,7 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object) {
 void installAccessibleInterfaces() {
   static const bool installed = [] {
     QAccessible::installFactory(interfaceFor);
+    handlerBeforeOurs = QAccessible::installUpdateHandler(fieldEventsAsTheField);
     return true;
   }();
   (void)installed;

@@ -346,6 +346,8 @@ bool NumberRow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TimeField::TimeField(QWidget* parent) : FormPicker(parent) {
+  // A screen reader meets an editable field named by its label, with no number.
+  installAccessibleInterfaces();
   // Universal time has no clock changes, so no time of day is skipped or repeated.
   setTimeSpec(Qt::UTC);
   setDisplayFormat("HH:mm");

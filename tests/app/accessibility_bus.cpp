@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QJsonObject>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -298,7 +300,7 @@ TEST(ScreenReaderOnTheBus, EveryControlReadsAsThroughQAccessible) {
       {Where::preferences, Role::EditableText, "text", "Latitude", "0", "editable"},
       {Where::preferences, Role::ComboBox, "combo box", "Days either side", "2", nullptr},
       {Where::preferences, Role::RadioButton, "radio button", "Full & New moons", none, "checked"},
-      {Where::preferences, Role::SpinBox, "spin button", "Time of day", "08:30", nullptr},
+      {Where::preferences, Role::SpinBox, "spin button", "Time of day", "08:30", "editable"},
       {Where::preferences, Role::RadioButton, "radio button", "Entire Period", none, "checked"},
       {Where::preferences, Role::ComboBox, "combo box", "Notify days before", "2", nullptr},
       {Where::preferences, Role::ComboBox, "combo box", "Full moon sound", "Howl #1", nullptr},
@@ -310,7 +312,7 @@ TEST(ScreenReaderOnTheBus, EveryControlReadsAsThroughQAccessible) {
       {Where::calendar, Role::Button, "push button", "Done", none, nullptr},
       {Where::calendar, Role::Button, "push button", "Previous month", none, nullptr},
       {Where::calendar, Role::Table, "table", "Date", none, nullptr},
-      {Where::calendar, Role::SpinBox, "spin button", "Time", "22:00", nullptr},
+      {Where::calendar, Role::SpinBox, "spin button", "Time", "22:00", "editable"},
       {Where::calendar, Role::Button, "push button", "Cancel", none, nullptr},
   };
 
@@ -455,6 +457,44 @@ TEST(ScreenReaderOnTheBus, EveryDropDownSelectsOnlyItsEntryAfterKeysWithItsListC
     ASSERT_GE(at, 0) << heard(menu).name.toStdString();
     expectClosedMenu(tree, at, menu->currentText());
   }
+}
+
+// Typing in a time field, a screen reader hears its caret and selection
+// move on the field it is on, the spin button named by its label, and on no
+// other object.
+TEST(ScreenReaderOnTheBus, ATimeFieldsCaretAndSelectionMoveOnTheNamedField) {
+  ReaderHarness r;
+  r.h.screen.settings.setWantNotifications(true);
+  BusReader bus;
+  QDialog* sheet = openByKeyboard(r, Where::preferences);
+  ASSERT_NE(sheet, nullptr);
+  auto* field = qobject_cast<QAbstractSpinBox*>(control(*sheet, QAccessible::SpinBox, "Time of day"));
+  ASSERT_NE(field, nullptr);
+  auto* line = field->findChild<QLineEdit*>();
+  ASSERT_NE(line, nullptr);
+  bus.ask("listen");
+  // Tab selects the hour; Right puts the caret after it; Shift+End selects the rest.
+  field->setFocus(Qt::TabFocusReason);
+  nextTurn();
+  ASSERT_TRUE(press(field, Qt::Key_Right, [line] { return !line->hasSelectedText(); }));
+  QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
+  ASSERT_TRUE(QTest::qWaitFor([line] { return line->hasSelectedText(); }, 5000));
+  nextTurn();
+  QStringList heardFrom;
+  int caret = 0;
+  int selection = 0;
+  for (const QJsonValue& e : bus.ask("events").toArray()) {
+    const QJsonObject o = e.toObject();
+    const QString type = o["type"].toString();
+    if (!type.startsWith("object:text-caret-moved") && !type.startsWith("object:text-selection-changed")) continue;
+    caret += type.startsWith("object:text-caret-moved");
+    selection += type.startsWith("object:text-selection-changed");
+    heardFrom << o["role"].toString() + " \"" + o["name"].toString() + '"';
+  }
+  EXPECT_GT(caret, 0);
+  EXPECT_GT(selection, 0);
+  heardFrom.removeDuplicates();
+  EXPECT_EQ(heardFrom, QStringList{"spin button \"Time of day\""});
 }
 
 // Return and keypad Enter on a focused toolbar button press it as Space does.

@@ -122,7 +122,8 @@ for line in sys.stdin:
         # What a screen reader listens to; Qt sends only the kinds someone listens to.
         pyatspi.Registry.registerEventListener(record, "object:state-changed", "object:property-change",
                                                "object:property-change:accessible-value", "object:value-changed",
-                                               "object:selection-changed", "object:text-changed", "focus:")
+                                               "object:selection-changed", "object:text-changed",
+                                               "object:text-caret-moved", "object:text-selection-changed", "focus:")
         pump(0.2)
         answer = "listening"
     elif command == "events":
