@@ -23,6 +23,7 @@
 #include "settings/theme.h"
 #include "tests/screens/sheet_fixture.h"
 #include "tests/support/contrast.h"
+#include "tests/support/grabs.h"
 
 namespace tidewatch {
 namespace {
@@ -236,6 +237,9 @@ TEST_F(FormLookTest, EveryControlShowsOneRingAndSwitchesReadOnTheCard) {
       const QImage ringed = view.grab(around).toImage();
       control->clearFocus();
       EXPECT_GT(testing::pixelsChangedBy(plain, ringed, 3.0), 40) << what;
+      const QString file = QStringLiteral("form_focus_ring_%1_%2.png")
+                               .arg(QLatin1String(name), control->accessibleName().simplified().replace(' ', '_'));
+      EXPECT_TRUE(ringed.save(testing::grabPath(file))) << file.toStdString();
       // Across the ring's left side, halfway down: 2 pixels of it.
       int run = 0;
       int widest = 0;
