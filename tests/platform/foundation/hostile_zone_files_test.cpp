@@ -25,6 +25,7 @@
 
 #include "platform/foundation/device.h"
 #include "platform/foundation/system_zones.h"
+#include "process_zone.h"
 #include "zone_fixture.h"
 
 namespace tidewatch::platform::hostile_zones {
@@ -32,6 +33,7 @@ namespace tidewatch::platform::hostile_zones {
 namespace fs = std::filesystem;
 using testing::LibcLocal;
 using testing::LibcZone;
+using testing::ProcessTz;
 using testing::ZoneFolderPin;
 
 std::string bytesOf(const fs::path& path) {
@@ -230,25 +232,6 @@ TEST(HostileZoneFiles, EveryCutOfARealFileReadsAsTheCLibraryReadsIt) {
   }
   ::testing::internal::GetCapturedStderr();
 }
-
-// This process's TZ for a test, with the device following the process again after.
-class ProcessTz {
- public:
-  explicit ProcessTz(const std::string& tz) {
-    if (const char* old = std::getenv("TZ")) saved_ = old;
-    ::setenv("TZ", tz.c_str(), 1);
-  }
-  ~ProcessTz() {
-    saved_ ? (void)::setenv("TZ", saved_->c_str(), 1) : (void)::unsetenv("TZ");
-    ::tzset();
-    followMachineZone();
-  }
-  ProcessTz(const ProcessTz&) = delete;
-  ProcessTz& operator=(const ProcessTz&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
 
 // What this process's C library reads at an instant.
 LibcLocal libcHere(std::int64_t seconds) {
