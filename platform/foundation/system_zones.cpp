@@ -800,7 +800,8 @@ std::optional<std::string> fileOf(const MachineZoneSource& source) {
 MachineZoneReading readMachineZone(const MachineZoneSource& source) {
   std::string_view tz = source.tz ? std::string_view(*source.tz) : std::string_view();
   if (!tz.empty() && tz.front() == ':') tz.remove_prefix(1);
-  if (source.tz && tz.empty()) return {zonefile::utc(), std::nullopt};
+  // The settled TZ reads as the UTC it stands for, named as the C library names it.
+  if (source.tz && (tz.empty() || tz == kSettledTz)) return {zonefile::utc(), std::nullopt};
   if (const auto path = zonefile::fileOf(source)) {
     zonefile::ZoneFileRead read = zonefile::readZoneFile(*path);
     if (read.bytes) {

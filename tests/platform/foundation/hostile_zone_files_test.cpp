@@ -291,25 +291,29 @@ TEST(SettleMachineZone, ARefusedFileSettlesTheWholeProcessOnUtc) {
     DevicePin pin;
     pin.locale("en_GB");
 
+    // Said once, whatever reads the device after.
     ::testing::internal::CaptureStderr();
     const std::optional<ZoneRefusal> refusal = settleMachineZone();
-    const std::string zoneShown = zoneId();
-    const std::string said = ::testing::internal::GetCapturedStderr();
     ::tzset();
     const LibcLocal libc = libcHere(1'750'000'000);
     if (c.why == nullptr) {
+      // The device keeps what settling read, and does not read the file again.
+      write(file, bytesOf(fs::path(zoneFolder()) / "Asia/Tokyo"));
+      const long offset = offsetOf(zone(), 1'750'000'000);
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
       EXPECT_EQ(refusal, std::nullopt);
-      EXPECT_EQ(said, "");
+      EXPECT_EQ(offset, 3600);
       EXPECT_STREQ(std::getenv("TZ"), file.c_str());
-      EXPECT_EQ(offsetOf(zone(), 1'750'000'000), 3600);
       EXPECT_EQ(libc.abbreviation, "BST");
       continue;
     }
+    const std::string shown = zoneId();
+    const long offset = offsetOf(zone(), 1'750'000'000);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Time zone: not using " + file.string() + ": " + c.why + "\n");
     EXPECT_EQ(refusal, (ZoneRefusal{file.string(), c.why}));
-    EXPECT_EQ(said, "Time zone: not using " + file.string() + ": " + c.why + "\n");
     EXPECT_STREQ(std::getenv("TZ"), kSettledTz);
-    EXPECT_EQ(zoneShown, "UTC");
-    EXPECT_EQ(offsetOf(zone(), 1'750'000'000), 0);
+    EXPECT_EQ(shown, "UTC");
+    EXPECT_EQ(offset, 0);
     EXPECT_EQ(libc.offset, 0);
     EXPECT_EQ(libc.abbreviation, "UTC");
     EXPECT_EQ(childsZoneName(), "UTC\n");
