@@ -13,6 +13,7 @@
 #include "platform/services/notices.h"
 #include "tests/platform/foundation/process_zone.h"
 #include "tests/support/accessible_probe.h"
+#include "tests/support/grabs.h"
 #include "window_fixture.h"
 
 namespace tidewatch::testing {
@@ -53,6 +54,8 @@ TEST(ZoneNotice, ARefusedMachineZoneIsSaidInTheWindowUntilClosed) {
   EXPECT_EQ(line.message()->text(), want);
   EXPECT_EQ(heard(line.message()).name, want);
   EXPECT_EQ(Notices::shared().all().size(), 1u) << "said once";
+  const QString grab = grabPath(QStringLiteral("window_zone_notice.png"));
+  EXPECT_TRUE(h.window.grab().save(grab)) << grab.toStdString();
 
   // Closed, it stays closed: the process keeps UTC.
   line.closeButton()->click();
