@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -136,6 +137,25 @@ bool followMachineZone() {
   s.machineZone = machineZoneFrom(source);
   s.generation.fetch_add(1, std::memory_order_release);
   return true;
+}
+
+std::optional<ZoneRefusal> settleMachineZone() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  const MachineZoneSource source = MachineZoneSource::ofProcess();
+  ZoneSourceStamp stamp = stampOf(source);
+  MachineZoneReading reading = readMachineZone(source);
+  if (reading.refusal) {
+    ::setenv("TZ", kSettledTz, 1);
+    stamp = stampOf(MachineZoneSource::ofProcess());
+  }
+  // A device pinned to another source keeps it; the process is settled all the same.
+  if (!s.source) {
+    s.machineStamp = std::move(stamp);
+    s.machineZone = std::move(reading.zone);
+    s.generation.fetch_add(1, std::memory_order_release);
+  }
+  return std::move(reading.refusal);
 }
 
 namespace {

@@ -47,6 +47,13 @@ std::uint64_t generation();
 // when it did. Called at every refresh of the report.
 bool followMachineZone();
 
+// Reads this process's machine zone, once, for the device to use: where the
+// file it names is there but refused (its kind, size or content), TZ becomes
+// UTC for the whole process, so the C library, ICU, Qt and every child
+// started read the UTC the device shows rather than the refused file.
+// Answers the refusal. Call first in main, before any thread starts.
+std::optional<ZoneRefusal> settleMachineZone();
+
 // A new proleptic Gregorian calendar (whatever calendar the locale prefers) in the given
 // zone, default the device zone. Fields are cleared; a repeated wall time
 // resolves to its first occurrence. Lenient, like the platform calendar.

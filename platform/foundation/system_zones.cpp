@@ -611,8 +611,7 @@ struct ZoneFileRead {
   std::string refusal;  // empty for a file that is not there
 };
 
-// With `checkOnly`, the file is opened and looked at but not read.
-ZoneFileRead readZoneFile(const std::string& path, bool checkOnly = false) {
+ZoneFileRead readZoneFile(const std::string& path) {
   // Non-blocking, so a FIFO named as the zone cannot hold the program up.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
@@ -628,10 +627,6 @@ ZoneFileRead readZoneFile(const std::string& path, bool checkOnly = false) {
   if (S_ISDIR(info.st_mode)) return refused(std::generic_category().message(EISDIR));
   if (!S_ISREG(info.st_mode)) return refused("not a regular file");
   if (info.st_size > static_cast<off_t>(kMaxFileBytes)) return refused("larger than any zone file");
-  if (checkOnly) {
-    ::close(fd);
-    return {std::string(), {}};
-  }
   // One byte past the bound tells a file that grew since fstat.
   std::string bytes(kMaxFileBytes + 1, '\0');
   std::size_t got = 0;
@@ -802,12 +797,14 @@ std::optional<std::string> fileOf(const MachineZoneSource& source) {
 
 }  // namespace zonefile
 
-std::unique_ptr<icu::TimeZone> machineZoneFrom(const MachineZoneSource& source) {
+MachineZoneReading readMachineZone(const MachineZoneSource& source) {
   std::string_view tz = source.tz ? std::string_view(*source.tz) : std::string_view();
   if (!tz.empty() && tz.front() == ':') tz.remove_prefix(1);
-  if (source.tz && tz.empty()) return zonefile::utc();
+  // The settled TZ reads as the UTC it stands for, named as the C library names it.
+  if (source.tz && (tz.empty() || tz == kSettledTz)) return {zonefile::utc(), std::nullopt};
   if (const auto path = zonefile::fileOf(source)) {
-    if (const auto bytes = zonefile::fileText(*path)) {
+    zonefile::ZoneFileRead read = zonefile::readZoneFile(*path);
+    if (read.bytes) {
       std::string id;
       if (!source.tz) {
         id = zonefile::identifierOf(*path).value_or("localtime");
@@ -816,25 +813,23 @@ std::unique_ptr<icu::TimeZone> machineZoneFrom(const MachineZoneSource& source) 
       } else {
         id = std::string(tz);
       }
-      if (auto zone = zoneFromTzif(*bytes, id)) return zone;
-      zonefile::refuse(*path, "not a zone file");
+      if (auto zone = zoneFromTzif(*read.bytes, id)) return {std::move(zone), std::nullopt};
+      read.refusal = "not a zone file";
+    }
+    // A file that is there but refused is UTC, even where TZ would also read
+    // as a rule: the process is settled on UTC for it.
+    if (!read.refusal.empty()) {
+      zonefile::refuse(*path, read.refusal);
+      return {zonefile::utc(), ZoneRefusal{*path, std::move(read.refusal)}};
     }
   }
   if (source.tz) {
-    if (auto zone = zoneFromPosixRule(tz, tz)) return zone;
+    if (auto zone = zoneFromPosixRule(tz, tz)) return {std::move(zone), std::nullopt};
   }
-  return zonefile::utc();
+  return {zonefile::utc(), std::nullopt};
 }
 
-bool settleUnusableZone() {
-  const auto path = zonefile::fileOf(MachineZoneSource::ofProcess());
-  if (!path) return false;
-  // Read once, later, by the device; here only its kind and size count.
-  const std::string refusal = zonefile::readZoneFile(*path, true).refusal;
-  if (refusal.empty()) return false;
-  zonefile::refuse(*path, refusal);
-  return ::setenv("TZ", "UTC0", 1) == 0;
-}
+std::unique_ptr<icu::TimeZone> machineZoneFrom(const MachineZoneSource& source) { return readMachineZone(source).zone; }
 
 ZoneSourceStamp stampOf(const MachineZoneSource& source) {
   ZoneSourceStamp stamp;

@@ -41,18 +41,31 @@ struct MachineZoneSource {
   bool operator==(const MachineZoneSource&) const = default;
 };
 
+// A file the machine's zone is named by that is there but not used, and why
+// (the system's reason, or what is wrong with the file).
+struct ZoneRefusal {
+  std::string path;
+  std::string reason;
+  bool operator==(const ZoneRefusal&) const = default;
+};
+
+// The machine's zone from one reading of its file, and the refusal when that
+// file is there but not used: the zone is UTC then.
+struct MachineZoneReading {
+  std::unique_ptr<icu::TimeZone> zone;
+  std::optional<ZoneRefusal> refusal;
+};
+MachineZoneReading readMachineZone(const MachineZoneSource& source);
+
 // The machine's zone as the C library picks it: TZ as an identifier (with or
 // without a leading ':'), a file path or a POSIX rule; an empty or unusable TZ
-// is UTC; with TZ unset the localtime file, named after its link's target
-// within a zoneinfo folder ("localtime" for a copy).
+// is UTC, and so is a refused file; with TZ unset the localtime file, named
+// after its link's target within a zoneinfo folder ("localtime" for a copy).
 std::unique_ptr<icu::TimeZone> machineZoneFrom(const MachineZoneSource& source);
 
-// Where the machine's zone names a file that is there but cannot be used (a
-// FIFO, a device, a folder, a file larger than any zone file), sets TZ to
-// UTC for this process, so the C library, ICU and Qt read the UTC the device
-// reads instead of blocking on the file or reading it whole. Call before any
-// thread starts. True when TZ was changed.
-bool settleUnusableZone();
+// The TZ a process whose zone file was refused runs with: UTC for the C
+// library without any file, so nothing reads or waits on the refused one.
+inline constexpr const char* kSettledTz = "UTC0";
 
 // The state of what the machine's zone is read from, taken with one
 // file-status call: the zone may have changed only when two stamps differ.

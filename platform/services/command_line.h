@@ -27,6 +27,9 @@ class CommandLine {
   // to run.
   std::optional<int> parse(int argc, char* argv[]);
 
+  // The value given for an option after parse(), empty when none was.
+  QString value(const QString& option) const { return parser_.value(option); }
+
   // The help text: the usage line, the summary, the options.
   QString helpText() const;
   QString usageLine() const;

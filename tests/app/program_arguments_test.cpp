@@ -1,6 +1,7 @@
 // Both installed programs as a user or their timer starts them: --help and
 // --version print and touch nothing, also without a display; anything else
-// on the line is a usage error; with no argument each goes about its work.
+// on the line is a usage error; with no argument each goes about its work,
+// and the program without a display says so.
 // Each run has its own home, config and data folders and a private session bus.
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <string>
+
+#include "app/program_arguments.h"
 
 namespace tidewatch {
 namespace {
@@ -27,8 +31,31 @@ struct ProgramRun {
   QStringList written;  // what the run left in its home folder
 };
 
-// Runs `path` with `arguments` on a private bus with its own home.
-ProgramRun run(const QString& path, const QStringList& arguments, const QString& platform) {
+// Inside the private bus: runs the program and waits for it to end. Once
+// $STOP_WHEN exists (what an opened window writes) the program is asked to
+// leave; one still running after about two minutes is killed, so a hang fails
+// the test rather than holding it, and nothing outlives the run.
+constexpr char kRunner[] = R"(
+"$@" &
+pid=$!
+tries=0
+while kill -0 "$pid" 2> /dev/null && [ "$tries" -lt 2400 ]; do
+  if [ -n "$STOP_WHEN" ] && [ -e "$STOP_WHEN" ]; then
+    kill -TERM "$pid"
+    STOP_WHEN=
+  fi
+  tries=$((tries + 1))
+  sleep 0.05
+done
+kill -KILL "$pid" 2> /dev/null
+wait "$pid"
+)";
+
+// Runs `path` with `arguments` on a private bus with its own home, with
+// `platform` as QT_QPA_PLATFORM (none when empty) and no display. With
+// `stopWhen`, a file under the home, the program is asked to leave once it is there.
+ProgramRun run(const QString& path, const QStringList& arguments, const QString& platform,
+               const QString& stopWhen = QString()) {
   QTemporaryDir dir;
   const QString home = dir.filePath(QStringLiteral("home"));
   const QString runtime = dir.filePath(QStringLiteral("runtime"));
@@ -41,17 +68,26 @@ ProgramRun run(const QString& path, const QStringList& arguments, const QString&
   env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
   env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+  env.insert(QStringLiteral("STOP_WHEN"), stopWhen.isEmpty() ? QString() : home + QLatin1Char('/') + stopWhen);
+  if (platform.isEmpty()) {
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  } else {
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+  }
   env.remove(QStringLiteral("DISPLAY"));
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
   QProcess process;
   process.setProcessEnvironment(env);
-  // A program still running after a few seconds (a window open) is asked to leave.
-  process.start(QStringLiteral("dbus-run-session"),
-                QStringList{QStringLiteral("--config-file=" TIDEWATCH_TEST_BUS), QStringLiteral("--"),
-                            QStringLiteral("timeout"), QStringLiteral("--preserve-status"), QStringLiteral("3"), path} +
-                    arguments);
-  process.waitForFinished(30000);
+  process.start(
+      QStringLiteral("dbus-run-session"),
+      QStringList{QStringLiteral("--config-file=" TIDEWATCH_TEST_BUS), QStringLiteral("--"), QStringLiteral("sh"),
+                  QStringLiteral("-c"), QString::fromLatin1(kRunner), QStringLiteral("sh"), path} +
+          arguments);
+  // The runner's own bound ends the program; this one only keeps a stuck bus from holding the test.
+  if (!process.waitForFinished(300000)) {
+    process.kill();
+    process.waitForFinished();
+  }
   ProgramRun result;
   result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
@@ -143,11 +179,48 @@ TEST(ProgramArguments, WithoutArgumentsEachDoesItsWork) {
   EXPECT_TRUE(companion.written.contains(QStringLiteral(".local/share/tidewatch")))
       << companion.written.join(' ').toStdString();
 
-  const ProgramRun window = run(QString::fromLatin1(programs[0].path),
-                                {QStringLiteral("-platform"), QStringLiteral("offscreen")}, QStringLiteral("xcb"));
+  const QString preferences = QStringLiteral(".config/Brightloom/Tidewatch.ini");
+  const ProgramRun window =
+      run(QString::fromLatin1(programs[0].path), {QStringLiteral("-platform"), QStringLiteral("offscreen")},
+          QStringLiteral("xcb"), preferences);
   EXPECT_EQ(window.exitCode, 0) << window.err.toStdString();
-  EXPECT_TRUE(window.written.contains(QStringLiteral(".config/Brightloom/Tidewatch.ini")))
-      << window.written.join(' ').toStdString();
+  EXPECT_TRUE(window.written.contains(preferences)) << window.written.join(' ').toStdString();
+}
+
+// Without a display for the window system Qt would open the window on, the
+// program says so in one line and how to run it, and ends with its own
+// status before Qt would abort; window systems that need no display still open.
+TEST(ProgramArguments, WithoutADisplayTheProgramSaysSoInOneLine) {
+  struct DisplayCase {
+    const char* platform;  // QT_QPA_PLATFORM; empty: unset
+    QStringList arguments;
+    const char* missing;  // nullptr: the window opens
+  };
+  const DisplayCase cases[] = {
+      {"", {}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+      {"xcb", {}, "DISPLAY is not set"},
+      {"wayland", {}, "WAYLAND_DISPLAY is not set"},
+      {"wayland;xcb", {}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+      {"offscreen", {QStringLiteral("-platform"), QStringLiteral("xcb")}, "DISPLAY is not set"},
+      {"offscreen", {}, nullptr},
+  };
+  const QString preferences = QStringLiteral(".config/Brightloom/Tidewatch.ini");
+  for (const DisplayCase& c : cases) {
+    SCOPED_TRACE(std::string("QT_QPA_PLATFORM=") + c.platform + " " + c.arguments.join(' ').toStdString());
+    const ProgramRun r =
+        run(QString::fromLatin1(programs[0].path), c.arguments, QString::fromLatin1(c.platform), preferences);
+    if (c.missing == nullptr) {
+      EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+      EXPECT_TRUE(r.written.contains(preferences)) << r.written.join(' ').toStdString();
+      continue;
+    }
+    EXPECT_EQ(r.exitCode, kNoDisplayStatus) << r.err.toStdString();
+    EXPECT_EQ(r.err.toStdString(), "tidewatch: no display found (" + std::string(c.missing) +
+                                       "); start it in a desktop session, or on a virtual display with "
+                                       "\"xvfb-run tidewatch\" (scripts/run.sh does so from the source folder)\n");
+    EXPECT_EQ(r.out.toStdString(), "");
+    EXPECT_TRUE(r.written.isEmpty()) << r.written.join(' ').toStdString();
+  }
 }
 
 }  // namespace

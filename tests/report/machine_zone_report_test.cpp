@@ -4,7 +4,13 @@
 // where Swiss Ephemeris has it.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +19,7 @@
 #include "platform/foundation/formatters.h"
 #include "report_fixture.h"
 #include "swe_reference.h"
+#include "tests/platform/foundation/process_zone.h"
 #include "tests/platform/foundation/zone_fixture.h"
 
 namespace tidewatch::testing {
@@ -30,10 +37,12 @@ struct TwinCase {
 };
 
 // Everything the report shows and says, one item a line: its texts and
-// figures, the date line, the console lines and the queued reminders.
+// figures, the date line, the console lines and the queued reminders. With
+// no `tz` the device's zone is the process's.
 std::vector<std::string> wholeReport(const TwinCase& c, const char* tz) {
   platform::DevicePin pin;
-  pin.machineZone({tz}).locale("en_US").now(c.at);
+  pin.locale("en_US").now(c.at);
+  if (tz != nullptr) pin.machineZone({tz});
   Screen screen;
   screen.placeAt(c.latitude, c.longitude);
   screen.settings.setWantNotifications(true);
@@ -146,6 +155,45 @@ TEST(UpdateInfo, APosixZoneShowsTheMoonWhereSwissEphemerisHasIt) {
         << r.strMoonRisePosition;
     EXPECT_NEAR(angleBetween(degreesIn(r.strMoonSetPosition), sweMoonAzimuth(*set, c.latitude, c.longitude)), 0, 0.3)
         << r.strMoonSetPosition;
+  }
+}
+
+// A machine zone file refused for what it is or what it holds: the process
+// runs on UTC, and every text is a TZ=UTC run's, the zone named UTC as there.
+TEST(UpdateInfo, ARefusedMachineZoneGivesTheReportOfUtc) {
+  const TwinCase london = {"London", "", "", 0, 51.51, -0.13, utc(2024, 6, 22, 12)};
+  const std::vector<std::string> control = wholeReport(london, "UTC");
+  ASSERT_TRUE(std::any_of(control.begin(), control.end(),
+                          [](const std::string& line) { return line.find("UTC") != std::string::npos; }));
+  struct Folder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tidewatch-refused-" + std::to_string(::getpid()));
+    Folder() { std::filesystem::create_directories(path); }
+    ~Folder() { std::filesystem::remove_all(path); }
+  } const folder;
+  const std::filesystem::path file = folder.path / "zone";
+  std::ifstream in(std::filesystem::path(platform::zoneFolder()) / "Europe/London", std::ios::binary);
+  const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  struct RefusedCase {
+    const char* name;
+    std::function<void()> make;
+  };
+  const RefusedCase cases[] = {
+      {"a folder", [&] { std::filesystem::create_directory(file); }},
+      {"a cut file", [&] { std::ofstream(file, std::ios::binary) << whole.substr(0, whole.size() - 4); }},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(file);
+    c.make();
+    const platform::testing::ProcessTz tz(file.string());
+    ::testing::internal::CaptureStderr();
+    const bool refused = platform::settleMachineZone().has_value();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(refused);
+    const std::vector<std::string> settled = wholeReport(london, nullptr);
+    ASSERT_EQ(settled.size(), control.size());
+    for (std::size_t i = 0; i < settled.size(); ++i) EXPECT_EQ(settled[i], control[i]);
   }
 }
 

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,12 +25,15 @@
 
 #include "platform/foundation/device.h"
 #include "platform/foundation/system_zones.h"
+#include "process_zone.h"
 #include "zone_fixture.h"
 
 namespace tidewatch::platform::hostile_zones {
 
 namespace fs = std::filesystem;
+using testing::LibcLocal;
 using testing::LibcZone;
+using testing::ProcessTz;
 using testing::ZoneFolderPin;
 
 std::string bytesOf(const fs::path& path) {
@@ -55,8 +60,8 @@ long offsetOf(const icu::TimeZone& zone, std::int64_t seconds) {
 }
 
 // A version-1 TZif file of `count` transitions a minute apart from 2000 on,
-// alternating between two types.
-std::string tzifWith(std::uint32_t count, std::uint32_t claimed) {
+// alternating between two types, the second `offset` seconds east.
+std::string tzifWith(std::uint32_t count, std::uint32_t claimed, std::int32_t offset = 3600) {
   const auto be32 = [](std::uint32_t v) {
     return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
                        static_cast<char>(v)};
@@ -66,7 +71,7 @@ std::string tzifWith(std::uint32_t count, std::uint32_t claimed) {
   for (const std::uint32_t n : {0u, 0u, 0u, claimed, 2u, 8u}) b += be32(n);
   for (std::uint32_t i = 0; i < count; ++i) b += be32(946684800u + 60u * i);
   for (std::uint32_t i = 0; i < count; ++i) b += static_cast<char>(i % 2);
-  b += be32(0) + std::string{'\0', '\0'} + be32(3600) + std::string{'\1', '\4'};
+  b += be32(0) + std::string{'\0', '\0'} + be32(static_cast<std::uint32_t>(offset)) + std::string{'\1', '\4'};
   b += std::string("AAA\0BBB\0", 8);
   return b;
 }
@@ -108,6 +113,9 @@ TEST(HostileZoneFiles, AreRefusedAtOnceWithALineSayingWhy) {
       {"more transitions than any zone has", [](const fs::path& p) { write(p, tzifWith(2001, 2001)); },
        "not a zone file", false},
       {"a count past the end", [](const fs::path& p) { write(p, tzifWith(10, 1500)); }, "not a zone file", true},
+      // An hour past any clock, and still inside what a 32-bit count of milliseconds holds.
+      {"a 27 hour offset", [](const fs::path& p) { write(p, tzifWith(2, 2, 27 * 3600)); }, "not a zone file", false},
+      {"a -27 hour offset", [](const fs::path& p) { write(p, tzifWith(2, 2, -27 * 3600)); }, "not a zone file", false},
       {"a symlink loop", [](const fs::path& p) { fs::create_symlink(p, p); }, "Too many levels of symbolic links",
        true},
       {"transitions out of order",
@@ -223,6 +231,93 @@ TEST(HostileZoneFiles, EveryCutOfARealFileReadsAsTheCLibraryReadsIt) {
     }
   }
   ::testing::internal::GetCapturedStderr();
+}
+
+// What this process's C library reads at an instant.
+LibcLocal libcHere(std::int64_t seconds) {
+  const auto t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  return {tm.tm_gmtoff, tm.tm_isdst > 0, tm.tm_zone != nullptr ? tm.tm_zone : ""};
+}
+
+// What a child process's C library calls the zone it runs in.
+std::string childsZoneName() {
+  FILE* child = ::popen("date +%Z", "r");
+  if (child == nullptr) return "(no child)";
+  char line[64] = {};
+  const bool read = std::fgets(line, sizeof line, child) != nullptr;
+  ::pclose(child);
+  return read ? std::string(line) : "(nothing)";
+}
+
+struct SettleCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  const char* why;  // nullptr: a zone to use
+};
+
+// One reading of the file the process's TZ names decides for the whole
+// process: a file refused for its kind, its size or its content leaves the
+// device on UTC and TZ on UTC for the C library here and in every child, with
+// one line said; a good file is the device's zone and TZ stays.
+TEST(SettleMachineZone, ARefusedFileSettlesTheWholeProcessOnUtc) {
+  const Scratch scratch;
+  const std::string london = bytesOf(fs::path(zoneFolder()) / "Europe/London");
+  const SettleCase cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "Is a directory"},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+      {"a 1 GiB sparse file", [](const fs::path& p) { write(p, ""), fs::resize_file(p, std::uintmax_t{1} << 30); },
+       "larger than any zone file"},
+      {"2,500 transitions", [](const fs::path& p) { write(p, tzifWith(2500, 2500)); }, "not a zone file"},
+      {"a 27 hour offset", [](const fs::path& p) { write(p, tzifWith(2, 2, 27 * 3600)); }, "not a zone file"},
+      {"transitions out of order",
+       [](const fs::path& p) {
+         std::string b = tzifWith(3, 3);
+         std::swap_ranges(b.begin() + 44, b.begin() + 48, b.begin() + 48);
+         write(p, b);
+       },
+       "not a zone file"},
+      {"a cut rule at the end", [&london](const fs::path& p) { write(p, london.substr(0, london.size() - 4)); },
+       "not a zone file"},
+      {"London whole", [&london](const fs::path& p) { write(p, london); }, nullptr},
+  };
+  for (const SettleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = scratch.zones() / "Machine";
+    fs::remove_all(file);
+    c.make(file);
+    const ProcessTz tz(file.string());
+    DevicePin pin;
+    pin.locale("en_GB");
+
+    // Said once, whatever reads the device after.
+    ::testing::internal::CaptureStderr();
+    const std::optional<ZoneRefusal> refusal = settleMachineZone();
+    ::tzset();
+    const LibcLocal libc = libcHere(1'750'000'000);
+    if (c.why == nullptr) {
+      // The device keeps what settling read, and does not read the file again.
+      write(file, bytesOf(fs::path(zoneFolder()) / "Asia/Tokyo"));
+      const long offset = offsetOf(zone(), 1'750'000'000);
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+      EXPECT_EQ(refusal, std::nullopt);
+      EXPECT_EQ(offset, 3600);
+      EXPECT_STREQ(std::getenv("TZ"), file.c_str());
+      EXPECT_EQ(libc.abbreviation, "BST");
+      continue;
+    }
+    const std::string shown = zoneId();
+    const long offset = offsetOf(zone(), 1'750'000'000);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Time zone: not using " + file.string() + ": " + c.why + "\n");
+    EXPECT_EQ(refusal, (ZoneRefusal{file.string(), c.why}));
+    EXPECT_STREQ(std::getenv("TZ"), kSettledTz);
+    EXPECT_EQ(shown, "UTC");
+    EXPECT_EQ(offset, 0);
+    EXPECT_EQ(libc.offset, 0);
+    EXPECT_EQ(libc.abbreviation, "UTC");
+    EXPECT_EQ(childsZoneName(), "UTC\n");
+  }
 }
 
 }  // namespace tidewatch::platform::hostile_zones

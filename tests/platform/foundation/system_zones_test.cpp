@@ -286,6 +286,8 @@ TEST(MachineZone, TakenFromTzOrTheLocaltimeFileAsTheCLibraryTakesIt) {
        "EST5EDT,M3.2.0,M11.1.0"},
       {"an unknown name is UTC", "Mars/Olympus_Mons", nullptr, false, "UTC", "Mars/Olympus_Mons"},
       {"an empty TZ is UTC", "", nullptr, false, "UTC", ""},
+      // As the C library names it, and as a run on a refused file reads it again.
+      {"UTC0 is named UTC", "UTC0", nullptr, false, "UTC", "UTC0"},
       {"an empty TZ is UTC, not the localtime file", "", "Asia/Tokyo", false, "UTC", ""},
       {"unset, a link", std::nullopt, "Asia/Almaty", false, "Asia/Almaty", ":Asia/Almaty"},
       {"unset, a copy", std::nullopt, "America/Asuncion", true, "localtime", ":America/Asuncion"},
