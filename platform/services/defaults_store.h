@@ -56,6 +56,8 @@ class DefaultsStore {
   void setBool(const QString& key, bool value);
   void setDouble(const QString& key, double value);
   void setDate(const QString& key, Date value);
+  // Stored as it is; no read but objectForKey() takes text for more than its numbers.
+  void setText(const QString& key, const QString& text);
 
   // Writes the store to disk now, whole or not at all, unless the file already
   // holds that text; false when the file
