@@ -350,7 +350,7 @@ void removeStaleTemporaries(const QString& path) {
   const auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
   for (const QFileInfo& entry : queue.absoluteDir().entryInfoList({prefix + QStringLiteral("??????")},
                                                                   QDir::Files | QDir::Hidden | QDir::System)) {
-    const QStringView tail = QStringView(entry.fileName()).mid(prefix.size());
+    const QString tail = entry.fileName().mid(prefix.size());
     if (entry.isSymLink() || !std::all_of(tail.begin(), tail.end(), isLetter)) continue;
     QByteArray text;
     QString why;

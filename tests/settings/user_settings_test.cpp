@@ -339,7 +339,7 @@ QString remindersNotice() {
   return {};
 }
 
-void clearNotices() {
+void withdrawEveryNotice() {
   for (const auto& notice : platform::Notices::shared().all()) platform::Notices::shared().withdraw(notice.key);
 }
 
@@ -383,7 +383,7 @@ TEST_F(UserSettingsTest, RemindersGoOnOrTheWindowSaysWhyNot) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.proves);
-    clearNotices();
+    withdrawEveryNotice();
     TempStore temp;
     temp.write(c.file);
     ::testing::internal::CaptureStderr();
@@ -421,14 +421,14 @@ TEST_F(UserSettingsTest, RemindersGoOnOrTheWindowSaysWhyNot) {
   UserSettings lacking(temp.open());
   EXPECT_TRUE(lacking.wantNotifications());
   EXPECT_EQ(lacking.notifySoundNew(), soundHowl1) << "as an absent key always read";
-  clearNotices();
+  withdrawEveryNotice();
 }
 
 // The start's own save writes nothing when the file already holds that text,
 // so it does not take away the notice of a damaged file; a real change does.
 TEST_F(UserSettingsTest, TheStartsOwnSaveKeepsTheDamageNotice) {
   temp_.write("[General]\nhavePrefs=100\ntheme=2\n[\n");
-  clearNotices();
+  withdrawEveryNotice();
   ::testing::internal::CaptureStderr();
   UserSettings settings(temp_.open());
   ::testing::internal::GetCapturedStderr();
@@ -445,7 +445,7 @@ TEST_F(UserSettingsTest, TheStartsOwnSaveKeepsTheDamageNotice) {
   settings.setTheme(1);
   platform::DefaultsStore::flushAll();
   EXPECT_EQ(damageNotice(), QString()) << "gone with the first real change";
-  clearNotices();
+  withdrawEveryNotice();
 }
 
 }  // namespace
