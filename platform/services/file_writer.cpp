@@ -233,6 +233,7 @@ SetAside setAside(const QString& path, qint64 copyLimit, QString& keptAs, QStrin
     QFile::remove(keptAs);
     break;
   }
+  if (n == kMaxAsideNames) why = QStringLiteral("every name up to %1 is taken").arg(keptAs);
   why = notRenamed + QStringLiteral(", and it cannot be copied: ") + why;
   return SetAside::failed;
 }
