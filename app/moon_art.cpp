@@ -274,8 +274,8 @@ constexpr quint32 kArtVersion = 1;
 constexpr char kArtMagic[8] = {'T', 'W', 'M', 'O', 'O', 'N', 'A', 'R'};
 
 QString cachedArtPath(int pixels) {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-         QStringLiteral("/tidewatch/moon-art-%1px-v%2.bin").arg(pixels).arg(kArtVersion);
+  return platform::userFolder(QStandardPaths::GenericCacheLocation,
+                              QStringLiteral("tidewatch/moon-art-%1px-v%2.bin").arg(pixels).arg(kArtVersion));
 }
 
 struct ArtHeader {

@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
@@ -388,7 +389,10 @@ class SwitchInterface : public ClickableInterface {
   QAccessible::State state() const override {
     QAccessible::State state = ClickableInterface::state();
     state.checkable = true;
-    state.checked = button()->isChecked();
+    // A setting not known is read as mixed, neither on nor off.
+    const auto* box = qobject_cast<const QCheckBox*>(button());
+    state.checkStateMixed = box != nullptr && box->checkState() == Qt::PartiallyChecked;
+    state.checked = button()->isChecked() && !state.checkStateMixed;
     return state;
   }
 

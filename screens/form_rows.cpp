@@ -109,13 +109,16 @@ void Toggle::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
   const qreal radius = track.height() / 2;
-  QColor fill = switchTrack(palette(), isChecked());
+  const Qt::CheckState state = checkState();
+  QColor fill = switchTrack(palette(), state == Qt::Checked);
   if (!isEnabled()) fill.setAlphaF(0.4f);
   painter.setPen(Qt::NoPen);
   painter.setBrush(fill);
   painter.drawRoundedRect(track, radius, radius);
   const qreal knob = track.height() - 4;
-  const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
+  const qreal x = state == Qt::Checked     ? track.right() - 2 - knob
+                  : state == Qt::Unchecked ? track.left() + 2
+                                           : track.center().x() - knob / 2;
   painter.setBrush(QColor(Qt::white));
   painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
   painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
@@ -133,9 +136,30 @@ SwitchRow::SwitchRow(const QString& label, QWidget* parent) : QWidget(parent), t
   connect(toggle_, &QCheckBox::toggled, this, &SwitchRow::flipped);
 }
 
+void Toggle::nextCheckState() {
+  if (checkState() != Qt::PartiallyChecked) {
+    QCheckBox::nextCheckState();
+    return;
+  }
+  // A partly checked box counts as checked: it goes through off, silently,
+  // so that turning it on says so.
+  {
+    const QSignalBlocker quiet(this);
+    setCheckState(Qt::Unchecked);
+  }
+  setTristate(false);
+  setChecked(true);
+}
+
 void SwitchRow::setOn(bool on) {
   const QSignalBlocker quiet(toggle_);
-  toggle_->setChecked(on);
+  toggle_->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  toggle_->setTristate(false);
+}
+
+void SwitchRow::setUnknown() {
+  const QSignalBlocker quiet(toggle_);
+  toggle_->setCheckState(Qt::PartiallyChecked);
 }
 
 bool SwitchRow::isOn() const { return toggle_->isChecked(); }

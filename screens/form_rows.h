@@ -53,6 +53,8 @@ class Toggle : public QCheckBox {
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+  // From neither on nor off, a flip turns it on.
+  void nextCheckState() override;
 };
 
 // Label, then a switch at the trailing edge. The switch is named by the label.
@@ -61,6 +63,9 @@ class SwitchRow : public QWidget {
  public:
   explicit SwitchRow(const QString& label, QWidget* parent = nullptr);
   void setOn(bool on);
+  // Neither on nor off, knob in the middle, until the user flips it: a
+  // setting whose value is not known.
+  void setUnknown();
   bool isOn() const;
   Toggle* toggle() const { return toggle_; }
 

@@ -335,8 +335,15 @@ void PreferencesView::refresh() {
     row->setMarked(row->value() == s.appIconType());
   }
 
-  wantNotifications_->setOn(s.wantNotifications());
-  const bool notify = s.wantNotifications();
+  // Settings that could not be read show as neither on nor off, with their
+  // rows hidden: what is queued still comes, and nothing new is made.
+  const bool known = s.remindersKnown();
+  if (known) {
+    wantNotifications_->setOn(s.wantNotifications());
+  } else {
+    wantNotifications_->setUnknown();
+  }
+  const bool notify = known && s.wantNotifications();
   for (CheckmarkRow* row : notifyType_) {
     row->setVisible(notify);
     row->setMarked(row->value() == s.notifyType());

@@ -136,7 +136,10 @@ void UserSettings::load() {
   }
     TIDEWATCH_USER_SETTINGS(TIDEWATCH_READ)
 #undef TIDEWATCH_READ
-    remindersKnown_ = remindersReadable();
+    unreadReminders_ = unreadableReminders(damaged);
+    remindersKnown_ = unreadReminders_.isEmpty();
+    // The damage, when there was one, is told last: it is the news of this start.
+    tellRemindersUnknown();
     if (damaged) saveDamaged();
     return;
   }
@@ -144,6 +147,7 @@ void UserSettings::load() {
   TIDEWATCH_USER_SETTINGS(TIDEWATCH_DEFAULT)
 #undef TIDEWATCH_DEFAULT
   remindersKnown_ = false;
+  unreadReminders_.clear();
   // Unread is not fresh: no marker, nothing written.
   if (!preferencesKnown()) return;
   // A stored 0, or nothing at all, means a fresh store. A marker that is
@@ -155,16 +159,35 @@ void UserSettings::load() {
   if (readable(*store_, QStringLiteral(#name), name##_)) read(*store_, QStringLiteral(#name), name##_, reminderTime);
     TIDEWATCH_USER_SETTINGS(TIDEWATCH_RECOVER)
 #undef TIDEWATCH_RECOVER
+    unreadReminders_ = unreadableReminders(true);
   }
-  remindersKnown_ = fresh || remindersReadable();
+  remindersKnown_ = unreadReminders_.isEmpty();
   // The defaults go to the store with the marker: a marked store without them
   // would read 0 and false for everything at the next start.
   store_->setInteger(kMarkerKey, kMarker);
+  tellRemindersUnknown();
   if (damaged) {
     saveDamaged();
   } else {
     save();
   }
+}
+
+QString UserSettings::remindersNoticeKey() const { return store_->fileName() + QStringLiteral(" (reminders)"); }
+
+void UserSettings::tellRemindersUnknown() {
+  if (remindersKnown()) {
+    platform::Notices::shared().withdraw(remindersNoticeKey());
+    return;
+  }
+  if (!preferencesKnown()) return;  // the store's own notice says why
+  // Shown at every start until the user sets them: a program that only
+  // delivers what is queued must not look as if it still made reminders.
+  platform::Notices::shared().post(
+      remindersNoticeKey(),
+      QStringLiteral("The reminder settings (%1) could not be read from %2. Reminders already made still come, but "
+                     "none are made or removed until you set them in Settings, under Notifications.")
+          .arg(unreadReminders_.join(QStringLiteral(", ")), store_->fileName()));
 }
 
 void UserSettings::saveDamaged() {
@@ -181,22 +204,37 @@ void UserSettings::saveDamaged() {
   platform::Notices::shared().post(store_->fileName(), kept.arg(store_->keptAs()) + lost);
 }
 
-bool UserSettings::remindersReadable() const {
-  bool all = true;
-#define TIDEWATCH_READABLE(type, name, setter, initial) \
-  if (isReminderSetting(QStringLiteral(#name))) all = all && readable(*store_, QStringLiteral(#name), name##_);
+QStringList UserSettings::unreadableReminders(bool absentIsLost) const {
+  QStringList unread;
+#define TIDEWATCH_READABLE(type, name, setter, initial)                                                              \
+  if (isReminderSetting(QStringLiteral(#name))) {                                                                    \
+    const bool absent = !store_->objectForKey(QStringLiteral(#name)).isValid();                                      \
+    if (absent ? absentIsLost : !readable(*store_, QStringLiteral(#name), name##_)) unread << QStringLiteral(#name); \
+  }
   TIDEWATCH_USER_SETTINGS(TIDEWATCH_READABLE)
 #undef TIDEWATCH_READABLE
-  return all;
+  return unread;
 }
 
 void UserSettings::writeAll() {
-  // Reminder settings nobody chose are left out, so the next start does not
-  // take them for the user's.
+  // Reminder settings nobody chose are left as they are, and one that was lost
+  // is written with no value: the next start does not take a default for the
+  // user's choice, and a file without the key would read as if it were.
+  if (!remindersKnown_) {
+    for (const QString& name : unreadReminders_) {
+      if (!store_->objectForKey(name).isValid()) store_->setText(name, QString());
+    }
+  }
 #define TIDEWATCH_WRITE(type, name, setter, initial) \
   if (remindersKnown_ || !isReminderSetting(QStringLiteral(#name))) write(*store_, QStringLiteral(#name), name##_);
   TIDEWATCH_USER_SETTINGS(TIDEWATCH_WRITE)
 #undef TIDEWATCH_WRITE
+}
+
+void UserSettings::setRemindersKnown() {
+  remindersKnown_ = true;
+  unreadReminders_.clear();
+  tellRemindersUnknown();
 }
 
 void UserSettings::save() {
@@ -205,15 +243,16 @@ void UserSettings::save() {
   store_->synchronizeSoon();
 }
 
-#define TIDEWATCH_SETTER(type, name, setter, initial)                     \
-  void UserSettings::setter(type value) {                                 \
-    const bool unchanged = unchangedBy(name##_, value);                   \
-    name##_ = std::move(value);                                           \
-    if (isReminderSetting(QStringLiteral(#name))) remindersKnown_ = true; \
-    save();                                                               \
-    if (unchanged) return;                                                \
-    emit name##Changed(name##_);                                          \
-    emit changed();                                                       \
+#define TIDEWATCH_SETTER(type, name, setter, initial)                                   \
+  void UserSettings::setter(type value) {                                               \
+    const bool unchanged = unchangedBy(name##_, value);                                 \
+    name##_ = std::move(value);                                                         \
+    const bool nowKnown = isReminderSetting(QStringLiteral(#name)) && !remindersKnown_; \
+    if (nowKnown) setRemindersKnown();                                                  \
+    save();                                                                             \
+    if (unchanged && !nowKnown) return;                                                 \
+    if (!unchanged) emit name##Changed(name##_);                                        \
+    emit changed();                                                                     \
   }
 TIDEWATCH_USER_SETTINGS(TIDEWATCH_SETTER)
 #undef TIDEWATCH_SETTER

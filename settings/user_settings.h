@@ -6,6 +6,7 @@
 // readers decide what they mean.
 
 #include <QObject>
+#include <QStringList>
 #include <memory>
 
 #include "platform/foundation/date.h"
@@ -80,10 +81,12 @@ class UserSettings : public QObject {
   // False while the store's file could not be read: the values are the
   // defaults for this run only, and nothing stored may be changed on them.
   bool preferencesKnown() const { return !store_->readFailed(); }
-  // Whether the reminder settings are the user's: each was read from the
-  // file, or the store is fresh, or the user set one in this run. Until then
-  // the reminders (queue, timer, badge) stay as they are, and the reminder
-  // settings are not written.
+  // Whether the reminder settings are the user's: the store is fresh, or each
+  // was read from the file (a clean file that lacks one gives it the read of
+  // an absent key), or the user set one in this run. Until then the reminders
+  // (queue, timer, badge) stay as they are, the reminder settings are not
+  // written, and the window's notice line says so and where to set them, at
+  // every start, until they are set.
   bool remindersKnown() const { return preferencesKnown() && remindersKnown_; }
 
   // Each set stores the value and saves, then notifies when the value changed.
@@ -95,7 +98,14 @@ class UserSettings : public QObject {
 
  private:
   void load();
-  bool remindersReadable() const;
+  // The reminder settings that could not be read; an absent one counts only
+  // when `absentIsLost` (the file was damaged): in a clean file it reads as an
+  // absent key always did.
+  QStringList unreadableReminders(bool absentIsLost) const;
+  void setRemindersKnown();
+  // Posts or withdraws the standing notice about unknown reminder settings.
+  void tellRemindersUnknown();
+  QString remindersNoticeKey() const;
   // After a damaged file was set aside: the store written at once, then a notice.
   void saveDamaged();
   // Puts every preference into the store, the reminder settings only when known.
@@ -104,6 +114,7 @@ class UserSettings : public QObject {
   std::shared_ptr<platform::DefaultsStore> store_;
   TIDEWATCH_USER_SETTINGS(TIDEWATCH_PROPERTY_STORAGE)
   bool remindersKnown_ = false;
+  QStringList unreadReminders_;
 };
 
 }  // namespace tidewatch

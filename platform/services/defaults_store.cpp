@@ -527,8 +527,8 @@ DefaultsStore::DefaultsStore(const QString& fileName) : fileName_(fileName) {
 
 std::unique_ptr<DefaultsStore> DefaultsStore::inUserConfig(const QString& organisation, const QString& application) {
   // Where QSettings keeps a user-scope INI file; QSettings itself would read the file.
-  return std::make_unique<DefaultsStore>(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                                         u'/' + organisation + u'/' + application + QStringLiteral(".ini"));
+  return std::make_unique<DefaultsStore>(
+      userFolder(QStandardPaths::GenericConfigLocation, organisation + u'/' + application + QStringLiteral(".ini")));
 }
 
 void DefaultsStore::load() {
@@ -561,8 +561,8 @@ void DefaultsStore::load() {
     rememberOnDisk(fileName_, data);
     return;
   }
-  const QString aside = fileName_ + QStringLiteral(".corrupt");
-  const SetAside moved = setAside(fileName_, aside, maxFileBytes, why);
+  QString aside;
+  const SetAside moved = setAside(fileName_, maxFileBytes, aside, why);
   if (moved == SetAside::failed) {
     unreadable(QStringLiteral("damaged, and it cannot be set aside as %1: %2").arg(aside, why));
     return;
@@ -571,8 +571,14 @@ void DefaultsStore::load() {
   // file gone and takes itself for a fresh install.
   const QByteArray text = iniText(values_);
   if (!writeWholeFile(fileName_, text, why)) {
-    if (moved == SetAside::renamed)
-      ::rename(QFile::encodeName(aside).constData(), QFile::encodeName(fileName_).constData());
+    QString stays;
+    if (moved == SetAside::renamed && !putBack(aside, fileName_, stays)) {
+      // Not back in place: the user must know where the preferences went.
+      unreadable(QStringLiteral("damaged, no new file can be written (%1), and it could not be put back from %2: %3")
+                     .arg(why, aside, stays));
+      return;
+    }
+    if (moved == SetAside::copied) QFile::remove(aside);
     unreadable(QStringLiteral("damaged, and no new file can be written: %1").arg(why));
     return;
   }
@@ -623,6 +629,8 @@ void DefaultsStore::setDouble(const QString& key, double value) {
   }
   values_.insert(key, text);
 }
+
+void DefaultsStore::setText(const QString& key, const QString& text) { values_.insert(key, text); }
 
 // Kept to the millisecond, as a date (not text) in the file.
 void DefaultsStore::setDate(const QString& key, Date value) {

@@ -9,13 +9,16 @@
 // it never decodes the serialised objects such files may hold ("@Variant(...)"),
 // only the one date form it writes itself. A file it cannot read cleanly (a
 // damaged line, a serialised object, a size no preferences file reaches) is
-// renamed to "<file>.corrupt", with one line on standard error, and whatever
-// it could read is written in its place at once; it is copied instead only
-// where it cannot be renamed, and only up to maxFileBytes. A file that
-// exists but cannot be read at all (no permission, a folder in its place, an
-// I/O error), or a damaged one that cannot be set aside, is not a fresh
-// store: the store starts empty, says so once, and never writes the file
-// while it lives; the next start reads it again.
+// renamed to the first free name of "<file>.corrupt", "<file>.corrupt.1", ...
+// (beside the target, when the file is a link, which stays a link), with one
+// line on standard error, and whatever it could read is written in its place
+// at once; it is copied instead only where it cannot be renamed, and only up
+// to maxFileBytes, and put back when nothing can be written in its place. A
+// file that exists but cannot be read at all (no permission, a folder in its
+// place, an I/O error, a link to a file that is not there), or a damaged one
+// that cannot be set aside, is not a fresh store: the store starts empty,
+// says so once, and never writes the file while it lives; the next start
+// reads it again.
 
 #include <QMap>
 #include <QString>
@@ -56,6 +59,8 @@ class DefaultsStore {
   void setBool(const QString& key, bool value);
   void setDouble(const QString& key, double value);
   void setDate(const QString& key, Date value);
+  // Stored as it is; no read but objectForKey() takes text for more than its numbers.
+  void setText(const QString& key, const QString& text);
 
   // Writes the store to disk now, whole or not at all, unless the file already
   // holds that text; false when the file

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +35,24 @@ struct Fault {
 std::mutex faultMutex;
 std::optional<Fault> activeFault;
 std::optional<std::pair<QString, int>> activeReadFault;
+std::optional<std::pair<QString, int>> activeRenameFault;
+
+// Far more set-aside copies than any user keeps; beyond them nothing more is set aside.
+constexpr int kMaxAsideNames = 1000;
+
+QString asideName(const QString& file, int n) {
+  return n == 0 ? file + QStringLiteral(".corrupt") : file + QStringLiteral(".corrupt.%1").arg(n);
+}
+
+// Renames without replacing: false with errno EEXIST when `to` is taken.
+bool renameNoReplace(const QByteArray& from, const QByteArray& to) {
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without that flag: a hard link is made only under a free name.
+  if (::link(from.constData(), to.constData()) != 0) return false;
+  ::unlink(from.constData());
+  return true;
+}
 
 // How many bytes a write into `path` may take before the test's fault stops it.
 std::optional<Fault> faultFor(const QString& path) {
@@ -123,6 +143,10 @@ bool makeFolderFor(const QString& path, QString& why) {
   return false;
 }
 
+QString userFolder(QStandardPaths::StandardLocation kind, const QString& rest) {
+  return QDir::cleanPath(QStandardPaths::writableLocation(kind) + QLatin1Char('/') + rest);
+}
+
 QString systemErrorText(int error) {
   return QString::fromStdString(std::error_code(error, std::system_category()).message());
 }
@@ -167,14 +191,65 @@ bool copyWholeFile(const QString& source, const QString& target, qint64 limit, Q
       why);
 }
 
-SetAside setAside(const QString& path, const QString& aside, qint64 copyLimit, QString& why) {
-  if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0) {
-    return SetAside::renamed;
+QString finalTarget(const QString& path) {
+  QString file = path;
+  // A loop of links ends here too; reading it then fails with its own reason.
+  for (int hop = 0; hop < 40; ++hop) {
+    const QByteArray name = QFile::encodeName(file);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t size = ::readlink(name.constData(), target.data(), target.size());
+    if (size <= 0) break;
+    target.resize(size);
+    const QString next = QFile::decodeName(target);
+    file = QFileInfo(next).isAbsolute() ? next : QFileInfo(file).absolutePath() + QLatin1Char('/') + next;
   }
-  const QString notRenamed = systemErrorText(errno);
-  if (copyWholeFile(path, aside, copyLimit, why)) return SetAside::copied;
+  return file;
+}
+
+SetAside setAside(const QString& path, qint64 copyLimit, QString& keptAs, QString& why) {
+  const QString file = finalTarget(path);
+  const QByteArray from = QFile::encodeName(file);
+  int n = 0;
+  for (; n < kMaxAsideNames; ++n) {
+    keptAs = asideName(file, n);
+    if (renameNoReplace(from, QFile::encodeName(keptAs))) return SetAside::renamed;
+    if (errno != EEXIST) break;
+  }
+  QString notRenamed =
+      n == kMaxAsideNames ? QStringLiteral("every name up to %1 is taken").arg(keptAs) : systemErrorText(errno);
+  for (n = 0; n < kMaxAsideNames; ++n) {
+    keptAs = asideName(file, n);
+    // Taken before the copy, so no other copy is ever written over.
+    const int fd = ::open(QFile::encodeName(keptAs).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      why = notRenamed + QStringLiteral(", and it cannot be copied: ") + systemErrorText(errno);
+      return SetAside::failed;
+    }
+    ::close(fd);
+    if (copyWholeFile(file, keptAs, copyLimit, why)) return SetAside::copied;
+    QFile::remove(keptAs);
+    break;
+  }
+  if (n == kMaxAsideNames) why = QStringLiteral("every name up to %1 is taken").arg(keptAs);
   why = notRenamed + QStringLiteral(", and it cannot be copied: ") + why;
   return SetAside::failed;
+}
+
+bool putBack(const QString& keptAs, const QString& path, QString& why) {
+  const QString file = finalTarget(path);
+  {
+    const std::lock_guard hold(faultMutex);
+    if (activeRenameFault && activeRenameFault->first == QFileInfo(file).absoluteFilePath()) {
+      why = systemErrorText(activeRenameFault->second);
+      return false;
+    }
+  }
+  if (renameNoReplace(QFile::encodeName(keptAs), QFile::encodeName(file))) return true;
+  why = systemErrorText(errno);
+  return false;
 }
 
 FileRead readWholeFile(const QString& path, qint64 limit, QByteArray& bytes, QString& why) {
@@ -189,8 +264,11 @@ FileRead readWholeFile(const QString& path, qint64 limit, QByteArray& bytes, QSt
   // Non-blocking, so a pipe left at the path cannot hold the program up.
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    if (errno == ENOENT) return FileRead::absent;
-    why = systemErrorText(errno);
+    const int error = errno;
+    const QString target = finalTarget(path);
+    if (error == ENOENT && target == path) return FileRead::absent;
+    why = systemErrorText(error);
+    if (target != path) why += QStringLiteral(" (a link to %1)").arg(target);
     return FileRead::failed;
   }
   const auto failed = [&](QString reason) {
@@ -251,6 +329,16 @@ FileWriteFault::FileWriteFault(const QString& folder, qint64 bytes, QString reas
 FileWriteFault::~FileWriteFault() {
   const std::lock_guard hold(faultMutex);
   activeFault.reset();
+}
+
+FileRenameFault::FileRenameFault(const QString& path, int error) {
+  const std::lock_guard hold(faultMutex);
+  activeRenameFault.emplace(QFileInfo(path).absoluteFilePath(), error);
+}
+
+FileRenameFault::~FileRenameFault() {
+  const std::lock_guard hold(faultMutex);
+  activeRenameFault.reset();
 }
 
 FileReadFault::FileReadFault(const QString& path, int error) {

@@ -8,6 +8,7 @@
 // file stays byte for byte.
 
 #include <QByteArray>
+#include <QStandardPaths>
 #include <QString>
 #include <string>
 
@@ -25,16 +26,31 @@ bool copyWholeFile(const QString& source, const QString& target, qint64 limit, Q
 // How a damaged file was moved out of the way.
 enum class SetAside { renamed, copied, failed };
 
-// Moves the damaged file `path` to `aside` in the same folder, over an older
-// one there: a rename, which takes no space and no time whatever the file's
-// size. Only a file that cannot be renamed (one mounted on its own) is
-// copied instead, when it holds at most `copyLimit` bytes; otherwise it stays
-// where it is, with the reason in `why`.
-SetAside setAside(const QString& path, const QString& aside, qint64 copyLimit, QString& why);
+// Moves the damaged file `path` out of the way under the first free name of
+// "<file>.corrupt", "<file>.corrupt.1", ... beside it, never over an older
+// copy: a rename, which takes no space and no time whatever the file's size.
+// A link is followed: its final target is set aside beside the target, and
+// the link stays. Only a file that cannot be renamed (one mounted on its own)
+// is copied instead, when it holds at most `copyLimit` bytes; otherwise it
+// stays where it is, with the reason in `why`. `keptAs` gets the name used.
+SetAside setAside(const QString& path, qint64 copyLimit, QString& keptAs, QString& why);
+
+// Renames `keptAs` back to where setAside() took it from, when no new file
+// could be written in its place; never over a file that has appeared there.
+// False, with the reason in `why`, when it stays where it is.
+bool putBack(const QString& keptAs, const QString& path, QString& why);
+
+// The file a path finally names: the target of a link (of a link ...), which
+// need not exist; the path itself otherwise.
+QString finalTarget(const QString& path);
 
 // Creates the folder `path` goes in, when missing; false with `why` set when
 // it cannot.
 bool makeFolderFor(const QString& path, QString& why);
+
+// `rest` in the user's folder of that kind, as QStandardPaths finds it (the
+// XDG variable, else below HOME, else below "/"), with no doubled "/".
+QString userFolder(QStandardPaths::StandardLocation kind, const QString& rest);
 
 // The system's text for an errno value ("Read-only file system").
 QString systemErrorText(int error);
@@ -43,7 +59,8 @@ QString systemErrorText(int error);
 enum class FileRead { read, absent, failed };
 
 // Reads at most `limit` bytes of `path` into `bytes`. Absent only when there
-// is no such file; anything else that stops the read (no permission, a folder
+// is no such file (a link to a missing file is not absent: what it stood for
+// is somewhere out of reach); anything else that stops the read (no permission, a folder
 // where the file should be, an I/O error) fails with the system's reason in
 // `why`.
 FileRead readWholeFile(const QString& path, qint64 limit, QByteArray& bytes, QString& why);
@@ -65,6 +82,15 @@ class FileWriteFault {
   ~FileWriteFault();
   FileWriteFault(const FileWriteFault&) = delete;
   FileWriteFault& operator=(const FileWriteFault&) = delete;
+};
+
+// For tests: while one lives, putBack() to `path` fails with the errno `error`.
+class FileRenameFault {
+ public:
+  FileRenameFault(const QString& path, int error);
+  ~FileRenameFault();
+  FileRenameFault(const FileRenameFault&) = delete;
+  FileRenameFault& operator=(const FileRenameFault&) = delete;
 };
 
 // For tests: while one lives, reading `path` fails with the errno `error`,

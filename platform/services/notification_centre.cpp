@@ -76,6 +76,11 @@ bool notify(QDBusConnection bus, const NotificationRequest& r, const std::option
   return false;
 }
 
+// A damaged queue with nothing readable left says nothing about the
+// reminders the user wants: the timer stays as it is until the next change of
+// the queue decides, rather than be taken away and armed again a moment later.
+bool leavesTimer(bool setAside, const std::optional<Date>& next) { return setAside && !next; }
+
 }  // namespace
 
 NotificationCentre::NotificationCentre(QString queuePath, QObject* parent)
@@ -257,17 +262,18 @@ void NotificationCentre::writeChanges() {
     if (changes.empty()) return;
     std::optional<Date> next;
     QString why;
+    bool setAside = false;
     const bool written = queue_.update(
         [&](std::vector<NotificationRequest>& requests) {
           const bool changed = applyChanges(changes, requests);
           next = earliestTrigger(requests);
           return changed;
         },
-        &why);
-    answer = [this, written, next,
+        &why, &setAside);
+    answer = [this, written, next, told = written && !leavesTimer(setAside, next),
               complete = finishChanges(std::move(changes), written ? std::nullopt : std::optional<QString>(why))] {
       complete();
-      if (written) emit queueWritten(next);
+      if (told) emit queueWritten(next);
       armTimer(!written, next);
     };
   }
@@ -317,6 +323,7 @@ std::optional<int> NotificationCentre::deliverPass() {
   bool retry = false;
   std::optional<int> count;
   std::function<void()> complete;
+  bool setAside = false;
   {
     const std::lock_guard writing(writeMutex_);
     std::vector<Change> changes = takeChanges();
@@ -331,7 +338,7 @@ std::optional<int> NotificationCentre::deliverPass() {
           next = earliestTrigger(requests);
           return changed;
         },
-        &why);
+        &why, &setAside);
     complete = finishChanges(std::move(changes), reachable ? std::nullopt : std::optional<QString>(why));
 
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -390,16 +397,16 @@ std::optional<int> NotificationCentre::deliverPass() {
     retry = retry || !reachable;
   }
   // Signals, sounds and the timer belong to the centre's thread.
-  onCentreThread(
-      [this, complete = std::move(complete), done = std::move(done), retry, next, reachable = count.has_value()] {
-        complete();
-        for (const auto& [identifier, sound] : done) {
-          emit delivered(identifier);
-          if (sound) playSound(*sound);
-        }
-        if (reachable) emit queueWritten(next);
-        armTimer(retry, next);
-      });
+  onCentreThread([this, complete = std::move(complete), done = std::move(done), retry, next,
+                  reachable = count.has_value() && !leavesTimer(setAside && done.empty(), next)] {
+    complete();
+    for (const auto& [identifier, sound] : done) {
+      emit delivered(identifier);
+      if (sound) playSound(*sound);
+    }
+    if (reachable) emit queueWritten(next);
+    armTimer(retry, next);
+  });
   return count;
 }
 

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <QByteArrayView>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,6 +23,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "platform/services/file_writer.h"
@@ -334,18 +337,41 @@ class QueueLock {
   int fd_ = -1;
 };
 
+// The temporary files a writer of the queue makes beside it ("<queue>." and
+// six letters, as QSaveFile names them) are left behind only by a writer
+// killed mid-write. Every writer holds the queue lock while its file exists,
+// so under the lock such a file is stale; it is ours when it holds the
+// unfinished start of a queue, or nothing yet. A whole queue under such a
+// name may be the user's copy, and anything else is not ours: both stay.
+void removeStaleTemporaries(const QString& path) {
+  const QFileInfo queue(path);
+  const QString prefix = queue.fileName() + QLatin1Char('.');
+  const QByteArray opening = queueText({}).left(16);
+  const auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+  for (const QFileInfo& entry : queue.absoluteDir().entryInfoList({prefix + QStringLiteral("??????")},
+                                                                  QDir::Files | QDir::Hidden | QDir::System)) {
+    const QString tail = entry.fileName().mid(prefix.size());
+    if (entry.isSymLink() || !std::all_of(tail.begin(), tail.end(), isLetter)) continue;
+    QByteArray text;
+    QString why;
+    if (readWholeFile(entry.filePath(), NotificationQueue::maxFileBytes + 1, text, why) != FileRead::read) continue;
+    const bool started = text.startsWith(opening) || opening.startsWith(text);
+    if (started && !wholeQueue(text)) QFile::remove(entry.filePath());
+  }
+}
+
 }  // namespace
 
 NotificationQueue::NotificationQueue(QString path, std::chrono::milliseconds lockWait)
     : path_(std::move(path)), lockWait_(lockWait) {}
 
 QString NotificationQueue::defaultPath() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-         QStringLiteral("/tidewatch/pending-reminders.json");
+  return userFolder(QStandardPaths::GenericDataLocation, QStringLiteral("tidewatch/pending-reminders.json"));
 }
 
-bool NotificationQueue::update(const std::function<bool(std::vector<NotificationRequest>&)>& change,
-                               QString* whyNot) const {
+bool NotificationQueue::update(const std::function<bool(std::vector<NotificationRequest>&)>& change, QString* whyNot,
+                               bool* setAsideNow) const {
+  if (setAsideNow != nullptr) *setAsideNow = false;
   const std::string file = path_.toStdString();
   const auto fail = [&](const std::string& line, const QString& why, const QString& notice) {
     tellFileTrouble(path_, "Reminders: " + line, notice);
@@ -368,6 +394,7 @@ bool NotificationQueue::update(const std::function<bool(std::vector<Notification
     case QueueLock::Result::failed:
       return fail("cannot lock " + file + ".lock: " + why.toStdString(), why, notSaved(why));
   }
+  removeStaleTemporaries(path_);
   std::vector<NotificationRequest> requests;
   const Loaded loaded = load(path_, requests, why);
   if (loaded == Loaded::unreadable) {
@@ -375,10 +402,11 @@ bool NotificationQueue::update(const std::function<bool(std::vector<Notification
                 QStringLiteral("Could not read the reminders: %1.").arg(why));
   }
   const bool whole = loaded == Loaded::whole;
+  if (setAsideNow != nullptr) *setAsideNow = !whole;
   const std::size_t readable = requests.size();
-  const QString aside = path_ + QStringLiteral(".corrupt");
+  QString aside;
   // Out of the way before anything is written in its place.
-  const SetAside moved = whole ? SetAside::failed : setAside(path_, aside, maxFileBytes, why);
+  const SetAside moved = whole ? SetAside::failed : setAside(path_, maxFileBytes, aside, why);
   if (!whole && moved == SetAside::failed) {
     return fail(file + " is damaged and cannot be set aside as " + aside.toStdString() + ": " + why.toStdString() +
                     "; it is left as it is",
@@ -391,20 +419,31 @@ bool NotificationQueue::update(const std::function<bool(std::vector<Notification
   }
   if (!writeWholeFile(path_, queueText(requests), why)) {
     // A damaged file goes back where it was rather than leave no queue at all.
-    if (moved == SetAside::renamed)
-      ::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path_).constData());
+    QString stays;
+    if (moved == SetAside::renamed && !putBack(aside, path_, stays)) {
+      return fail("cannot write " + file + ": " + why.toStdString() + ", and the damaged file could not be put back (" +
+                      stays.toStdString() + "); it is kept as " + aside.toStdString(),
+                  why,
+                  QStringLiteral("Could not save the reminders: %1. The damaged reminders file is kept as %2.")
+                      .arg(why, aside));
+    }
+    if (moved == SetAside::copied) QFile::remove(aside);
     return fail("cannot write " + file + ": " + why.toStdString() + "; the change is kept for the next try", why,
                 notSaved(why));
   }
   fileRecovered(path_);
   if (!whole) {
     const bool copied = moved == SetAside::copied;
-    std::cerr << "Reminders: " << file << " was damaged; " << readable
-              << " reminders could be read and the file has been replaced (" << (copied ? "a copy is" : "it is")
-              << " kept as " << aside.toStdString() << ")\n";
-    Notices::shared().post(path_, (copied ? QStringLiteral("The reminders file was damaged; a copy is kept as %1.")
-                                          : QStringLiteral("The reminders file was damaged and is kept as %1."))
-                                      .arg(aside));
+    const std::string count = readable == 1 ? "1 reminder" : std::to_string(readable) + " reminders";
+    std::cerr << "Reminders: " << file << " was damaged; " << count << " could be read and the file has been replaced ("
+              << (copied ? "a copy is" : "it is") << " kept as " << aside.toStdString() << ")\n";
+    const QString kept = readable == 0   ? QStringLiteral("none of its reminders could be read")
+                         : readable == 1 ? QStringLiteral("the 1 reminder that could be read is kept")
+                                         : QStringLiteral("the %1 reminders that could be read are kept").arg(readable);
+    Notices::shared().post(path_,
+                           (copied ? QStringLiteral("The reminders file was damaged; a copy is kept as %1, and %2.")
+                                   : QStringLiteral("The reminders file was damaged and is kept as %1; %2."))
+                               .arg(aside, kept));
   }
   return true;
 }

@@ -26,13 +26,17 @@ class NotificationQueue {
 
   // Runs `change` on the pending requests under the lock and writes the result
   // back when it returns true. An entry that is not a whole request is dropped
-  // alone; a file not read cleanly (or larger than maxFileBytes) is renamed to
-  // "<file>.corrupt" (copied, up to that size, only where it cannot be
-  // renamed) and replaced by the requests that could be read, with a line on
-  // standard error. False when the lock, the read or the write failed: nothing is
-  // written, standard error says once which file and why (only a lock held
-  // by another program counts as locked), and `whyNot` gets the reason.
-  bool update(const std::function<bool(std::vector<NotificationRequest>&)>& change, QString* whyNot = nullptr) const;
+  // alone; a file not read cleanly (or larger than maxFileBytes) is set aside
+  // under the first free name of "<file>.corrupt", "<file>.corrupt.1", ...
+  // (copied, up to that size, only where it cannot be renamed) and replaced by
+  // the requests that could be read, with a line on standard error and a
+  // notice that count them; `setAsideNow` then turns true. Temporary files
+  // left by a writer killed mid-write are removed. False when the lock, the
+  // read or the write failed: nothing is written (a damaged file is put back),
+  // standard error says once which file and why (only a lock held by another
+  // program counts as locked), and `whyNot` gets the reason.
+  bool update(const std::function<bool(std::vector<NotificationRequest>&)>& change, QString* whyNot = nullptr,
+              bool* setAsideNow = nullptr) const;
 
   // The pending requests, read under the lock.
   std::vector<NotificationRequest> read() const;

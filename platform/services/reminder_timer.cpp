@@ -63,9 +63,7 @@ bool managerMissing(const QDBusMessage& reply) {
          name == QLatin1String("org.freedesktop.DBus.Error.Disconnected");
 }
 
-QString userUnitFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/systemd/user");
-}
+QString userUnitFolder() { return userFolder(QStandardPaths::GenericConfigLocation, QStringLiteral("systemd/user")); }
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -163,7 +164,11 @@ TEST_F(NoticeLineTest, EachTroubleShowsAboveTheColumnUntilItEnds) {
        [&] {
          QFile damaged(prefs);
          damaged.open(QIODevice::WriteOnly);
-         damaged.write("[General]\ntheme=1\nthis is no line of ours\n");
+         // The reminder settings are all there: the reminders' own notice is tested apart.
+         damaged.write(
+             "[General]\nhavePrefs=100\ntheme=1\nwantNotifications=false\nnotifyDaysBefore=2\nnotifyWhen=1\n"
+             "notifyTimeOfDay=@DateTime(\\0\\0\\0\\x10\\0\\0\\0\\0\\0\\0%\\x8a\\xaf\\x1\\xd2\\xec:\\x1)\n"
+             "notifyType=2\ndaysEitherSide=2\nnotifySoundFull=0\nnotifySoundNew=3\nthis is no line of ours\n");
          damaged.close();
          store.reset();  // the read-only one: its last try says its trouble again
          clearNotices();
@@ -171,7 +176,7 @@ TEST_F(NoticeLineTest, EachTroubleShowsAboveTheColumnUntilItEnds) {
          return true;
        },
        "The preferences file was damaged and is kept as " + prefs +
-           ".corrupt. Settings that could not be read are back to their defaults; the reminders are kept.",
+           ".corrupt. Settings that could not be read are back to their defaults.",
        [&] {
          settings->setTheme(2);
          DefaultsStore::flushAll();
@@ -393,10 +398,20 @@ TEST_F(NoticeLineTest, DamagedPreferencesLeaveTheRemindersAsTheyAre) {
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(contents(centre.queue().path()), queued) << "the queue keeps its reminders";
     EXPECT_EQ(armed.count(), 0) << "nothing asks the timer to change";
-    EXPECT_EQ(shown(), "The preferences file was damaged and is kept as " + prefs +
+    // Said again at the second start, and so at every start until they are set.
+    EXPECT_EQ(shown(),
+              "The reminder settings (wantNotifications, notifyDaysBefore, notifyWhen, notifyTimeOfDay, "
+              "notifyType, daysEitherSide, notifySoundFull, notifySoundNew) could not be read from " +
+                  prefs +
+                  ". Reminders already made still come, but none are made or removed until you set them in "
+                  "Settings, under Notifications.");
+    const auto standing = Notices::shared().all();
+    EXPECT_TRUE(std::any_of(standing.begin(), standing.end(), [&prefs](const platform::Notice& n) {
+      return n.text == "The preferences file was damaged and is kept as " + prefs +
                            ".corrupt. Settings that could not be read are back to their defaults; the reminders are "
-                           "kept.");
-    EXPECT_FALSE(contents(prefs).contains("wantNotifications")) << "no default stored as the user's choice";
+                           "kept.";
+    })) << "the damage is still told";
+    EXPECT_TRUE(contents(prefs).contains("\nwantNotifications=\n")) << "no default stored as the user's choice";
 
     // The user's own choice counts at once.
     {

@@ -579,6 +579,39 @@ TEST_F(PreferencesViewTest, AScreenReadersActionsStoreAsClicksDo) {
   sounds->hidePopup();
 }
 
+// Reminder settings that could not be read show as neither on nor off, as
+// the reminders neither go on being made nor stop; a flip, by mouse or by a
+// screen reader, turns them on and makes them the user's.
+TEST_F(PreferencesViewTest, UnreadReminderSettingsShowTheSwitchNeitherOnNorOff) {
+  const std::function<void(Toggle*)> flips[] = {
+      [](Toggle* toggle) { click(toggle); },
+      [](Toggle* toggle) {
+        QAccessible::queryAccessibleInterface(toggle)->actionInterface()->doAction(
+            QAccessibleActionInterface::toggleAction());
+      },
+  };
+  for (const auto& flip : flips) {
+    store_.write("[General]\nhavePrefs=100\nwantNotifications=true\nnotifyType=abc\n");
+    UserSettings::setSharedStore(store_.open());
+    ASSERT_FALSE(settings().remindersKnown());
+    PreferencesView& view = open();
+    Toggle* toggle = named<SwitchRow>(view, "Allow notifications")->toggle();
+    EXPECT_EQ(toggle->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(testing::heard(toggle).state.checkStateMixed);
+    EXPECT_FALSE(named<CheckmarkRow>(view, "Full & New moons")->isVisible()) << "no choice shown as the user's";
+    flip(toggle);
+    EXPECT_TRUE(settings().remindersKnown());
+    EXPECT_TRUE(settings().wantNotifications());
+    EXPECT_EQ(toggle->checkState(), Qt::Checked);
+    EXPECT_TRUE(named<CheckmarkRow>(view, "Full & New moons")->isVisible());
+    flip(toggle);
+    EXPECT_FALSE(settings().wantNotifications()) << "and off again, as any switch";
+    view.accept();
+    delete view_;
+    view_ = nullptr;
+  }
+}
+
 // "Full & New moons" keeps its "&": read whole, and no Alt shortcut made of it.
 TEST_F(PreferencesViewTest, FullAndNewMoonsKeepsItsAmpersand) {
   settings().setWantNotifications(true);

@@ -7,12 +7,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <system_error>
+#include <vector>
 
+#include "platform/services/notification_queue.h"
 #include "store_fixture.h"
 
 namespace tidewatch::platform {
@@ -312,6 +317,70 @@ TEST(DefaultsStore, AHugeDamagedFileIsRenamedAsideAtOnce) {
   }
 }
 
+// A set-aside copy is never written over: each damage takes the next free name.
+TEST(DefaultsStore, ASecondDamageKeepsTheFirstCopy) {
+  TempStore temp;
+  const QByteArray first = "[General]\nhavePrefs=100\ntheme=2\n" + QByteArray(2 << 20, '\n');
+  const QByteArray second(4096, '\0');
+  for (const QByteArray& damage : {first, second}) {
+    temp.write(damage);
+    ::testing::internal::CaptureStderr();
+    DefaultsStore store(temp.path());
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(store.wasDamaged());
+  }
+  const auto kept = [&temp](const char* suffix) {
+    QFile file(temp.path() + suffix);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+  };
+  EXPECT_TRUE(kept(".corrupt") == first) << "the user's settings are still on the disk";
+  EXPECT_TRUE(kept(".corrupt.1") == second);
+  EXPECT_EQ(DefaultsStore(temp.path()).keptAs(), QString()) << "the file in their place is clean";
+}
+
+// A preferences file that is a link (a dotfiles folder): a save writes the
+// target, and a damaged target is set aside beside the target and replaced
+// there, the link staying a link.
+TEST(DefaultsStore, ALinkedFileStaysALink) {
+  QTemporaryDir dir;
+  const QString dotfiles = dir.filePath(QStringLiteral("dotfiles"));
+  ASSERT_TRUE(QDir().mkpath(dotfiles));
+  const QString target = dotfiles + QStringLiteral("/Tidewatch.ini");
+  const QString link = dir.filePath(QStringLiteral("Tidewatch.ini"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("dotfiles/Tidewatch.ini"), link));
+  {
+    QFile first(target);
+    ASSERT_TRUE(first.open(QIODevice::WriteOnly));
+    first.write("[General]\ntheme=1\n");
+  }
+  const auto contents = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+  };
+  {
+    DefaultsStore store(link);
+    store.setInteger(QStringLiteral("theme"), 2);
+    ASSERT_TRUE(store.synchronize());
+  }
+  EXPECT_EQ(contents(target), "[General]\ntheme=2\n");
+  const QByteArray damaged = "[General]\ntheme=2\n" + QByteArray(16, '\0');
+  {
+    QFile spoil(target);
+    ASSERT_TRUE(spoil.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    spoil.write(damaged);
+  }
+  ::testing::internal::CaptureStderr();
+  DefaultsStore store(link);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(store.wasDamaged());
+  EXPECT_EQ(store.keptAs(), target + QStringLiteral(".corrupt"));
+  EXPECT_NE(said.find((target + QStringLiteral(".corrupt")).toStdString()), std::string::npos) << said;
+  EXPECT_EQ(QFileInfo(link).symLinkTarget(), target) << "still a link to the same file";
+  EXPECT_TRUE(contents(target + QStringLiteral(".corrupt")) == damaged);
+  EXPECT_EQ(contents(target), "[General]\ntheme=2\n") << "what could be read, in the target";
+  EXPECT_FALSE(QFile::exists(link + QStringLiteral(".corrupt"))) << "nothing set aside beside the link";
+}
+
 TEST(DefaultsStore, ListsAndCommentsAreNoDamage) {
   TempStore temp;
   temp.write("; a comment\n[General]\nlist=1,5\nquoted=\"1,5\"\nk=3\n");
@@ -326,6 +395,25 @@ TEST(DefaultsStore, UserConfigFileIsNamedByOrganisationAndApplication) {
   const auto store = DefaultsStore::inUserConfig(QStringLiteral("Brightloom"), QStringLiteral("Tidewatch"));
   EXPECT_TRUE(store->fileName().endsWith(QStringLiteral("/Brightloom/Tidewatch.ini")))
       << store->fileName().toStdString();
+}
+
+// Without HOME the user's folders are below "/", as Qt has them, and the
+// paths the messages name read "/.config/...", not "//.config/...".
+TEST(DefaultsStore, WithoutAHomeThePathsHaveNoDoubledSlash) {
+  const char* const names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+  std::vector<std::optional<QByteArray>> saved;
+  for (const char* name : names) {
+    saved.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    qunsetenv(name);
+  }
+  const QString prefs =
+      DefaultsStore::inUserConfig(QStringLiteral("Brightloom"), QStringLiteral("Tidewatch"))->fileName();
+  const QString queue = NotificationQueue::defaultPath();
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    if (saved[i]) qputenv(names[i], *saved[i]);
+  }
+  EXPECT_EQ(prefs, QStringLiteral("/.config/Brightloom/Tidewatch.ini"));
+  EXPECT_EQ(queue, QStringLiteral("/.local/share/tidewatch/pending-reminders.json"));
 }
 
 }  // namespace

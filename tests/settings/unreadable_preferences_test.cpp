@@ -79,6 +79,7 @@ TEST(UnreadablePreferences, TheFileStaysAsItWasAndOneLineSaysWhy) {
     // Makes the path unreadable; what stays there is compared afterwards.
     std::function<std::unique_ptr<platform::FileReadFault>(const QString& path)> spoil;
     int error;
+    const char* linkTo = nullptr;  // the file is a link to this, beside it
   };
   const Case cases[] = {
       {"no permission", [](const QString& path) { return std::make_unique<platform::FileReadFault>(path, EACCES); },
@@ -91,6 +92,14 @@ TEST(UnreadablePreferences, TheFileStaysAsItWasAndOneLineSaysWhy) {
          return nullptr;
        },
        EISDIR},
+      // A dotfiles folder not checked out or not mounted yet.
+      {"a link to a file that is not there",
+       [](const QString& path) {
+         QFile::remove(path);
+         QFile::link(QStringLiteral("dotfiles/Tidewatch.ini"), path);
+         return nullptr;
+       },
+       ENOENT, "dotfiles/Tidewatch.ini"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,10 +113,15 @@ TEST(UnreadablePreferences, TheFileStaysAsItWasAndOneLineSaysWhy) {
     auto fault = c.spoil(path);
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-    EXPECT_EQ(startAndChange(path), readLine(path, reason(c.error)));
+    const std::string why =
+        reason(c.error) + (c.linkTo ? " (a link to " + dir.filePath(c.linkTo).toStdString() + ")" : std::string());
+    EXPECT_EQ(startAndChange(path), readLine(path, why));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before)
         << "no copy, no temporary file";
-    if (c.error == EISDIR) {
+    if (c.linkTo != nullptr) {
+      EXPECT_EQ(QFileInfo(path).symLinkTarget(), dir.filePath(c.linkTo)) << "still the same link";
+      EXPECT_FALSE(QFileInfo::exists(dir.filePath(c.linkTo))) << "nothing written through it";
+    } else if (c.error == EISDIR) {
       EXPECT_TRUE(QFileInfo(path).isDir());
       EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("/inside")));
     } else {
@@ -117,7 +131,7 @@ TEST(UnreadablePreferences, TheFileStaysAsItWasAndOneLineSaysWhy) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].key, path);
     EXPECT_TRUE(notices[0].text.contains(path)) << notices[0].text.toStdString();
-    EXPECT_TRUE(notices[0].text.contains(QString::fromStdString(reason(c.error)))) << notices[0].text.toStdString();
+    EXPECT_TRUE(notices[0].text.contains(QString::fromStdString(why))) << notices[0].text.toStdString();
     EXPECT_TRUE(notices[0].text.contains(QStringLiteral("nothing is saved"))) << notices[0].text.toStdString();
 
     // Once it can be read, the next start has the user's preferences and saves again.

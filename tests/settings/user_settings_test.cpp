@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "platform/foundation/device.h"
+#include "platform/services/notices.h"
 #include "store_fixture.h"
 
 namespace tidewatch {
@@ -328,6 +329,123 @@ TEST_F(UserSettingsTest, SharedInstanceFollowsTheStoreItIsPointedAt) {
   EXPECT_EQ(&shared, &UserSettings::shared());
   EXPECT_EQ(shared.moonNameFor(), MoonNameArea_Chinese);
   EXPECT_EQ(spy.count(), 1);
+}
+
+// The notice about reminder settings that could not be read; empty when none stands.
+QString remindersNotice() {
+  for (const auto& notice : platform::Notices::shared().all()) {
+    if (notice.text.contains(QStringLiteral("reminder settings"))) return notice.text;
+  }
+  return {};
+}
+
+void withdrawEveryNotice() {
+  for (const auto& notice : platform::Notices::shared().all()) platform::Notices::shared().withdraw(notice.key);
+}
+
+// Reminder settings are never lost in silence: a clean file that lacks one
+// gives it the read of an absent key and reminders go on; one that cannot be
+// read, or all of them gone after a damage, leaves the reminders as they are
+// and says so at every start, naming them, until the user sets them.
+TEST_F(UserSettingsTest, RemindersGoOnOrTheWindowSaysWhyNot) {
+  {
+    UserSettings settings(temp_.open());
+    settings.setWantNotifications(true);
+  }
+  const QByteArray complete = temp_.onDisk();
+  const auto without = [&complete](std::initializer_list<const char*> keys) {
+    QByteArray file = complete;
+    for (const char* key : keys) {
+      const qsizetype at = file.indexOf(QByteArray("\n") + key + "=");
+      file.remove(at + 1, file.indexOf('\n', at + 1) - at);
+    }
+    return file;
+  };
+  const auto replaced = [&complete](const char* from, const char* to) {
+    return QByteArray(complete).replace(from, to);
+  };
+  struct Case {
+    const char* proves;
+    QByteArray file;
+    const char* unread;  // nullptr: the reminder settings are known
+  };
+  const Case cases[] = {
+      {"the file as written", complete, nullptr},
+      {"a file without notifySoundNew", without({"notifySoundNew"}), nullptr},
+      {"notifyType=abc", replaced("notifyType=2", "notifyType=abc"), "notifyType"},
+      {"wantNotifications=maybe", replaced("wantNotifications=true", "wantNotifications=maybe"), "wantNotifications"},
+      {"no reminder setting at all",
+       without({"wantNotifications", "notifyDaysBefore", "notifyWhen", "notifyTimeOfDay", "notifyType",
+                "daysEitherSide", "notifySoundFull", "notifySoundNew"}),
+       nullptr},
+      {"notifyWhen with no value", replaced("notifyWhen=1", "notifyWhen="), "notifyWhen"},
+      {"a file damaged beyond reading", QByteArray(complete.size(), '\0'), "wantNotifications, notifyDaysBefore"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.proves);
+    withdrawEveryNotice();
+    TempStore temp;
+    temp.write(c.file);
+    ::testing::internal::CaptureStderr();
+    for (int start = 1; start <= 2; ++start) {
+      UserSettings settings(temp.open());
+      settings.save();  // as every start does
+      EXPECT_EQ(settings.remindersKnown(), c.unread == nullptr) << "start " << start;
+      if (c.unread == nullptr) {
+        EXPECT_EQ(remindersNotice(), QString()) << "start " << start;
+        continue;
+      }
+      EXPECT_TRUE(remindersNotice().contains(QString::fromLatin1(c.unread))) << remindersNotice().toStdString();
+      EXPECT_TRUE(remindersNotice().contains(temp.path())) << remindersNotice().toStdString();
+      EXPECT_TRUE(remindersNotice().contains(QStringLiteral("Settings, under Notifications")));
+      for (const auto& notice : platform::Notices::shared().all()) {
+        platform::Notices::shared().withdraw(notice.key);  // closed by the user
+      }
+    }
+    if (c.unread != nullptr) {
+      if (!c.file.contains("wantNotifications")) {
+        EXPECT_TRUE(temp.onDisk().contains("\nwantNotifications=\n")) << "lost, not chosen: kept without a value";
+      }
+      UserSettings settings(temp.open());
+      settings.setNotifyWhen(notifyWhen_DaysBefore);
+      EXPECT_TRUE(settings.remindersKnown());
+      EXPECT_EQ(remindersNotice(), QString()) << "gone once set";
+    }
+    UserSettings next(temp.open());
+    EXPECT_TRUE(next.remindersKnown());
+    EXPECT_EQ(remindersNotice(), QString());
+    ::testing::internal::GetCapturedStderr();
+  }
+  TempStore temp;
+  temp.write(cases[1].file);
+  UserSettings lacking(temp.open());
+  EXPECT_TRUE(lacking.wantNotifications());
+  EXPECT_EQ(lacking.notifySoundNew(), soundHowl1) << "as an absent key always read";
+  withdrawEveryNotice();
+}
+
+// The start's own save writes nothing when the file already holds that text,
+// so it does not take away the notice of a damaged file; a real change does.
+TEST_F(UserSettingsTest, TheStartsOwnSaveKeepsTheDamageNotice) {
+  temp_.write("[General]\nhavePrefs=100\ntheme=2\n[\n");
+  withdrawEveryNotice();
+  ::testing::internal::CaptureStderr();
+  UserSettings settings(temp_.open());
+  ::testing::internal::GetCapturedStderr();
+  const auto damageNotice = [this] {
+    for (const auto& notice : platform::Notices::shared().all()) {
+      if (notice.key == temp_.path()) return notice.text;
+    }
+    return QString();
+  };
+  ASSERT_TRUE(damageNotice().contains(QStringLiteral("damaged"))) << damageNotice().toStdString();
+  settings.save();
+  platform::DefaultsStore::flushAll();
+  EXPECT_TRUE(damageNotice().contains(QStringLiteral("damaged"))) << "still standing after the start's save";
+  settings.setTheme(1);
+  platform::DefaultsStore::flushAll();
+  EXPECT_EQ(damageNotice(), QString()) << "gone with the first real change";
+  withdrawEveryNotice();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/services/notification_centre.h"
+#include "platform/services/notices.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -417,6 +419,41 @@ TEST_F(NotificationCentreTest, ADamagedQueueIsReportedAndReplaced) {
     EXPECT_EQ(identifiers(centre.pendingNotificationRequests()), c.survivors);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   }
+}
+
+// A damaged queue with nothing readable left tells the timer nothing: the
+// next change decides it once, rather than a start taking the timer away and
+// arming it again a moment later.
+TEST_F(NotificationCentreTest, ADamagedQueueWithNothingReadableLeavesTheTimerToTheNextChange) {
+  const struct {
+    const char* name;
+    std::function<void(NotificationCentre&)> pass;
+  } cases[] = {
+      {"a delivery pass", [](NotificationCentre& centre) { centre.deliverDue(); }},
+      {"a change that empties it", [](NotificationCentre& centre) { centre.removeAllPendingNotificationRequests(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(queuePath() + ".corrupt");
+    {
+      QFile file(queuePath());
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(QByteArray(32, '\0'));
+    }
+    NotificationCentre centre(queuePath());
+    QSignalSpy written(&centre, &NotificationCentre::queueWritten);
+    ::testing::internal::CaptureStderr();
+    c.pass(centre);
+    settle(centre);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written.count(), 0);
+    EXPECT_TRUE(QFile::exists(queuePath() + ".corrupt"));
+    centre.add(reminder("next", t0 + 3600));
+    settle(centre);
+    ASSERT_EQ(written.count(), 1);
+    EXPECT_EQ(written.at(0).at(0).value<std::optional<Date>>(), Date(t0 + 3600));
+  }
+  Notices::shared().withdraw(queuePath());
 }
 
 TEST_F(NotificationCentreTest, TheCompanionDeliversWhatFellDueAndTheProgramDoesNotRepeatIt) {

@@ -10,6 +10,8 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include "platform/services/notices.h"
+
 namespace tidewatch::platform {
 namespace {
 
@@ -78,6 +80,7 @@ TEST_F(NotificationQueueTest, OneBadEntryCostsOnlyItself) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.proves);
+    QFile::remove(path() + ".corrupt");
     const QByteArray file = R"({"requests": [)" + entry("a", "0") + ",\n" + c.bad + ",\n" + entry("c", "5") + "]}\n";
     write(file);
     std::string said;
@@ -114,6 +117,7 @@ TEST_F(NotificationQueueTest, ABrokenQuoteOrBracketCostsOnlyItsOwnEntry) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.proves);
+    QFile::remove(path() + ".corrupt");
     QByteArray damaged = written;
     damaged.replace(b, c.from.size(), c.to);
     write(damaged);
@@ -256,6 +260,88 @@ TEST_F(NotificationQueueTest, ALiveOwnerKeepsItsLock) {
   EXPECT_TRUE(QFile::exists(path() + ".lock"));
   held.unlock();
   EXPECT_EQ(readQuietly(), std::vector<std::string>{"a"});
+}
+
+// A set-aside copy is never written over: each damage takes the next free name.
+TEST_F(NotificationQueueTest, ASecondDamageKeepsTheFirstCopy) {
+  const QByteArray first = R"({"requests": [)" + entry("a", "0") + ",]}\n";
+  const QByteArray second = QByteArray(64, '\0');
+  const QByteArray third = "{\"requests\": [";
+  write(first);
+  readQuietly();
+  write(second);
+  readQuietly();
+  // A name taken by something else is skipped too.
+  QFile other(path() + ".corrupt.2");
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write("mine");
+  other.close();
+  write(third);
+  std::string said;
+  readQuietly(&said);
+  const auto kept = [this](const char* suffix) {
+    QFile file(path() + suffix);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+  };
+  EXPECT_EQ(kept(".corrupt"), first);
+  EXPECT_EQ(kept(".corrupt.1"), second);
+  EXPECT_EQ(kept(".corrupt.2"), "mine");
+  EXPECT_EQ(kept(".corrupt.3"), third);
+  EXPECT_NE(said.find(path().toStdString() + ".corrupt.3)"), std::string::npos) << said;
+}
+
+// The line and the notice count the reminders kept, one in the singular.
+TEST_F(NotificationQueueTest, TheDamageNoticeCountsTheRemindersKept) {
+  struct Case {
+    QByteArray entries;
+    const char* line;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"", "0 reminders", "; none of its reminders could be read."},
+      {entry("a", "0"), "1 reminder", "; the 1 reminder that could be read is kept."},
+      {entry("a", "0") + ",\n" + entry("b", "5"), "2 reminders", "; the 2 reminders that could be read are kept."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    QFile::remove(path() + ".corrupt");
+    Notices::shared().withdraw(path());
+    write(R"({"requests": [)" + c.entries + "]}\nstray bytes");
+    std::string said;
+    readQuietly(&said);
+    EXPECT_EQ(said, "Reminders: " + path().toStdString() + " was damaged; " + c.line +
+                        " could be read and the file has been replaced (it is kept as " + path().toStdString() +
+                        ".corrupt)\n");
+    const auto notices = Notices::shared().all();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back().text, "The reminders file was damaged and is kept as " + path() + ".corrupt" + c.notice);
+  }
+  Notices::shared().withdraw(path());
+}
+
+// What a writer killed mid-write leaves beside the queue goes with the next
+// change; nothing else does, a whole queue under such a name neither.
+TEST_F(NotificationQueueTest, TemporaryFilesOfKilledWritersAreRemoved) {
+  write(R"({"requests": [)" + entry("a", "0") + "]}");
+  const QByteArray whole = written();
+  struct Case {
+    const char* name;
+    QByteArray contents;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"reminders.json.QxZwTr", whole.left(40), true},   {"reminders.json.abcDEF", "", true},
+      {"reminders.json.backup", whole, false},           {"reminders.json.notes1", whole.left(40), false},
+      {"reminders.json.AbCdEfG", whole.left(40), false}, {"reminders.json.PqRsTu", "my own notes", false},
+      {"other.json.QxZwTr", whole.left(40), false},
+  };
+  for (const auto& c : cases) {
+    QFile file(dir_.filePath(c.name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.contents);
+  }
+  EXPECT_EQ(readQuietly(), std::vector<std::string>{"a"});
+  for (const auto& c : cases) EXPECT_EQ(QFile::exists(dir_.filePath(c.name)), !c.removed) << c.name;
 }
 
 }  // namespace

@@ -283,13 +283,16 @@ TEST(WriteFailures, ANoticeComesBackWithItsTroubleAndGoesWithTheNextGoodWrite) {
        QString::fromStdString("Could not read the reminders: " + reason(EACCES) + "."), readQueue},
       {"a damaged reminders file", queue,
        [&] {
+         // The copy of the damage before is the user's to remove; it is never written over.
+         QFile::remove(queue + ".corrupt");
          QFile damaged(queue);
          ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
          damaged.write("{\"requests\": [}");
          damaged.close();
          readQueue();
        },
-       "The reminders file was damaged and is kept as " + queue + ".corrupt.", readQueue},
+       "The reminders file was damaged and is kept as " + queue + ".corrupt; none of its reminders could be read.",
+       readQueue},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -394,6 +397,72 @@ TEST(WriteFailures, EachLineNamesTheFileAndTheRealReason) {
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(said, "Reminders: " + queue.toStdString() + " is locked by another program\n");
   EXPECT_EQ(why, QStringLiteral("locked by another program"));
+}
+
+// A damaged file set aside while nothing can be written in its place goes back
+// where it was, byte for byte, so no start finds the file gone and takes itself
+// for a fresh install; when even that is refused, the user is told where it is.
+TEST(WriteFailures, ADamagedFileGoesBackWhenNothingCanBeWrittenInItsPlace) {
+  DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(t0);
+  struct Case {
+    const char* name;
+    const char* file;
+    QByteArray damaged;
+    // Opens the store the way a start does; answers why it refused.
+    std::function<QString(const QString& path)> open;
+  };
+  const Case cases[] = {
+      {"the preferences", "prefs.ini", "[General]\n[\nkeep=7\n",
+       [](const QString& path) {
+         DefaultsStore store(path);
+         EXPECT_TRUE(store.readFailed()) << "not a fresh store";
+         EXPECT_FALSE(store.synchronize()) << "and never written";
+         return store.readFailure();
+       }},
+      {"the reminders", "reminders.json", "{\"requests\": [}",
+       [](const QString& path) {
+         QString why;
+         EXPECT_FALSE(NotificationQueue(path).update(
+             [](std::vector<NotificationRequest>& requests) {
+               requests.push_back(testing::reminder("new", t0 + 60));
+               return true;
+             },
+             &why));
+         return noticeFor(path);
+       }},
+  };
+  for (const auto& c : cases) {
+    for (const bool putBackRefused : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (putBackRefused ? ", put back refused" : ""));
+      QTemporaryDir dir;
+      const QString path = dir.filePath(QString::fromLatin1(c.file));
+      const QString aside = path + QStringLiteral(".corrupt");
+      QFile seed(path);
+      ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+      seed.write(c.damaged);
+      seed.close();
+      QString said;
+      ::testing::internal::CaptureStderr();
+      {
+        FileWriteFault full(dir.path(), 0);
+        std::unique_ptr<FileRenameFault> refused;
+        if (putBackRefused) refused = std::make_unique<FileRenameFault>(path, EBUSY);
+        said = c.open(path);
+      }
+      ::testing::internal::GetCapturedStderr();
+      if (putBackRefused) {
+        EXPECT_EQ(contents(aside), c.damaged) << "kept under its new name";
+        EXPECT_EQ(contents(path), "(none)");
+        EXPECT_TRUE(said.contains(aside)) << said.toStdString();
+      } else {
+        EXPECT_EQ(contents(path), c.damaged) << "back where it was";
+        EXPECT_EQ(files(dir.path()), QStringList{QString::fromLatin1(c.file)}) << "no copy left beside it";
+        EXPECT_FALSE(said.contains(aside)) << said.toStdString();
+      }
+      Notices::shared().withdraw(path);
+    }
+  }
 }
 
 }  // namespace
