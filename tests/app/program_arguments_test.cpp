@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "tests/support/child_group.h"
+
 namespace tidewatch {
 namespace {
 
@@ -45,6 +47,8 @@ ProgramRun run(const QString& path, const QStringList& arguments, const QString&
   env.remove(QStringLiteral("DISPLAY"));
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
   QProcess process;
+  // The bus goes too, should the run not end in time.
+  const testing::ChildGroup group(process);
   process.setProcessEnvironment(env);
   // A program still running after a few seconds (a window open) is asked to leave.
   process.start(QStringLiteral("dbus-run-session"),
