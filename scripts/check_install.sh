@@ -9,8 +9,8 @@
 #   manifest, so two installs from one build folder do not share a file;
 # - the manual pages name the folders of the prefix installed into and lint
 #   clean;
-# - installed twice, then uninstalled, nothing is left, not even a cache or a
-#   folder; an install that failed midway uninstalls as well; caches shared
+# - installed twice, or twice at once, then uninstalled, nothing is left, not
+#   even a cache or a folder; an install that failed midway uninstalls as well; caches shared
 #   with another program's files are left to it and out of the record;
 # - a moved installed tree still works: the program, started offscreen on a
 #   private bus with its own home, finds its companion and its resources, and
@@ -80,6 +80,22 @@ no_build_paths stripped
 uninstall
 nothing_left "$prefix" "installing twice"
 
+# Two installs from the one build folder at once, into two prefixes, a few
+# times: the record keeps what each wrote, so uninstalling leaves neither.
+mkdir "$work/beside"
+for round in 1 2 3; do
+  install_into "$prefix" --strip &
+  first=$!
+  install_into "$work/beside" --strip &
+  second=$!
+  wait "$first" || fail "The first of two installs at once failed (round $round)"
+  wait "$second" || fail "The second of two installs at once failed (round $round)"
+done
+uninstall
+nothing_left "$prefix" "two installs at once"
+nothing_left "$work/beside" "two installs at once"
+rmdir "$work/beside"
+
 # Unstripped, the debug information names the sources too.
 install_into "$prefix"
 no_build_paths unstripped
@@ -145,4 +161,4 @@ mv "$moved" "$prefix"
 uninstall
 nothing_left "$prefix" "the moved install, moved back"
 
-echo "Installed twice and uninstalled, and after a failed install, nothing is left; no build path in the installed files, stripped or not, and nothing written into the build folder but the record; the manual pages name the prefix and the device module; caches shared with another program are left to it; a moved install finds its companion, resources and device module"
+echo "Installed twice, and twice at once, and uninstalled, and after a failed install, nothing is left; no build path in the installed files, stripped or not, and nothing written into the build folder but the record; the manual pages name the prefix and the device module; caches shared with another program are left to it; a moved install finds its companion, resources and device module"
