@@ -2,15 +2,16 @@
 # check_alone.sh [BUILD [BASE]]: what a unity build cannot see, for a
 # configured build folder (unity or not), with the flags its
 # compile_commands.json gives each source file:
-# - each header that no source file includes first, compiled alone (syntax
-#   only) with the flags of a source file of its own folder, so a header that
-#   leans on what its includer happened to include first fails here;
-# - each source file changed since BASE (default: where the branch left main,
-#   else the last commit), and each one including a changed header, compiled
-#   alone with the build's full flags: a header included first compiles alone,
-#   and GCC's -O3 warnings, which depend on what it inlines in the file, show
-#   as in a build file by file.
-# A header that a source file includes first is checked with that file.
+# - each header changed since BASE (default: where the branch left main, else
+#   the last commit), or including one that changed, that no source file
+#   includes first, compiled alone (syntax only) with the flags of a source
+#   file of its own folder, so a header that leans on what its includer
+#   happened to include first fails here;
+# - each source file changed since BASE, and each one including a header
+#   checked above, compiled alone with the build's full flags: the header it
+#   includes first compiles alone, and GCC's -O3 warnings, which depend on
+#   what it inlines in the file, show as in a build file by file.
+# What did not change compiled alone when it last changed.
 # Prints each file that does not compile alone, with the errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -99,9 +100,24 @@ for rel in by_source:
         if header:
             includers.setdefault(header, set()).add(rel)
 
+# A header that did not change, nor any header it includes, still compiles
+# alone as it did when it last changed.
+headers = sys.stdin.read().split()
+touched = {rel for rel in changed if rel.endswith(".h")}
+grew = True
+while grew:
+    grew = False
+    for header in headers:
+        if header in touched:
+            continue
+        names = re.findall(r"^#include \"([^\"]+)\"", read(header), re.M)
+        if any(quoted(header, name) in touched for name in names):
+            touched.add(header)
+            grew = True
+
 # One line a check: what, the folder to compile in, the file, the command.
-for header in sys.stdin.read().split():
-    if header in covered:
+for header in headers:
+    if header in covered or header not in touched:
         continue
     folder = os.path.dirname(header)
     while folder not in by_folder and folder:
@@ -109,9 +125,9 @@ for header in sys.stdin.read().split():
     if folder in by_folder:
         directory, args = by_folder[folder]
         print(shlex.join(["header", directory, os.path.join(source, header)] + args))
-again = set()
-for rel in changed:
-    again |= {rel} if rel.endswith(".cpp") else includers.get(rel, set())
+again = {rel for rel in changed if rel.endswith(".cpp")}
+for header in touched:
+    again |= includers.get(header, set())
 for rel in sorted(again & set(by_source)):
     directory, args = by_source[rel]
     print(shlex.join(["source", directory, os.path.join(source, rel)] + args))
@@ -132,7 +148,7 @@ check() {
 export -f check
 headers=$(grep -c '^header ' "$build/alone_checks.txt" || true)
 sources=$(grep -c '^source ' "$build/alone_checks.txt" || true)
-if xargs -P "$(nproc)" -L 1 bash -c 'check "$@"' check <"$build/alone_checks.txt"; then
+if xargs -r -P "$(nproc)" -L 1 bash -c 'check "$@"' check <"$build/alone_checks.txt"; then
   echo "Alone, $headers headers and $sources source files changed since ${base:0:12} compile"
 else
   exit 1
