@@ -35,6 +35,13 @@ function(tidewatch_tests name)
   if(ARG_PROPERTIES)
     set_tests_properties(${name} PROPERTIES ${ARG_PROPERTIES})
   endif()
+  # A runtime folder of the program's own in the build folder, as a session
+  # has one: without it Qt and the sound server's client make theirs in the
+  # temporary folder and leave them there.
+  set(runtime ${CMAKE_CURRENT_BINARY_DIR}/runtime)
+  file(MAKE_DIRECTORY ${runtime})
+  file(CHMOD ${runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION XDG_RUNTIME_DIR=set:${runtime})
 endfunction()
 
 # tidewatch_layout(): where the program's parts go, inside the install prefix:

@@ -6,22 +6,24 @@
 cmake_policy(VERSION 3.25)
 
 # tidewatch_record(record kind paths...): adds the lines the record lacks.
+# Appended in one write, never rewritten: two installs from the same build
+# folder at once may both add a line, which uninstalling takes once, but
+# neither drops the other's.
 function(tidewatch_record record kind)
   set(lines "")
   if(EXISTS "${record}")
     file(STRINGS "${record}" lines)
   endif()
-  set(added FALSE)
+  set(added "")
   foreach(path IN LISTS ARGN)
     cmake_path(NORMAL_PATH path)
-    if(NOT "${kind} ${path}" IN_LIST lines)
-      list(APPEND lines "${kind} ${path}")
-      set(added TRUE)
+    if(NOT "${kind} ${path}" IN_LIST lines AND NOT "${kind} ${path}" IN_LIST added)
+      list(APPEND added "${kind} ${path}")
     endif()
   endforeach()
   if(added)
-    list(JOIN lines "\n" text)
-    file(WRITE "${record}" "${text}\n")
+    list(JOIN added "\n" text)
+    file(APPEND "${record}" "${text}\n")
   endif()
 endfunction()
 

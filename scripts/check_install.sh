@@ -9,8 +9,8 @@
 #   manifest, so two installs from one build folder do not share a file;
 # - the manual pages name the folders of the prefix installed into and lint
 #   clean;
-# - installed twice, then uninstalled, nothing is left, not even a cache or a
-#   folder; an install that failed midway uninstalls as well; caches shared
+# - installed twice, or twice at once, then uninstalled, nothing is left, not
+#   even a cache or a folder; an install that failed midway uninstalls as well; caches shared
 #   with another program's files are left to it and out of the record;
 # - a moved installed tree still works: the program, started offscreen on a
 #   private bus with its own home, finds its companion and its resources, and
@@ -80,6 +80,22 @@ no_build_paths stripped
 uninstall
 nothing_left "$prefix" "installing twice"
 
+# Two installs from the one build folder at once, into two prefixes, a few
+# times: the record keeps what each wrote, so uninstalling leaves neither.
+mkdir "$work/beside"
+for round in 1 2 3; do
+  install_into "$prefix" --strip &
+  first=$!
+  install_into "$work/beside" --strip &
+  second=$!
+  wait "$first" || fail "The first of two installs at once failed (round $round)"
+  wait "$second" || fail "The second of two installs at once failed (round $round)"
+done
+uninstall
+nothing_left "$prefix" "two installs at once"
+nothing_left "$work/beside" "two installs at once"
+rmdir "$work/beside"
+
 # Unstripped, the debug information names the sources too.
 install_into "$prefix"
 no_build_paths unstripped
@@ -116,28 +132,42 @@ nothing_left "$prefix/share" "beside another program's files"
 rmdir "$prefix/share"
 
 # A moved tree: the program runs from its new place, on a private bus with its
-# own home, for a few seconds.
+# own home, until it has said where it found its device module.
 install_into "$prefix" --strip
 moved=$work/moved
 mv "$prefix" "$moved"
 home=$work/home
 mkdir -p "$home" "$work/runtime"
 chmod 700 "$work/runtime"
+# run_moved PATTERN PROGRAM: runs PROGRAM until it ends or has said a line
+# matching PATTERN (the last it says of what it found), however long a busy
+# machine takes, up to two minutes; prints what it said it found.
 run_moved() {
   env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
     XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen \
     QT_LOGGING_RULES="tidewatch.install.debug=true" \
-    dbus-run-session -- timeout --preserve-status "$@" 2>&1 | grep '^tidewatch.install:' || true
+    dbus-run-session -- bash -c '
+      "$2" > "$3" 2>&1 &
+      pid=$!
+      for ((waited = 0; waited < 1200; ++waited)); do
+        grep -q -E "$1" "$3" && break
+        kill -0 "$pid" 2> /dev/null || break
+        sleep 0.1
+      done
+      kill -TERM "$pid" 2> /dev/null
+      wait "$pid"
+    ' run "$1" "$2" "$work/said" >/dev/null 2>&1 || true
+  grep '^tidewatch.install:' "$work/said" || true
 }
-found=$(run_moved 3 "$moved/bin/tidewatch")
+module="^tidewatch\.install: Device module: $moved/.*/libtidewatch-devices\.so \(found\)$"
+found=$(run_moved "$module" "$moved/bin/tidewatch")
 for line in "Resources: $moved/share/tidewatch (found)" \
   "Reminder companion: $moved/libexec/tidewatch/tidewatch-reminders (found)"; do
   grep -F -q -x "tidewatch.install: $line" <<<"$found" || fail "The moved program did not say \"$line\":"$'\n'"$found"
 done
 # The device module lies in the system's library folder, whatever it is called.
-module="^tidewatch\.install: Device module: $moved/.*/libtidewatch-devices\.so \(found\)$"
 grep -q -E "$module" <<<"$found" || fail "The moved program did not find its device module:"$'\n'"$found"
-found=$(run_moved 10 "$moved/libexec/tidewatch/tidewatch-reminders")
+found=$(run_moved "$module" "$moved/libexec/tidewatch/tidewatch-reminders")
 line="Resources: $moved/share/tidewatch (found)"
 grep -F -q -x "tidewatch.install: $line" <<<"$found" || fail "The moved companion did not say \"$line\":"$'\n'"$found"
 grep -q -E "$module" <<<"$found" || fail "The moved companion did not find the device module:"$'\n'"$found"
@@ -145,4 +175,4 @@ mv "$moved" "$prefix"
 uninstall
 nothing_left "$prefix" "the moved install, moved back"
 
-echo "Installed twice and uninstalled, and after a failed install, nothing is left; no build path in the installed files, stripped or not, and nothing written into the build folder but the record; the manual pages name the prefix and the device module; caches shared with another program are left to it; a moved install finds its companion, resources and device module"
+echo "Installed twice, and twice at once, and uninstalled, and after a failed install, nothing is left; no build path in the installed files, stripped or not, and nothing written into the build folder but the record; the manual pages name the prefix and the device module; caches shared with another program are left to it; a moved install finds its companion, resources and device module"

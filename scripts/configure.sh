@@ -5,17 +5,22 @@
 # goes straight to the build. With other arguments it configures afresh, so an
 # option given before and dropped since does not linger in the cache.
 #
-# A folder configured by hand (a cache but no stamp of these scripts) is the
+# A folder configured by hand (a cache but no mark of these scripts) is the
 # user's: it keeps its settings, gets the scripts' arguments added on top
-# (BUILD_TYPE only when set) and is never configured afresh.
+# (BUILD_TYPE only when set) and is never configured afresh. A folder the
+# scripts set up stays theirs, also after a configure that failed: the next
+# run configures it afresh, so a corrected argument replaces the bad one.
 configure() {
   local build=$1
   shift
   local stamp="$build/.tidewatch-configured-with"
   local by_hand="$build/.tidewatch-configured-by-hand"
+  local ours="$build/.tidewatch-set-up-by-scripts"
   local cache="$build/CMakeCache.txt"
   [[ -f $cache ]] || rm -f "$by_hand"
-  if [[ -f $cache && ! -f $stamp ]]; then
+  # Folders set up before the mark existed carry only the stamp.
+  [[ -f $stamp && ! -f $by_hand ]] && touch "$ours"
+  if [[ -f $cache && ! -f $ours && ! -f $by_hand ]]; then
     local generator
     generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$cache")
     if [[ $generator != Ninja ]]; then
@@ -41,6 +46,7 @@ configure() {
   fi
   rm -f "$stamp"
   mkdir -p "$build"
+  [[ -f $by_hand ]] || touch "$ours"
   cmake "${fresh[@]}" -S . -B "$build" "${args[@]}" >"$build/configure.log" 2>&1 || {
     cat "$build/configure.log" >&2
     return 1

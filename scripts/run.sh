@@ -4,11 +4,15 @@
 # BUILD_DIR, BUILD_TYPE and CMAKE_ARGS may be set by the caller.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh program
 build=${BUILD_DIR:-build}
 source scripts/configure.sh
+# Without the tests' packages the folder is configured without the tests,
+# which would need GoogleTest; test.sh configures it afresh with them.
+testing=()
+bash scripts/deps.sh --check tests || testing=(-DBUILD_TESTING=OFF)
 # shellcheck disable=SC2086 # CMAKE_ARGS holds several words
-configure "$build" ${CMAKE_ARGS:-}
+configure "$build" "${testing[@]}" ${CMAKE_ARGS:-}
 ninja -C "$build" --quiet tidewatch tidewatch-reminders
 
 program=("$build/bin/tidewatch" "$@")

@@ -5,11 +5,17 @@
 # by the caller.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh program tests
 build=${BUILD_DIR:-build}
 source scripts/configure.sh
 # shellcheck disable=SC2086 # CMAKE_ARGS holds several words
 configure "$build" ${CMAKE_ARGS:-}
+# A folder configured by hand without the tests fails here, before the build,
+# not passes with none.
+listed=$(ctest --test-dir "$build" -N 2>/dev/null || true)
+if ! grep -q '^Total Tests: [1-9]' <<<"$listed"; then
+  echo "No tests were found in $build: it was configured without them (BUILD_TESTING is OFF)." >&2
+  exit 1
+fi
 ninja -C "$build"
-# A folder configured by hand without the tests fails here, not passes with none.
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" --timeout 600

@@ -16,7 +16,8 @@ mkdir -p "$folder"/runtime
 chmod 700 "$folder/runtime"
 export XDG_RUNTIME_DIR=$folder/runtime QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # The launcher starts the accessibility bus and, on demand, the registry.
-exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+# Not exec'd: the trap removes the folder once the run is over.
+dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately 2> /dev/null &
   launcher=$!
   "$0" --gtest_brief=1

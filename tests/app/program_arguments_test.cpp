@@ -15,6 +15,8 @@
 
 #include "app/program_arguments.h"
 
+#include "tests/support/child_group.h"
+
 namespace tidewatch {
 namespace {
 
@@ -77,6 +79,8 @@ ProgramRun run(const QString& path, const QStringList& arguments, const QString&
   env.remove(QStringLiteral("DISPLAY"));
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
   QProcess process;
+  // The bus goes too, should the run not end in time.
+  const testing::ChildGroup group(process);
   process.setProcessEnvironment(env);
   process.start(
       QStringLiteral("dbus-run-session"),

@@ -2,6 +2,8 @@
 // The main window over a report filled by hand, as the screen reader tests
 // meet it, and the controls they look for.
 
+#include <gtest/gtest.h>
+
 #include <QAccessible>
 #include <QList>
 #include <QString>
@@ -16,10 +18,15 @@ namespace tidewatch::testing {
 // 2024-01-25 22:00 UTC: a full moon over London.
 constexpr double kReaderNight = 1706220000.0;
 
+// The device the screen reader tests pin.
+struct ReaderDevice {
+  ReaderDevice() { pin.zone("Europe/London").locale("en_US").now(kReaderNight); }
+  platform::DevicePin pin;
+};
+
 // The main window over a report filled by hand, with one event this month.
 struct ReaderHarness {
   ReaderHarness() {
-    pin.zone("Europe/London").locale("en_US").now(kReaderNight);
     h.screen.view.theDate = Date(kReaderNight);
     MoonReport& r = h.screen.view.report;
     h.screen.view.haveLocation = true;
@@ -45,7 +52,9 @@ struct ReaderHarness {
   }
   ~ReaderHarness() { monthEvents().clear(); }
 
-  platform::DevicePin pin;
+  // Pinned before the window is built: its preferences take the default
+  // reminder time in the device's zone.
+  ReaderDevice device;
   WindowHarness h;
 };
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program, started offscreen on a private session bus with its own
-# config, data and runtime folders: it keeps running, prints the report's
-# console lines, writes its preferences, warns about nothing it draws, and
-# leaves cleanly on SIGTERM.
+# config, data and runtime folders: it keeps running until it has painted the
+# report for the place, prints the report's console lines, writes its
+# preferences, warns about nothing it draws, and leaves cleanly on SIGTERM.
 set -u
 program=$1
 command -v dbus-run-session > /dev/null || { echo "dbus-run-session is not installed"; exit 77; }
@@ -14,10 +14,17 @@ chmod 700 "$folder/runtime"
 export XDG_CONFIG_HOME=$folder/config XDG_DATA_HOME=$folder/data XDG_CACHE_HOME=$folder/cache
 export XDG_RUNTIME_DIR=$folder/runtime QT_QPA_PLATFORM=offscreen
 
+# The program says when its column is painted with the report for the place;
+# it is asked to leave then, or when a busy machine took far too long.
+export QT_LOGGING_RULES=tidewatch.startup.info=true
 dbus-run-session -- bash -c '
   "$1" > "$2/out" 2> "$2/err" &
   pid=$!
-  sleep 3
+  for ((waited = 0; waited < 900; ++waited)); do
+    grep -q "column painted: .*, for the place" "$2/err" && break
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.1
+  done
   if ! kill -0 "$pid" 2> /dev/null; then
     wait "$pid"
     echo "ended early with status $?" > "$2/status"
@@ -34,6 +41,7 @@ status=$(cat "$folder/status" 2> /dev/null || echo "no status")
 [[ $status == 0 ]] || fail "after SIGTERM the status is $status, not 0"
 grep -Eq '^(Location data: default|Your current location is:)' "$folder/out" || fail "no place line on standard output"
 grep -Eq '^In a .* period ' "$folder/out" || fail "no report line on standard output"
+grep -q "column painted: .*, for the place" "$folder/err" || fail "the report for the place was not painted"
 prefs=$folder/config/Brightloom/Tidewatch.ini
 [[ -s $prefs ]] || fail "no preferences file at $prefs"
 grep -q '^havePrefs=' "$prefs" 2> /dev/null || fail "the preferences file has no marker"
@@ -45,4 +53,4 @@ if ((failed)); then
   echo "--- standard error"; cat "$folder/err"
   exit 1
 fi
-echo "ran 3 s, $(wc -l < "$folder/out") console lines, preferences written, ended cleanly"
+echo "painted the report for the place, $(wc -l < "$folder/out") console lines, preferences written, ended cleanly"

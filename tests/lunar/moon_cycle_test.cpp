@@ -124,7 +124,7 @@ TEST(MoonCycleBlueMoon, EveryDayOfTheSecondPeriodIsBlue) {
 // changed alone.
 TEST(MoonCycleAskedAgain, FollowsTheSearchAndTheZoneInPlace) {
   DevicePin pin;
-  pin.locale("en_US").now(1700000000);
+  pin.locale("en_US").now(1700000000).zone("UTC");
   // 2024-02-29 23:30 UTC: the day before the full moon's in UTC, its own day in Tokyo.
   const Date lateOnTheEve = at(2024, 2, 29, 23, 30);
   constexpr double kMarch1 = 1709287200;  // full moon 2024-03-01 10:00 UTC, 19:00 in Tokyo
@@ -142,7 +142,7 @@ TEST(MoonCycleAskedAgain, FollowsTheSearchAndTheZoneInPlace) {
       {"UTC", kMarch1, false},
   };
   std::optional<PhaseSearchPin> search;
-  std::string zone;
+  std::string zone = "UTC";
   double fullMoon = 0;
   std::set<std::vector<Date>> seenBounds;
   for (const Step& step : steps) {

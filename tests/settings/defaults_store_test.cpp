@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -19,6 +18,7 @@
 
 #include "platform/services/notification_queue.h"
 #include "store_fixture.h"
+#include "tests/support/bytes_read.h"
 
 namespace tidewatch::platform {
 namespace {
@@ -295,12 +295,11 @@ TEST(DefaultsStore, AHugeDamagedFileIsRenamedAsideAtOnce) {
     struct stat before {};
     ASSERT_EQ(::stat(QFile::encodeName(temp.path()).constData(), &before), 0);
     ::testing::internal::CaptureStderr();
-    QElapsedTimer clock;
-    clock.start();
+    const long long readBefore = tidewatch::testing::bytesReadSoFar();
     DefaultsStore store(temp.path());
-    const qint64 took = clock.elapsed();
+    const long long read = tidewatch::testing::bytesReadSoFar() - readBefore;
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_LT(took, 2000) << "no start waits on the file's size";
+    EXPECT_LT(read, std::min(size, qint64(16) << 20)) << "no start reads the file whole";
     EXPECT_TRUE(store.wasDamaged());
     EXPECT_FALSE(store.keptAsCopy());
     const QString aside = temp.path() + QStringLiteral(".corrupt");

@@ -13,6 +13,8 @@
 #include <QThread>
 #include <atomic>
 
+#include "tests/support/child_group.h"
+
 namespace tidewatch::platform {
 namespace {
 
@@ -86,6 +88,7 @@ class PortalBus : public ::testing::Test {
   QDBusConnection client() { return QDBusConnection::connectToBus(address_, QStringLiteral("tidewatch-client")); }
 
   QProcess bus_;
+  testing::ChildGroup busGroup_{bus_};
   QString address_;
   QThread serverThread_;
   FakePortal portal_;

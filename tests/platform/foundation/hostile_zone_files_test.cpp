@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "platform/foundation/device.h"
 #include "platform/foundation/system_zones.h"
 #include "process_zone.h"
+#include "tests/support/bytes_read.h"
 #include "zone_fixture.h"
 
 namespace tidewatch::platform::hostile_zones {
@@ -132,11 +134,14 @@ TEST(HostileZoneFiles, AreRefusedAtOnceWithALineSayingWhy) {
     fs::remove_all(file);
     c.make(file);
 
-    // A reader blocked on the FIFO is freed after a while by a writer, so the
-    // test fails on the time it took rather than hanging.
+    // A reader blocked on the FIFO is freed by a writer, so the test fails
+    // rather than hangs; no reader that leaves the FIFO alone waits a minute,
+    // however busy the machine.
     std::promise<void> done;
-    std::thread watchdog([&file, finished = done.get_future()] {
-      if (finished.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return;
+    std::atomic<bool> freed = false;
+    std::thread watchdog([&file, &freed, finished = done.get_future()] {
+      if (finished.wait_for(std::chrono::seconds(60)) == std::future_status::ready) return;
+      freed = true;
       do {
         const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
         if (fd >= 0) ::close(fd);
@@ -144,8 +149,9 @@ TEST(HostileZoneFiles, AreRefusedAtOnceWithALineSayingWhy) {
     });
     // Through TZ, as a path: UTC, as the C library has it.
     ::testing::internal::CaptureStderr();
-    const auto started = std::chrono::steady_clock::now();
+    long long readBefore = tidewatch::testing::bytesReadSoFar();
     const auto machine = machineZoneFrom({file.string(), scratch.path("no-localtime").string()});
+    long long read = tidewatch::testing::bytesReadSoFar() - readBefore;
     const std::string said = ::testing::internal::GetCapturedStderr();
     ASSERT_NE(machine, nullptr);
     EXPECT_EQ(idOf(*machine), "UTC");
@@ -160,14 +166,17 @@ TEST(HostileZoneFiles, AreRefusedAtOnceWithALineSayingWhy) {
     // Through TZDIR, as an identifier: no zone from the system's files.
     const ZoneFolderPin folder(scratch.zones().string());
     ::testing::internal::CaptureStderr();
+    readBefore = tidewatch::testing::bytesReadSoFar();
     EXPECT_EQ(systemZone("Hostile"), nullptr);
     const auto machineById = machineZoneFrom({std::string("Hostile"), scratch.path("no-localtime").string()});
+    read += tidewatch::testing::bytesReadSoFar() - readBefore;
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(idOf(*machineById), "UTC");
-    // Nothing above may wait on the file or read it whole.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     done.set_value();
     watchdog.join();
+    // Nothing above may wait on the file or read it whole.
+    EXPECT_FALSE(freed) << "waited on the file";
+    EXPECT_LT(read, 1 << 20) << "read the file whole";
   }
 }
 

@@ -1,11 +1,11 @@
 #include "platform/services/notification_queue.h"
 #include "tests/platform/services/request_fixture.h"
+#include "tests/support/bytes_read.h"
 
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
@@ -199,8 +199,7 @@ TEST_F(NotificationQueueTest, AHugeDamagedQueueIsRenamedAsideAtOnce) {
     struct stat before {};
     ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &before), 0);
     ::testing::internal::CaptureStderr();
-    QElapsedTimer clock;
-    clock.start();
+    const long long readBefore = tidewatch::testing::bytesReadSoFar();
     const bool changed = NotificationQueue(path()).update([](std::vector<NotificationRequest>& requests) {
       for (int i = 0; i < 8; ++i) {
         // Appended rather than "n" + text: GCC 12 at -O3 warns falsely of an overlap in that operator.
@@ -210,10 +209,10 @@ TEST_F(NotificationQueueTest, AHugeDamagedQueueIsRenamedAsideAtOnce) {
       }
       return true;
     });
-    const qint64 took = clock.elapsed();
+    const long long read = tidewatch::testing::bytesReadSoFar() - readBefore;
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(changed);
-    EXPECT_LT(took, 2000) << "no pass waits on the file's size";
+    EXPECT_LT(read, 16 << 20) << "no pass reads the file whole";
     const std::string aside = path().toStdString() + ".corrupt";
     EXPECT_EQ(said, "Reminders: " + path().toStdString() +
                         " was damaged; 2 reminders could be read and the file has been replaced (it is kept as " +

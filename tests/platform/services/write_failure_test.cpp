@@ -250,7 +250,10 @@ TEST(WriteFailures, ANoticeComesBackWithItsTroubleAndGoesWithTheNextGoodWrite) {
   };
   const auto changeQueue = [&] {
     NotificationQueue(queue).update([&](std::vector<NotificationRequest>& requests) {
-      requests.push_back(testing::reminder("r" + std::to_string(++n), t0 + 86400));
+      // Appended rather than "r" + text: GCC 12 at -O3 warns falsely of an overlap in that operator.
+      std::string id = "r";
+      id += std::to_string(++n);
+      requests.push_back(testing::reminder(id, t0 + 86400));
       return true;
     });
   };
