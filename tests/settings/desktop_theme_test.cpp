@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
 
@@ -58,7 +59,10 @@ class PortalBus : public ::testing::Test {
   void SetUp() override {
     const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (daemon.isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed";
-    bus_.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    // Its socket in a folder of the test's, which goes even when the bus is killed.
+    ASSERT_TRUE(busFolder_.isValid());
+    bus_.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                        QStringLiteral("--address=unix:dir=") + busFolder_.path()});
     ASSERT_TRUE(bus_.waitForStarted());
     while (!bus_.canReadLine() && bus_.waitForReadyRead()) {
     }
@@ -87,6 +91,7 @@ class PortalBus : public ::testing::Test {
 
   QDBusConnection client() { return QDBusConnection::connectToBus(address_, QStringLiteral("tidewatch-client")); }
 
+  QTemporaryDir busFolder_;
   QProcess bus_;
   testing::ChildGroup busGroup_{bus_};
   QString address_;
