@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -78,13 +79,23 @@ ProgramRun run(const QString& path, const QStringList& arguments, const QString&
   }
   env.remove(QStringLiteral("DISPLAY"));
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  // The bus's socket in the run's folder, so it goes with the folder even
+  // when the bus is killed before it could remove it.
+  QFile shared(QStringLiteral(TIDEWATCH_TEST_BUS));
+  EXPECT_TRUE(shared.open(QIODevice::ReadOnly));
+  QFile config(dir.filePath(QStringLiteral("bus.conf")));
+  EXPECT_TRUE(config.open(QIODevice::WriteOnly));
+  config.write(QString::fromUtf8(shared.readAll())
+                   .replace(QStringLiteral("unix:tmpdir=/tmp"), QStringLiteral("unix:dir=") + dir.path())
+                   .toUtf8());
+  config.close();
   QProcess process;
   // The bus goes too, should the run not end in time.
   const testing::ChildGroup group(process);
   process.setProcessEnvironment(env);
   process.start(
       QStringLiteral("dbus-run-session"),
-      QStringList{QStringLiteral("--config-file=" TIDEWATCH_TEST_BUS), QStringLiteral("--"), QStringLiteral("sh"),
+      QStringList{QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--"), QStringLiteral("sh"),
                   QStringLiteral("-c"), QString::fromLatin1(kRunner), QStringLiteral("sh"), path} +
           arguments);
   // The runner's own bound ends the program; this one only keeps a stuck bus from holding the test.
