@@ -10,7 +10,6 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -192,20 +191,17 @@ bool copyWholeFile(const QString& source, const QString& target, qint64 limit, Q
 }
 
 QString finalTarget(const QString& path) {
-  QString file = path;
+  namespace fs = std::filesystem;
+  fs::path file(QFile::encodeName(path).toStdString());
   // A loop of links ends here too; reading it then fails with its own reason.
   for (int hop = 0; hop < 40; ++hop) {
-    const QByteArray name = QFile::encodeName(file);
-    struct stat info {};
-    if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
-    QByteArray target(PATH_MAX, '\0');
-    const ssize_t size = ::readlink(name.constData(), target.data(), target.size());
-    if (size <= 0) break;
-    target.resize(size);
-    const QString next = QFile::decodeName(target);
-    file = QFileInfo(next).isAbsolute() ? next : QFileInfo(file).absolutePath() + QLatin1Char('/') + next;
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(file, error))) break;
+    const fs::path next = fs::read_symlink(file, error);
+    if (error) break;
+    file = next.is_absolute() ? next : file.parent_path() / next;
   }
-  return file;
+  return QFile::decodeName(file.c_str());
 }
 
 SetAside setAside(const QString& path, qint64 copyLimit, QString& keptAs, QString& why) {
