@@ -12,6 +12,7 @@
 
 #include "platform/foundation/console.h"
 #include "platform/foundation/device.h"
+#include "platform/foundation/system_error.h"
 
 namespace tidewatch {
 namespace {
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 
 using platform::printLine;
 
-std::string reason(int error) { return std::error_code(error, std::system_category()).message(); }
+std::string reason(int error) { return platform::systemReason(error); }
 
 Date instant(const statx_timestamp& t) { return Date(static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9); }
 

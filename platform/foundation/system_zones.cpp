@@ -16,9 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <system_error>
 #include <tuple>
 #include <vector>
+
+#include "platform/foundation/system_error.h"
 
 namespace tidewatch::platform {
 namespace zonefile {
@@ -616,15 +617,15 @@ ZoneFileRead readZoneFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return {};
-    return {std::nullopt, std::generic_category().message(errno)};
+    return {std::nullopt, systemReason(errno)};
   }
   const auto refused = [fd](std::string why) {
     ::close(fd);
     return ZoneFileRead{std::nullopt, std::move(why)};
   };
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return refused(std::generic_category().message(errno));
-  if (S_ISDIR(info.st_mode)) return refused(std::generic_category().message(EISDIR));
+  if (::fstat(fd, &info) != 0) return refused(systemReason(errno));
+  if (S_ISDIR(info.st_mode)) return refused(systemReason(EISDIR));
   if (!S_ISREG(info.st_mode)) return refused("not a regular file");
   if (info.st_size > static_cast<off_t>(kMaxFileBytes)) return refused("larger than any zone file");
   // One byte past the bound tells a file that grew since fstat.
@@ -633,7 +634,7 @@ ZoneFileRead readZoneFile(const std::string& path) {
   while (got < bytes.size()) {
     const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return refused(std::generic_category().message(errno));
+    if (n < 0) return refused(systemReason(errno));
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }

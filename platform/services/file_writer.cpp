@@ -20,6 +20,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/foundation/system_error.h"
 #include "platform/services/notices.h"
 
 namespace tidewatch::platform {
@@ -138,7 +139,7 @@ bool makeFolderFor(const QString& path, QString& why) {
   std::error_code error;
   std::filesystem::create_directories(QFile::encodeName(QFileInfo(path).absolutePath()).toStdString(), error);
   if (!error) return true;
-  why = QString::fromStdString(error.message());
+  why = systemErrorText(error.value());
   return false;
 }
 
@@ -146,9 +147,7 @@ QString userFolder(QStandardPaths::StandardLocation kind, const QString& rest) {
   return QDir::cleanPath(QStandardPaths::writableLocation(kind) + QLatin1Char('/') + rest);
 }
 
-QString systemErrorText(int error) {
-  return QString::fromStdString(std::error_code(error, std::system_category()).message());
-}
+QString systemErrorText(int error) { return QString::fromStdString(systemReason(error)); }
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString& why) {
   bool given = false;
