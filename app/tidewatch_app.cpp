@@ -26,6 +26,14 @@ Utilities::DesktopScheme schemeOf(platform::DesktopTheme* theme) {
 
 }  // namespace
 
+void keepTimerWithQueue(platform::NotificationCentre& centre, platform::ReminderTimer& timer,
+                        const UserSettings& settings) {
+  QObject::connect(&centre, &platform::NotificationCentre::queueWritten, &timer,
+                   [&timer, &settings](std::optional<platform::Date> next) {
+                     if (settings.remindersKnown()) timer.arm(next);
+                   });
+}
+
 void TidewatchApp::setApplicationIdentity() {
   QCoreApplication::setOrganizationName(QStringLiteral("Brightloom"));
   QCoreApplication::setApplicationName(QString::fromLatin1(platform::applicationName));
@@ -35,13 +43,7 @@ void TidewatchApp::setApplicationIdentity() {
 TidewatchApp::TidewatchApp(AppParts parts) : parts_(parts), utilities_(schemeOf(parts.desktopTheme)) {
   appDelegate_.applicationWillFinishLaunching(parts_.centre);
   if (parts_.reminderTimer != nullptr) {
-    // Until the reminder settings are the user's, the timer stays as the last
-    // run or the companion left it.
-    connect(
-        &parts_.centre, &platform::NotificationCentre::queueWritten, parts_.reminderTimer,
-        [timer = parts_.reminderTimer, &settings = parts_.content.userSettings](std::optional<platform::Date> next) {
-          if (settings.remindersKnown()) timer->arm(next);
-        });
+    keepTimerWithQueue(parts_.centre, *parts_.reminderTimer, parts_.content.userSettings);
   }
   connect(qApp, &QCoreApplication::aboutToQuit, this, &TidewatchApp::finishReminders);
   parts_.centre.start();

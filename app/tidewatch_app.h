@@ -32,6 +32,12 @@ struct AppParts {
   platform::ReminderTimer* reminderTimer = nullptr;
 };
 
+// Arms `timer` for the queue's next reminder whenever the centre writes its
+// queue, while the reminder settings are the user's: until then the timer
+// stays as the last run or the companion left it.
+void keepTimerWithQueue(platform::NotificationCentre& centre, platform::ReminderTimer& timer,
+                        const UserSettings& settings);
+
 class TidewatchApp : public QObject {
   Q_OBJECT
  public:

@@ -335,9 +335,10 @@ void PreferencesView::refresh() {
     row->setMarked(row->value() == s.appIconType());
   }
 
-  // Settings that could not be read show as neither on nor off, with their
-  // rows hidden: what is queued still comes, and nothing new is made.
-  const bool known = s.remindersKnown();
+  // A switch that could not be read shows as neither on nor off, with the
+  // rows hidden: what is queued still comes, and nothing new is made. Other
+  // lost settings show the defaults they hold.
+  const bool known = s.reminderSettingKnown(QStringLiteral("wantNotifications"));
   if (known) {
     wantNotifications_->setOn(s.wantNotifications());
   } else {

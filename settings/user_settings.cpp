@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <iostream>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -50,13 +51,89 @@ bool readable(const DefaultsStore& store, const QString& key, const double&) {
 }
 bool readable(const DefaultsStore& store, const QString& key, const Date&) { return store.dateForKey(key).has_value(); }
 
-// What the reminders (queue, timer, badge) are built from.
-bool isReminderSetting(QStringView name) {
-  static constexpr std::u16string_view kNames[] = {u"wantNotifications", u"notifyDaysBefore", u"notifyWhen",
-                                                   u"notifyTimeOfDay",   u"notifyType",       u"daysEitherSide",
-                                                   u"notifySoundFull",   u"notifySoundNew"};
-  return std::find(std::begin(kNames), std::end(kNames), std::u16string_view(name.utf16(), name.size())) !=
-         std::end(kNames);
+// What the reminders (queue, timer, badge) are built from, in the order the
+// Settings sheet shows them: each with the words its row carries and its section.
+struct ReminderSetting {
+  std::u16string_view name;
+  const char* label;
+  const char* section;
+};
+constexpr ReminderSetting kReminderSettings[] = {
+    {u"daysEitherSide", "\u201cDays either side\u201d", "Period"},
+    {u"wantNotifications", "\u201cAllow notifications\u201d", "Notifications"},
+    {u"notifyType", "the choice of Full moon, New moon or Full & New moons", "Notifications"},
+    {u"notifyTimeOfDay", "\u201cTime of day\u201d", "Notifications"},
+    {u"notifyWhen", "\u201cNotify\u201d (Days Before or Entire Period)", "Notifications"},
+    {u"notifyDaysBefore", "\u201cNotify days before\u201d", "Notifications"},
+    {u"notifySoundFull", "\u201cFull moon sound\u201d", "Notifications"},
+    {u"notifySoundNew", "\u201cNew moon sound\u201d", "Notifications"},
+};
+const QString kSwitch = QStringLiteral("wantNotifications");
+
+QString nameOf(const ReminderSetting& r) {
+  return QString::fromUtf16(r.name.data(), static_cast<qsizetype>(r.name.size()));
+}
+
+bool isReminderSetting(const QString& name) {
+  return std::any_of(std::begin(kReminderSettings), std::end(kReminderSettings),
+                     [&name](const ReminderSetting& r) { return nameOf(r) == name; });
+}
+
+// "X under Period and Y, Z and W under Notifications", in the sheet's order.
+QString placesOf(const QStringList& names) {
+  const auto joined = [](const QStringList& items) {
+    if (items.size() < 2) return items.join(QString());
+    return items.first(items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+  };
+  QStringList groups;
+  QStringList labels;
+  std::string_view section;
+  const auto close = [&] {
+    if (!labels.isEmpty()) groups << joined(labels) + QStringLiteral(" under ") + QString::fromUtf8(section);
+    labels.clear();
+  };
+  for (const ReminderSetting& r : kReminderSettings) {
+    if (!names.contains(nameOf(r))) continue;
+    if (section != r.section) close();
+    section = r.section;
+    labels << QString::fromUtf8(r.label);
+  }
+  close();
+  return joined(groups);
+}
+
+// What a preferences file is, for how each setting is taken from it.
+enum class FileKind {
+  unread,       // could not be read: the defaults for this run, nothing written
+  fresh,        // nothing in it, or a marker of 0
+  handWritten,  // settings but no marker: what it lacks takes its default
+  marked,       // the program's own: an absent key reads 0, false or 0.0
+  damaged,      // not read cleanly: what it lost takes its default
+};
+enum class Presence { absent, unreadable, readable };
+enum class Take { read, byDefault, lost };
+
+// The one rule for every setting of every kind of file. A lost reminder
+// setting holds its default too, but until the user sets one the reminders
+// are not built from it: what the user had queued stays.
+Take howToTake(FileKind kind, Presence presence, bool reminder, bool fileHasReminders) {
+  if (kind == FileKind::unread || kind == FileKind::fresh) return Take::byDefault;
+  if (presence == Presence::readable) return Take::read;
+  switch (kind) {
+    case FileKind::handWritten:
+      return reminder && presence == Presence::unreadable ? Take::lost : Take::byDefault;
+    case FileKind::marked:
+      // A marked file with no reminder setting at all lost them (the release
+      // before this one wrote a damaged file's replacement so); one that lacks
+      // a few reads them as absent keys always read.
+      if (!reminder) return Take::read;
+      return presence == Presence::unreadable || !fileHasReminders ? Take::lost : Take::read;
+    default:
+      // A damaged file was the program's own: what is there reads as in a
+      // marked file, what it lost takes its default.
+      if (reminder) return Take::lost;
+      return presence == Presence::absent ? Take::byDefault : Take::read;
+  }
 }
 
 void write(DefaultsStore& store, const QString& key, qint64 value) { store.setInteger(key, value); }
@@ -125,116 +202,138 @@ Date UserSettings::defaultReminderTime() {
 
 void UserSettings::load() {
   const Date reminderTime = defaultReminderTime();
-  const bool damaged = store_->wasDamaged();
-  if (store_->integerForKey(kMarkerKey) != 0) {
-    // A key a damaged file lost takes its default, not the 0 of an absent key.
-#define TIDEWATCH_READ(type, name, setter, initial)                        \
-  if (damaged && !store_->objectForKey(QStringLiteral(#name)).isValid()) { \
-    name##_ = initial;                                                     \
-  } else {                                                                 \
-    read(*store_, QStringLiteral(#name), name##_, reminderTime);           \
+  const QString marker = store_->objectForKey(kMarkerKey).toString();
+  FileKind kind = FileKind::marked;
+  if (!preferencesKnown()) {
+    kind = FileKind::unread;
+  } else if (store_->wasDamaged() || store_->wasEmptiedByDamage()) {
+    kind = FileKind::damaged;
+  } else if (store_->isEmpty() || (isIntegerText(marker) && store_->integerForKey(kMarkerKey) == 0)) {
+    kind = FileKind::fresh;
+  } else if (store_->integerForKey(kMarkerKey) == 0) {
+    kind = FileKind::handWritten;
   }
-    TIDEWATCH_USER_SETTINGS(TIDEWATCH_READ)
-#undef TIDEWATCH_READ
-    unreadReminders_ = unreadableReminders(damaged);
-    remindersKnown_ = unreadReminders_.isEmpty();
-    // The damage, when there was one, is told last: it is the news of this start.
-    tellRemindersUnknown();
-    if (damaged) saveDamaged();
-    return;
+  const bool fileHasReminders =
+      std::any_of(std::begin(kReminderSettings), std::end(kReminderSettings),
+                  [this](const ReminderSetting& r) { return store_->objectForKey(nameOf(r)).isValid(); });
+  lost_.clear();
+#define TIDEWATCH_TAKE(type, name, setter, initial)                                           \
+  {                                                                                           \
+    const QString key = QStringLiteral(#name);                                                \
+    Presence presence = Presence::absent;                                                     \
+    if (store_->objectForKey(key).isValid()) {                                                \
+      presence = readable(*store_, key, name##_) ? Presence::readable : Presence::unreadable; \
+    }                                                                                         \
+    switch (howToTake(kind, presence, isReminderSetting(key), fileHasReminders)) {            \
+      case Take::read:                                                                        \
+        read(*store_, key, name##_, reminderTime);                                            \
+        break;                                                                                \
+      case Take::lost:                                                                        \
+        lost_ << key;                                                                         \
+        name##_ = initial;                                                                    \
+        break;                                                                                \
+      case Take::byDefault:                                                                   \
+        name##_ = initial;                                                                    \
+        break;                                                                                \
+    }                                                                                         \
   }
-#define TIDEWATCH_DEFAULT(type, name, setter, initial) name##_ = initial;
-  TIDEWATCH_USER_SETTINGS(TIDEWATCH_DEFAULT)
-#undef TIDEWATCH_DEFAULT
-  remindersKnown_ = false;
-  unreadReminders_.clear();
-  // Unread is not fresh: no marker, nothing written.
-  if (!preferencesKnown()) return;
-  // A stored 0, or nothing at all, means a fresh store. A marker that is
-  // absent or unreadable while preferences are still readable was lost to
-  // damage: the readable ones are kept, the rest take their defaults.
-  const bool fresh = !damaged && (store_->isEmpty() || isIntegerText(store_->objectForKey(kMarkerKey).toString()));
-  if (!fresh) {
-#define TIDEWATCH_RECOVER(type, name, setter, initial) \
-  if (readable(*store_, QStringLiteral(#name), name##_)) read(*store_, QStringLiteral(#name), name##_, reminderTime);
-    TIDEWATCH_USER_SETTINGS(TIDEWATCH_RECOVER)
-#undef TIDEWATCH_RECOVER
-    unreadReminders_ = unreadableReminders(true);
-  }
-  remindersKnown_ = unreadReminders_.isEmpty();
-  // The defaults go to the store with the marker: a marked store without them
-  // would read 0 and false for everything at the next start.
-  store_->setInteger(kMarkerKey, kMarker);
-  tellRemindersUnknown();
-  if (damaged) {
-    saveDamaged();
-  } else {
-    save();
+  TIDEWATCH_USER_SETTINGS(TIDEWATCH_TAKE)
+#undef TIDEWATCH_TAKE
+  switch (kind) {
+    case FileKind::unread:
+      return;  // the store's own notice says why; nothing may be written
+    case FileKind::marked:
+      tellRemindersLost(true);
+      return;  // written by the start's own save
+    case FileKind::damaged:
+      if (store_->wasDamaged()) {
+        saveDamaged();
+        return;
+      }
+      [[fallthrough]];  // set aside by an earlier start: written as any file
+    case FileKind::fresh:
+    case FileKind::handWritten:
+      // The defaults go to the store with the marker: a marked store without
+      // them would read 0 and false at the next start.
+      store_->setInteger(kMarkerKey, kMarker);
+      tellRemindersLost(true);
+      save();
+      return;
   }
 }
 
 QString UserSettings::remindersNoticeKey() const { return store_->fileName() + QStringLiteral(" (reminders)"); }
 
-void UserSettings::tellRemindersUnknown() {
-  if (remindersKnown()) {
+void UserSettings::tellRemindersLost(bool atStart) {
+  // A store that could not be read says so itself.
+  if (remindersKnown() || !preferencesKnown()) {
     platform::Notices::shared().withdraw(remindersNoticeKey());
     return;
   }
-  if (!preferencesKnown()) return;  // the store's own notice says why
+  const bool many = lost_.size() > 1;
+  const QString until = lost_.contains(kSwitch)
+                            ? QStringLiteral("set \u201cAllow notifications\u201d in Settings, under Notifications")
+                        : many ? QStringLiteral("set one of them in Settings")
+                               : QStringLiteral("set it in Settings");
   // Shown at every start until the user sets them: a program that only
   // delivers what is queued must not look as if it still made reminders.
   platform::Notices::shared().post(
       remindersNoticeKey(),
-      QStringLiteral("The reminder settings (%1) could not be read from %2. Reminders already made still come, but "
-                     "none are made or removed until you set them in Settings, under Notifications.")
-          .arg(unreadReminders_.join(QStringLiteral(", ")), store_->fileName()));
+      (many ? QStringLiteral("Some reminder settings could not be read from %1: %2.")
+            : QStringLiteral("A reminder setting could not be read from %1: %2."))
+              .arg(store_->fileName(), placesOf(lost_)) +
+          QStringLiteral(" Reminders already made still come, but none are made or removed until you %1%2")
+              .arg(until,
+                   many ? QStringLiteral("; those you leave take the values shown there.") : QStringLiteral(".")));
+  if (atStart) {
+    std::cerr << "Preferences: cannot read the reminder settings " << lost_.join(QStringLiteral(", ")).toStdString()
+              << " in " << store_->fileName().toStdString()
+              << "; reminders already made still come, and none are made or removed until they are set\n";
+  }
 }
 
 void UserSettings::saveDamaged() {
   store_->setInteger(kMarkerKey, kMarker);
-  // Written before the notice: the next good write of the file takes it away.
+  // The whole text goes in the damaged file's place in one write, before the
+  // notice: the next good write of the file takes it away.
   writeAll();
-  store_->synchronize();
+  if (!store_->synchronize()) return;  // left as it was; the store's notice says why
+  tellRemindersLost(true);
+  // Told last: it is the news of this start.
   const QString kept = store_->keptAsCopy() ? QStringLiteral("The preferences file was damaged; a copy is kept as %1.")
                                             : QStringLiteral("The preferences file was damaged and is kept as %1.");
-  const QString lost = remindersKnown_ ? QStringLiteral(" Settings that could not be read are back to their defaults.")
+  const QString lost = lost_.isEmpty() ? QStringLiteral(" Settings that could not be read are back to their defaults.")
                                        : QStringLiteral(
                                              " Settings that could not be read are back to their defaults; the "
                                              "reminders are kept.");
   platform::Notices::shared().post(store_->fileName(), kept.arg(store_->keptAs()) + lost);
 }
 
-QStringList UserSettings::unreadableReminders(bool absentIsLost) const {
-  QStringList unread;
-#define TIDEWATCH_READABLE(type, name, setter, initial)                                                              \
-  if (isReminderSetting(QStringLiteral(#name))) {                                                                    \
-    const bool absent = !store_->objectForKey(QStringLiteral(#name)).isValid();                                      \
-    if (absent ? absentIsLost : !readable(*store_, QStringLiteral(#name), name##_)) unread << QStringLiteral(#name); \
-  }
-  TIDEWATCH_USER_SETTINGS(TIDEWATCH_READABLE)
-#undef TIDEWATCH_READABLE
-  return unread;
-}
-
 void UserSettings::writeAll() {
-  // Reminder settings nobody chose are left as they are, and one that was lost
-  // is written with no value: the next start does not take a default for the
-  // user's choice, and a file without the key would read as if it were.
-  if (!remindersKnown_) {
-    for (const QString& name : unreadReminders_) {
-      if (!store_->objectForKey(name).isValid()) store_->setText(name, QString());
-    }
+  // A lost reminder setting is left as the file has it, and one the file
+  // lacks is written with no value: the next start does not take a default
+  // for the user's choice, and a file without the key would read as if it were.
+  for (const QString& name : std::as_const(lost_)) {
+    if (!store_->objectForKey(name).isValid()) store_->setText(name, QString());
   }
 #define TIDEWATCH_WRITE(type, name, setter, initial) \
-  if (remindersKnown_ || !isReminderSetting(QStringLiteral(#name))) write(*store_, QStringLiteral(#name), name##_);
+  if (!lost_.contains(QStringLiteral(#name))) write(*store_, QStringLiteral(#name), name##_);
   TIDEWATCH_USER_SETTINGS(TIDEWATCH_WRITE)
 #undef TIDEWATCH_WRITE
 }
 
-void UserSettings::setRemindersKnown() {
-  remindersKnown_ = true;
-  unreadReminders_.clear();
-  tellRemindersUnknown();
+bool UserSettings::chosenByUser(const QString& name) {
+  if (lost_.isEmpty() || !isReminderSetting(name)) return false;
+  // Whether reminders come at all is never taken from a default: while the
+  // switch is lost, another setting set is the user's alone, and the
+  // reminders wait for the switch.
+  if (name == kSwitch || !lost_.contains(kSwitch)) {
+    lost_.clear();
+  } else if (!lost_.removeOne(name)) {
+    return false;
+  }
+  tellRemindersLost(false);
+  return true;
 }
 
 void UserSettings::save() {
@@ -243,16 +342,15 @@ void UserSettings::save() {
   store_->synchronizeSoon();
 }
 
-#define TIDEWATCH_SETTER(type, name, setter, initial)                                   \
-  void UserSettings::setter(type value) {                                               \
-    const bool unchanged = unchangedBy(name##_, value);                                 \
-    name##_ = std::move(value);                                                         \
-    const bool nowKnown = isReminderSetting(QStringLiteral(#name)) && !remindersKnown_; \
-    if (nowKnown) setRemindersKnown();                                                  \
-    save();                                                                             \
-    if (unchanged && !nowKnown) return;                                                 \
-    if (!unchanged) emit name##Changed(name##_);                                        \
-    emit changed();                                                                     \
+#define TIDEWATCH_SETTER(type, name, setter, initial)        \
+  void UserSettings::setter(type value) {                    \
+    const bool unchanged = unchangedBy(name##_, value);      \
+    name##_ = std::move(value);                              \
+    const bool chosen = chosenByUser(QStringLiteral(#name)); \
+    save();                                                  \
+    if (unchanged && !chosen) return;                        \
+    if (!unchanged) emit name##Changed(name##_);             \
+    emit changed();                                          \
   }
 TIDEWATCH_USER_SETTINGS(TIDEWATCH_SETTER)
 #undef TIDEWATCH_SETTER

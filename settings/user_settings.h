@@ -48,17 +48,18 @@ class UserSettings : public QObject {
   TIDEWATCH_USER_SETTINGS(TIDEWATCH_PROPERTY)
 
  public:
-  // Loads from the store. A store that has never been set up (no "havePrefs"
-  // marker, or a marker of 0) gets the marker and every default at once; in a
-  // marked store an absent or unreadable key reads 0, false or 0.0, and a
-  // missing or non-date reminder time reads defaultReminderTime(). A marker
-  // that is absent or no number while preferences are still readable, or a
-  // file that was damaged and set aside, lost what could not be read: the
-  // readable preferences are kept, the others take their defaults, and the
-  // store is written again (a damaged file's at once, then told in a notice).
-  // A store whose file could not be read
-  // gives the defaults for this run and is never written. Loading does not
-  // notify.
+  // Loads from the store, each setting by one rule over the kind of file:
+  // a fresh store (none, empty, or a marker of 0) takes every default; a file
+  // written by hand without the "havePrefs" marker keeps what it holds and
+  // takes the default for what it lacks; in a marked file an absent key reads
+  // 0, false or 0.0, and a missing or non-date reminder time reads
+  // defaultReminderTime(); a damaged file keeps what could be read and takes
+  // the default for the rest. A reminder setting that cannot be read, that a
+  // damaged file lost, or every one of a marked file that holds none is lost:
+  // it holds its default, the reminders are left as they are, and the window
+  // and standard error say so at every start until the user sets one. A
+  // store whose file could not be read gives the defaults for this run and is
+  // never written. Loading does not notify.
   explicit UserSettings(std::shared_ptr<platform::DefaultsStore> store, QObject* parent = nullptr);
 
   // The one instance every part of the program shares, loaded from
@@ -81,13 +82,11 @@ class UserSettings : public QObject {
   // False while the store's file could not be read: the values are the
   // defaults for this run only, and nothing stored may be changed on them.
   bool preferencesKnown() const { return !store_->readFailed(); }
-  // Whether the reminder settings are the user's: the store is fresh, or each
-  // was read from the file (a clean file that lacks one gives it the read of
-  // an absent key), or the user set one in this run. Until then the reminders
-  // (queue, timer, badge) stay as they are, the reminder settings are not
-  // written, and the window's notice line says so and where to set them, at
-  // every start, until they are set.
-  bool remindersKnown() const { return preferencesKnown() && remindersKnown_; }
+  // Whether the reminder settings are the user's: none of them is lost.
+  // Until then the reminders (queue, timer, badge) stay as they are.
+  bool remindersKnown() const { return preferencesKnown() && lost_.isEmpty(); }
+  // Whether that reminder setting (by its key) is the user's, not a default held for a lost one.
+  bool reminderSettingKnown(const QString& name) const { return preferencesKnown() && !lost_.contains(name); }
 
   // Each set stores the value and saves, then notifies when the value changed.
   TIDEWATCH_USER_SETTINGS(TIDEWATCH_PROPERTY_ACCESSORS)
@@ -98,23 +97,23 @@ class UserSettings : public QObject {
 
  private:
   void load();
-  // The reminder settings that could not be read; an absent one counts only
-  // when `absentIsLost` (the file was damaged): in a clean file it reads as an
-  // absent key always did.
-  QStringList unreadableReminders(bool absentIsLost) const;
-  void setRemindersKnown();
-  // Posts or withdraws the standing notice about unknown reminder settings.
-  void tellRemindersUnknown();
+  // Posts, words anew or withdraws the standing notice about lost reminder
+  // settings; at a start also one line on standard error.
+  void tellRemindersLost(bool atStart);
   QString remindersNoticeKey() const;
-  // After a damaged file was set aside: the store written at once, then a notice.
+  // After a damaged file: the store set aside and written whole at once, then told.
   void saveDamaged();
-  // Puts every preference into the store, the reminder settings only when known.
+  // Puts every preference into the store but the lost reminder settings.
   void writeAll();
+  // The user set `name`: whether that ended a lost setting's wait. While the
+  // switch is lost only the switch ends the wait of all; any other reminder
+  // setting set ends it for itself, or for all once the switch is known.
+  bool chosenByUser(const QString& name);
 
   std::shared_ptr<platform::DefaultsStore> store_;
   TIDEWATCH_USER_SETTINGS(TIDEWATCH_PROPERTY_STORAGE)
-  bool remindersKnown_ = false;
-  QStringList unreadReminders_;
+  // The reminder settings lost, by key.
+  QStringList lost_;
 };
 
 }  // namespace tidewatch

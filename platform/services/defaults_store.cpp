@@ -535,22 +535,12 @@ void DefaultsStore::load() {
   rememberOnDisk(fileName_, std::nullopt);
   QByteArray data;
   QString why;
-  const auto unreadable = [this](const QString& reason) {
-    // Not a fresh install: what it holds is unknown, so nothing may replace it.
-    values_.clear();
-    readFailure_ = reason;
-    tellFileTrouble(fileName_,
-                    "Preferences: cannot read " + fileName_.toStdString() + ": " + reason.toStdString() +
-                        "; running on the defaults, and nothing is saved until it can be read",
-                    QStringLiteral("Could not read the preferences in %1: %2. Running on defaults; nothing is saved.")
-                        .arg(fileName_, reason));
-  };
   // Read no more than a preferences file can hold: a huge one is not read at all.
   switch (readWholeFile(fileName_, maxFileBytes + 1, data, why)) {
     case FileRead::absent:
       return;
     case FileRead::failed:
-      unreadable(why);
+      refuse(why);
       return;
     case FileRead::read:
       break;
@@ -559,35 +549,54 @@ void DefaultsStore::load() {
   if (clean) parseIni(data, values_, clean);
   if (clean) {
     rememberOnDisk(fileName_, data);
+    // What an earlier release left when a damaged file's replacement did not fit on the disk.
+    emptiedByDamage_ = values_.isEmpty() && wasSetAside(fileName_);
     return;
   }
+  // Left where it is until the whole text that replaces it is known: the
+  // first write sets it aside and writes that text in one step.
+  damaged_ = true;
+  repairPending_ = true;
+}
+
+void DefaultsStore::refuse(const QString& reason, std::optional<QString> notice) {
+  // Not a fresh install: what it holds is unknown, so nothing may replace it.
+  values_.clear();
+  readFailure_ = reason;
+  tellFileTrouble(
+      fileName_,
+      "Preferences: cannot read " + fileName_.toStdString() + ": " + reason.toStdString() +
+          "; running on the defaults, and nothing is saved until it can be read",
+      notice.value_or(QStringLiteral("Could not read the preferences in %1: %2. Running on defaults; nothing is saved.")
+                          .arg(fileName_, reason)));
+}
+
+bool DefaultsStore::repair(const QByteArray& text) {
+  repairPending_ = false;
   QString aside;
-  const SetAside moved = setAside(fileName_, maxFileBytes, aside, why);
-  if (moved == SetAside::failed) {
-    unreadable(QStringLiteral("damaged, and it cannot be set aside as %1: %2").arg(aside, why));
-    return;
+  QString why;
+  const SetAside kept = setAside(fileName_, maxFileBytes, aside, why);
+  if (kept == SetAside::failed) {
+    refuse(QStringLiteral("damaged, and it cannot be set aside as %1: %2").arg(aside, why));
+    return false;
   }
-  // What could be read goes in its place at once, so no start finds the
-  // file gone and takes itself for a fresh install.
-  const QByteArray text = iniText(values_);
   if (!writeWholeFile(fileName_, text, why)) {
-    QString stays;
-    if (moved == SetAside::renamed && !putBack(aside, fileName_, stays)) {
-      // Not back in place: the user must know where the preferences went.
-      unreadable(QStringLiteral("damaged, no new file can be written (%1), and it could not be put back from %2: %3")
-                     .arg(why, aside, stays));
-      return;
-    }
-    if (moved == SetAside::copied) QFile::remove(aside);
-    unreadable(QStringLiteral("damaged, and no new file can be written: %1").arg(why));
-    return;
+    // The damaged file never left its place; only its second name goes.
+    dropAside(aside);
+    refuse(QStringLiteral("damaged, and no new file can be written in its place: %1").arg(why),
+           QStringLiteral("The preferences file %1 is damaged, and no new file could be written in its place: %2. It "
+                          "is left as it was, reminders already made still come, and nothing is saved until a later "
+                          "start can replace it.")
+               .arg(fileName_, why));
+    return false;
   }
   rememberOnDisk(fileName_, text);
-  damaged_ = true;
+  fileRecovered(fileName_);
   keptAs_ = aside;
-  keptAsCopy_ = moved == SetAside::copied;
+  keptAsCopy_ = kept == SetAside::copied;
   std::cerr << "Preferences: " << fileName_.toStdString() << " could not be read cleanly; "
             << (keptAsCopy_ ? "a copy is kept as " : "it is kept as ") << aside.toStdString() << '\n';
+  return true;
 }
 
 QVariant DefaultsStore::objectForKey(const QString& key) const {
@@ -642,6 +651,7 @@ bool DefaultsStore::synchronize() {
   // An older text still waiting must not land after this one.
   flushAll();
   QByteArray text = iniText(values_);
+  if (repairPending_) return repair(text);
   PendingWrites& pending = pendingWrites();
   {
     const std::lock_guard hold(pending.mutex);
@@ -670,6 +680,11 @@ DefaultsStore::~DefaultsStore() {
 
 void DefaultsStore::synchronizeSoon() {
   if (readFailed()) return;
+  // Setting a damaged file aside decides what the store is: not left to a later moment.
+  if (repairPending_) {
+    synchronize();
+    return;
+  }
   PendingWrites& pending = pendingWrites();
   bool idle = false;
   QByteArray text = iniText(values_);

@@ -8,17 +8,19 @@
 // The store reads and writes the file itself, in the INI form QSettings reads:
 // it never decodes the serialised objects such files may hold ("@Variant(...)"),
 // only the one date form it writes itself. A file it cannot read cleanly (a
-// damaged line, a serialised object, a size no preferences file reaches) is
-// renamed to the first free name of "<file>.corrupt", "<file>.corrupt.1", ...
-// (beside the target, when the file is a link, which stays a link), with one
-// line on standard error, and whatever it could read is written in its place
-// at once; it is copied instead only where it cannot be renamed, and only up
-// to maxFileBytes, and put back when nothing can be written in its place. A
-// file that exists but cannot be read at all (no permission, a folder in its
-// place, an I/O error, a link to a file that is not there), or a damaged one
-// that cannot be set aside, is not a fresh store: the store starts empty,
-// says so once, and never writes the file while it lives; the next start
-// reads it again.
+// damaged line, a serialised object, a size no preferences file reaches)
+// gives what could be read, and stays where it is until the first write: that
+// keeps it under the first free name of "<file>.corrupt", "<file>.corrupt.1",
+// ... (beside the target, when the file is a link, which stays a link) and
+// writes the store's whole text in its place in one step, with one line on
+// standard error. When no whole text can be written there (a full disk), the
+// damaged file stays as it was and the store is then as one that cannot be
+// read. A file that exists but cannot be read at all (no permission, a folder
+// in its place, an I/O error, a link to a file that is not there, a folder on
+// the way that is a link to nothing), or a damaged one that cannot be set
+// aside or replaced, is not a fresh store: the store starts empty, says so
+// once, and never writes the file while it lives; the next start reads it
+// again.
 
 #include <QMap>
 #include <QString>
@@ -79,11 +81,14 @@ class DefaultsStore {
   // Removes every key of this store, on disk too.
   void resetDefaults();
 
-  // Whether the file could not be read cleanly when the store was opened,
-  // and was set aside: where it is kept, and whether as a copy.
+  // Whether the file could not be read cleanly when the store was opened;
+  // once the first write set it aside, where it is kept, and whether as a copy.
   bool wasDamaged() const { return damaged_; }
   const QString& keptAs() const { return keptAs_; }
   bool keptAsCopy() const { return keptAsCopy_; }
+  // Whether the file is empty while a damaged copy of it is kept aside: what
+  // was lost to the damage is not known, so this is no fresh store.
+  bool wasEmptiedByDamage() const { return emptiedByDamage_; }
   // Whether the store holds no key at all.
   bool isEmpty() const { return values_.isEmpty(); }
   // Whether the file exists but could not be read at all; then nothing is written.
@@ -97,10 +102,18 @@ class DefaultsStore {
  private:
   using Value = std::variant<QString, Date>;
   void load();
+  // The file is taken as unreadable for the store's life: said with `reason`,
+  // in the window with `notice` when given.
+  void refuse(const QString& reason, std::optional<QString> notice = std::nullopt);
+  // Sets the damaged file aside and writes `text` in its place; false, as
+  // refuse(), when either cannot be done.
+  bool repair(const QByteArray& text);
 
   QString fileName_;
   QMap<QString, Value> values_;
   bool damaged_ = false;
+  bool repairPending_ = false;
+  bool emptiedByDamage_ = false;
   QString keptAs_;
   bool keptAsCopy_ = false;
   QString readFailure_;

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -35,23 +35,25 @@ struct Fault {
 std::mutex faultMutex;
 std::optional<Fault> activeFault;
 std::optional<std::pair<QString, int>> activeReadFault;
-std::optional<std::pair<QString, int>> activeRenameFault;
+std::optional<std::pair<QString, int>> activeLinkFault;
+
+// link(2), or the test's fault for that file.
+int linkFile(const QString& file, const QString& name) {
+  {
+    const std::lock_guard hold(faultMutex);
+    if (activeLinkFault && activeLinkFault->first == QFileInfo(file).absoluteFilePath()) {
+      errno = activeLinkFault->second;
+      return -1;
+    }
+  }
+  return ::link(QFile::encodeName(file).constData(), QFile::encodeName(name).constData());
+}
 
 // Far more set-aside copies than any user keeps; beyond them nothing more is set aside.
 constexpr int kMaxAsideNames = 1000;
 
 QString asideName(const QString& file, int n) {
   return n == 0 ? file + QStringLiteral(".corrupt") : file + QStringLiteral(".corrupt.%1").arg(n);
-}
-
-// Renames without replacing: false with errno EEXIST when `to` is taken.
-bool renameNoReplace(const QByteArray& from, const QByteArray& to) {
-  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system without that flag: a hard link is made only under a free name.
-  if (::link(from.constData(), to.constData()) != 0) return false;
-  ::unlink(from.constData());
-  return true;
 }
 
 // How many bytes a write into `path` may take before the test's fault stops it.
@@ -63,62 +65,86 @@ std::optional<Fault> faultFor(const QString& path) {
   return activeFault;
 }
 
-// QSaveFile keeps no reason when it cannot start the temporary file, so the
-// same question is put to the system directly.
-QString whyNotStarted(const QString& path, const QSaveFile& file) {
-  if (QFileInfo(path).isDir()) return systemErrorText(EISDIR);
-  // QSaveFile refuses an existing file it may not write with a text of its
-  // own; the system says why ("Read-only file system" on a read-only mount).
-  const QByteArray name = QFile::encodeName(path);
-  if (::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0) return systemErrorText(errno);
-  QByteArray probe = QFile::encodeName(QFileInfo(path).absolutePath() + QStringLiteral("/.tidewatch-XXXXXX"));
-  const int fd = ::mkstemp(probe.data());
-  if (fd < 0) return systemErrorText(errno);
-  ::close(fd);
-  ::unlink(probe.constData());
-  return file.errorString();
+// The temporary file beside `file` that a write fills before it takes the
+// file's place: "<file>.tidewatch-" and six letters or digits, a name no
+// other program makes, so a sweep can tell a killed writer's leftovers.
+const QLatin1StringView kTemporaryMark(".tidewatch-");
+constexpr int kTemporaryLetters = 6;
+
+// Made with the mode a new file gets (0666 less the umask), never over another file.
+int openTemporary(const QByteArray& file, QByteArray& temporary) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = file + QByteArray(kTemporaryMark.data(), kTemporaryMark.size());
+    for (int i = 0; i < kTemporaryLetters; ++i) {
+      temporary += kLetters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kLetters) - 1)];
+    }
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
-// Writes what `produce` hands over through a QSaveFile, every step checked.
-// `produce` appends the next piece to its argument and answers false when
-// it cannot read its source (with `why` set); an empty piece ends the file.
+// Writes what `produce` hands over to a temporary file beside the file, then
+// renames it over the file: every write, the sync and the rename checked, so
+// the file is the old one or the whole new one. A link is followed and stays
+// a link; an existing file keeps its mode, and one the user made read-only is
+// not replaced. `produce` appends the next piece to its argument and answers
+// false when it cannot read its source (with `why` set); an empty piece ends
+// the file.
 bool writeChecked(const QString& path, const std::function<bool(QByteArray&)>& produce, QString& why) {
-  if (!makeFolderFor(path, why)) return false;
-  QSaveFile file(path);
-  // Unbuffered: each write reaches the system at once and comes back with its
-  // own error, instead of in a flush that keeps no reason.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    why = whyNotStarted(path, file);
-    return false;
-  }
-  const std::optional<Fault> fault = faultFor(path);
-  qint64 total = 0;
-  const auto fail = [&](QString reason) {
-    why = std::move(reason);
-    file.cancelWriting();
-    file.commit();  // removes the temporary file; the old one stays
+  const QString file = finalTarget(path);
+  // The file that could not be written is named, also behind a link.
+  const auto fail = [&](const QString& reason) {
+    why = file == path ? reason : reason + QStringLiteral(" (a link to %1)").arg(file);
     return false;
   };
+  if (!makeFolderFor(file, why)) return fail(why);
+  const QByteArray name = QFile::encodeName(file);
+  struct stat existing {};
+  const bool exists = ::stat(name.constData(), &existing) == 0;
+  if (exists && S_ISDIR(existing.st_mode)) return fail(systemErrorText(EISDIR));
+  if (exists && ::access(name.constData(), W_OK) != 0) return fail(systemErrorText(errno));
+  QByteArray temporary;
+  const int fd = openTemporary(name, temporary);
+  if (fd < 0) return fail(systemErrorText(errno));
+  const auto drop = [&](const QString& reason) {
+    ::close(fd);
+    ::unlink(temporary.constData());
+    return fail(reason);
+  };
+  if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0) return drop(systemErrorText(errno));
+  std::optional<Fault> fault = faultFor(path);
+  if (!fault) fault = faultFor(file);
+  qint64 total = 0;
   for (;;) {
     QByteArray piece;
-    if (!produce(piece)) return fail(why);
+    if (!produce(piece)) return drop(why);
     if (piece.isEmpty()) break;
     qint64 at = 0;
     while (at < piece.size()) {
       qint64 size = piece.size() - at;
       if (fault && total + size > fault->bytes) size = fault->bytes - total;
+      if (size <= 0) return drop(fault->reason);
       // A full disk takes part of a write and refuses the rest.
-      const qint64 written = size > 0 ? file.write(piece.constData() + at, size) : 0;
-      if (written <= 0) return fail(fault && total >= fault->bytes ? fault->reason : file.errorString());
+      const ssize_t written = ::write(fd, piece.constData() + at, static_cast<size_t>(size));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return drop(systemErrorText(written < 0 ? errno : ENOSPC));
       at += written;
       total += written;
     }
   }
-  if (!file.flush()) return fail(file.errorString());
-  if (::fdatasync(file.handle()) != 0 && errno != EINVAL) return fail(systemErrorText(errno));
-  if (!file.commit()) {
-    why = file.errorString();
-    return false;
+  if (::fdatasync(fd) != 0 && errno != EINVAL) return drop(systemErrorText(errno));
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temporary.constData());
+    return fail(systemErrorText(error));
+  }
+  if (::rename(temporary.constData(), name.constData()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.constData());
+    return fail(systemErrorText(error));
   }
   return true;
 }
@@ -166,27 +192,43 @@ bool copyWholeFile(const QString& source, const QString& target, qint64 limit, Q
     why = QStringLiteral("larger than %1 bytes").arg(limit);
     return false;
   };
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) {
-    why = in.errorString();
+  const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    why = systemErrorText(errno);
     return false;
   }
-  if (in.size() > limit) return tooLarge();
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    why = systemErrorText(errno);
+    ::close(fd);
+    return false;
+  }
+  if (info.st_size > limit) {
+    ::close(fd);
+    return tooLarge();
+  }
   constexpr qint64 pieceBytes = 1 << 16;
   qint64 total = 0;
-  return writeChecked(
+  const bool copied = writeChecked(
       target,
       [&](QByteArray& piece) {
-        piece = in.read(pieceBytes);
-        if (in.error() != QFileDevice::NoError) {
-          why = in.errorString();
+        piece.resize(pieceBytes);
+        ssize_t got = 0;
+        do {
+          got = ::read(fd, piece.data(), static_cast<size_t>(pieceBytes));
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) {
+          why = systemErrorText(errno);
           return false;
         }
+        piece.resize(got);
         // It may grow while it is copied.
-        total += piece.size();
+        total += got;
         return total <= limit || tooLarge();
       },
       why);
+  ::close(fd);
+  return copied;
 }
 
 QString finalTarget(const QString& path) {
@@ -205,14 +247,14 @@ QString finalTarget(const QString& path) {
 
 SetAside setAside(const QString& path, qint64 copyLimit, QString& keptAs, QString& why) {
   const QString file = finalTarget(path);
-  const QByteArray from = QFile::encodeName(file);
   int n = 0;
   for (; n < kMaxAsideNames; ++n) {
     keptAs = asideName(file, n);
-    if (renameNoReplace(from, QFile::encodeName(keptAs))) return SetAside::renamed;
+    // A second name for the same bytes: no space, no time, and never over an older copy.
+    if (linkFile(file, keptAs) == 0) return SetAside::linked;
     if (errno != EEXIST) break;
   }
-  QString notRenamed =
+  QString notLinked =
       n == kMaxAsideNames ? QStringLiteral("every name up to %1 is taken").arg(keptAs) : systemErrorText(errno);
   for (n = 0; n < kMaxAsideNames; ++n) {
     keptAs = asideName(file, n);
@@ -220,7 +262,7 @@ SetAside setAside(const QString& path, qint64 copyLimit, QString& keptAs, QStrin
     const int fd = ::open(QFile::encodeName(keptAs).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
-      why = notRenamed + QStringLiteral(", and it cannot be copied: ") + systemErrorText(errno);
+      why = notLinked + QStringLiteral(", and it cannot be copied: ") + systemErrorText(errno);
       return SetAside::failed;
     }
     ::close(fd);
@@ -229,23 +271,42 @@ SetAside setAside(const QString& path, qint64 copyLimit, QString& keptAs, QStrin
     break;
   }
   if (n == kMaxAsideNames) why = QStringLiteral("every name up to %1 is taken").arg(keptAs);
-  why = notRenamed + QStringLiteral(", and it cannot be copied: ") + why;
+  why = notLinked + QStringLiteral(", and it cannot be copied: ") + why;
   return SetAside::failed;
 }
 
-bool putBack(const QString& keptAs, const QString& path, QString& why) {
-  const QString file = finalTarget(path);
-  {
-    const std::lock_guard hold(faultMutex);
-    if (activeRenameFault && activeRenameFault->first == QFileInfo(file).absoluteFilePath()) {
-      why = systemErrorText(activeRenameFault->second);
-      return false;
-    }
-  }
-  if (renameNoReplace(QFile::encodeName(keptAs), QFile::encodeName(file))) return true;
-  why = systemErrorText(errno);
-  return false;
+bool wasSetAside(const QString& path) { return QFileInfo::exists(asideName(finalTarget(path), 0)); }
+
+void dropAside(const QString& keptAs) { ::unlink(QFile::encodeName(keptAs).constData()); }
+
+bool isTemporaryOf(const QString& file, const QString& candidate) {
+  const QString prefix = file + kTemporaryMark;
+  if (candidate.size() != prefix.size() + kTemporaryLetters || !candidate.startsWith(prefix)) return false;
+  return std::all_of(candidate.cbegin() + prefix.size(), candidate.cend(), [](QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+  });
 }
+
+namespace {
+
+// The first link on the way to `path` that leads nowhere (a folder linked to a
+// disk not mounted, a checkout not made); nothing when the way simply ends.
+std::optional<QString> danglingLinkOn(const QString& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path full = fs::absolute(fs::path(QFile::encodeName(path).toStdString()), error);
+  if (error) return std::nullopt;
+  fs::path at;
+  for (const fs::path& part : full.parent_path()) {
+    at /= part;
+    const fs::file_status own = fs::symlink_status(at, error);
+    if (error || !fs::exists(own)) return std::nullopt;
+    if (fs::is_symlink(own) && !fs::exists(fs::status(at, error))) return QFile::decodeName(at.c_str());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 FileRead readWholeFile(const QString& path, qint64 limit, QByteArray& bytes, QString& why) {
   bytes.clear();
@@ -261,7 +322,12 @@ FileRead readWholeFile(const QString& path, qint64 limit, QByteArray& bytes, QSt
   if (fd < 0) {
     const int error = errno;
     const QString target = finalTarget(path);
-    if (error == ENOENT && target == path) return FileRead::absent;
+    if (error == ENOENT && target == path) {
+      const std::optional<QString> link = danglingLinkOn(path);
+      if (!link) return FileRead::absent;
+      why = systemErrorText(error) + QStringLiteral(" (%1 is a link to %2)").arg(*link, finalTarget(*link));
+      return FileRead::failed;
+    }
     why = systemErrorText(error);
     if (target != path) why += QStringLiteral(" (a link to %1)").arg(target);
     return FileRead::failed;
@@ -326,14 +392,14 @@ FileWriteFault::~FileWriteFault() {
   activeFault.reset();
 }
 
-FileRenameFault::FileRenameFault(const QString& path, int error) {
+FileLinkFault::FileLinkFault(const QString& path, int error) {
   const std::lock_guard hold(faultMutex);
-  activeRenameFault.emplace(QFileInfo(path).absoluteFilePath(), error);
+  activeLinkFault.emplace(QFileInfo(path).absoluteFilePath(), error);
 }
 
-FileRenameFault::~FileRenameFault() {
+FileLinkFault::~FileLinkFault() {
   const std::lock_guard hold(faultMutex);
-  activeRenameFault.reset();
+  activeLinkFault.reset();
 }
 
 FileReadFault::FileReadFault(const QString& path, int error) {

@@ -17,15 +17,20 @@ Notices& Notices::shared() {
   return *board;
 }
 
-void Notices::post(const QString& key, const QString& text) {
+void Notices::post(const QString& key, const QString& text, NoticeKind kind) {
   {
     const std::lock_guard hold(mutex_);
+    const auto newestOfKind = [this, kind] {
+      return kind == NoticeKind::toActOn ? notices_.end()
+                                         : std::find_if(notices_.begin(), notices_.end(),
+                                                        [](const Notice& n) { return n.kind == NoticeKind::toActOn; });
+    };
     const auto it = std::find_if(notices_.begin(), notices_.end(), [&key](const Notice& n) { return n.key == key; });
     if (it != notices_.end()) {
-      if (it->text == text && it + 1 == notices_.end()) return;
+      if (it->text == text && it->kind == kind && it + 1 == newestOfKind()) return;
       notices_.erase(it);
     }
-    notices_.push_back({key, text});
+    notices_.insert(newestOfKind(), {key, text, kind});
   }
   announce();
 }

@@ -337,26 +337,17 @@ class QueueLock {
   int fd_ = -1;
 };
 
-// The temporary files a writer of the queue makes beside it ("<queue>." and
-// six letters, as QSaveFile names them) are left behind only by a writer
-// killed mid-write. Every writer holds the queue lock while its file exists,
-// so under the lock such a file is stale; it is ours when it holds the
-// unfinished start of a queue, or nothing yet. A whole queue under such a
-// name may be the user's copy, and anything else is not ours: both stay.
+// The temporary files a writer of the queue makes beside it are left behind
+// only by a writer killed mid-write. Every writer holds the queue lock while
+// its file exists, so under the lock such a file is stale. Only the names the
+// writer makes are looked at: a user's copy beside the queue stays.
 void removeStaleTemporaries(const QString& path) {
   const QFileInfo queue(path);
-  const QString prefix = queue.fileName() + QLatin1Char('.');
-  const QByteArray opening = queueText({}).left(16);
-  const auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
-  for (const QFileInfo& entry : queue.absoluteDir().entryInfoList({prefix + QStringLiteral("??????")},
+  for (const QFileInfo& entry : queue.absoluteDir().entryInfoList({queue.fileName() + QStringLiteral(".*")},
                                                                   QDir::Files | QDir::Hidden | QDir::System)) {
-    const QString tail = entry.fileName().mid(prefix.size());
-    if (entry.isSymLink() || !std::all_of(tail.begin(), tail.end(), isLetter)) continue;
-    QByteArray text;
-    QString why;
-    if (readWholeFile(entry.filePath(), NotificationQueue::maxFileBytes + 1, text, why) != FileRead::read) continue;
-    const bool started = text.startsWith(opening) || opening.startsWith(text);
-    if (started && !wholeQueue(text)) QFile::remove(entry.filePath());
+    if (!entry.isSymLink() && isTemporaryOf(queue.absoluteFilePath(), entry.absoluteFilePath())) {
+      QFile::remove(entry.filePath());
+    }
   }
 }
 
@@ -405,7 +396,7 @@ bool NotificationQueue::update(const std::function<bool(std::vector<Notification
   if (setAsideNow != nullptr) *setAsideNow = !whole;
   const std::size_t readable = requests.size();
   QString aside;
-  // Out of the way before anything is written in its place.
+  // Kept under another name before anything is written in its place.
   const SetAside moved = whole ? SetAside::failed : setAside(path_, maxFileBytes, aside, why);
   if (!whole && moved == SetAside::failed) {
     return fail(file + " is damaged and cannot be set aside as " + aside.toStdString() + ": " + why.toStdString() +
@@ -418,16 +409,8 @@ bool NotificationQueue::update(const std::function<bool(std::vector<Notification
     return true;
   }
   if (!writeWholeFile(path_, queueText(requests), why)) {
-    // A damaged file goes back where it was rather than leave no queue at all.
-    QString stays;
-    if (moved == SetAside::renamed && !putBack(aside, path_, stays)) {
-      return fail("cannot write " + file + ": " + why.toStdString() + ", and the damaged file could not be put back (" +
-                      stays.toStdString() + "); it is kept as " + aside.toStdString(),
-                  why,
-                  QStringLiteral("Could not save the reminders: %1. The damaged reminders file is kept as %2.")
-                      .arg(why, aside));
-    }
-    if (moved == SetAside::copied) QFile::remove(aside);
+    // The damaged file is still in its place, rather than no queue at all.
+    if (!whole) dropAside(aside);
     return fail("cannot write " + file + ": " + why.toStdString() + "; the change is kept for the next try", why,
                 notSaved(why));
   }
@@ -440,10 +423,12 @@ bool NotificationQueue::update(const std::function<bool(std::vector<Notification
     const QString kept = readable == 0   ? QStringLiteral("none of its reminders could be read")
                          : readable == 1 ? QStringLiteral("the 1 reminder that could be read is kept")
                                          : QStringLiteral("the %1 reminders that could be read are kept").arg(readable);
+    // Nothing is left for the user to do: it stands behind what is.
     Notices::shared().post(path_,
                            (copied ? QStringLiteral("The reminders file was damaged; a copy is kept as %1, and %2.")
                                    : QStringLiteral("The reminders file was damaged and is kept as %1; %2."))
-                               .arg(aside, kept));
+                               .arg(aside, kept),
+                           NoticeKind::toKnow);
   }
   return true;
 }

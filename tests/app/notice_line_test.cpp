@@ -400,11 +400,13 @@ TEST_F(NoticeLineTest, DamagedPreferencesLeaveTheRemindersAsTheyAre) {
     EXPECT_EQ(armed.count(), 0) << "nothing asks the timer to change";
     // Said again at the second start, and so at every start until they are set.
     EXPECT_EQ(shown(),
-              "The reminder settings (wantNotifications, notifyDaysBefore, notifyWhen, notifyTimeOfDay, "
-              "notifyType, daysEitherSide, notifySoundFull, notifySoundNew) could not be read from " +
-                  prefs +
-                  ". Reminders already made still come, but none are made or removed until you set them in "
-                  "Settings, under Notifications.");
+              "Some reminder settings could not be read from " + prefs +
+                  ": \u201cDays either side\u201d under Period and \u201cAllow notifications\u201d, the choice of "
+                  "Full moon, New moon or Full & New moons, \u201cTime of day\u201d, \u201cNotify\u201d (Days "
+                  "Before or Entire Period), \u201cNotify days before\u201d, \u201cFull moon sound\u201d and "
+                  "\u201cNew moon sound\u201d under Notifications. Reminders already made still come, but none are "
+                  "made or removed until you set \u201cAllow notifications\u201d in Settings, under Notifications; "
+                  "those you leave take the values shown there.");
     const auto standing = Notices::shared().all();
     EXPECT_TRUE(std::any_of(standing.begin(), standing.end(), [&prefs](const platform::Notice& n) {
       return n.text == "The preferences file was damaged and is kept as " + prefs +

@@ -98,6 +98,7 @@ struct FreshStore {
       platform::DefaultsStore seed(path());
       seed.setInteger("havePrefs", 1);
       seed.setInteger("theme", theme);
+      seed.setBool("wantNotifications", false);  // a marked store without reminder settings lost them
       seed.synchronize();
     }
     UserSettings::setSharedStore(std::make_shared<platform::DefaultsStore>(path()));

@@ -579,9 +579,11 @@ TEST_F(PreferencesViewTest, AScreenReadersActionsStoreAsClicksDo) {
   sounds->hidePopup();
 }
 
-// Reminder settings that could not be read show as neither on nor off, as
-// the reminders neither go on being made nor stop; a flip, by mouse or by a
-// screen reader, turns them on and makes them the user's.
+// A switch that could not be read shows as neither on nor off, as the
+// reminders neither go on being made nor stop; a flip, by mouse or by a
+// screen reader, turns them on and makes them the user's. Another setting
+// that could not be read shows the default it holds, under a switch that
+// shows what it is.
 TEST_F(PreferencesViewTest, UnreadReminderSettingsShowTheSwitchNeitherOnNorOff) {
   const std::function<void(Toggle*)> flips[] = {
       [](Toggle* toggle) { click(toggle); },
@@ -591,25 +593,42 @@ TEST_F(PreferencesViewTest, UnreadReminderSettingsShowTheSwitchNeitherOnNorOff) 
       },
   };
   for (const auto& flip : flips) {
-    store_.write("[General]\nhavePrefs=100\nwantNotifications=true\nnotifyType=abc\n");
+    store_.write("[General]\nhavePrefs=100\nwantNotifications=maybe\nnotifyType=0\n");
+    ::testing::internal::CaptureStderr();
     UserSettings::setSharedStore(store_.open());
+    ::testing::internal::GetCapturedStderr();
     ASSERT_FALSE(settings().remindersKnown());
     PreferencesView& view = open();
     Toggle* toggle = named<SwitchRow>(view, "Allow notifications")->toggle();
     EXPECT_EQ(toggle->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(testing::heard(toggle).state.checkStateMixed);
-    EXPECT_FALSE(named<CheckmarkRow>(view, "Full & New moons")->isVisible()) << "no choice shown as the user's";
+    EXPECT_FALSE(named<CheckmarkRow>(view, "Full moon")->isVisible()) << "no choice shown as the user's";
     flip(toggle);
     EXPECT_TRUE(settings().remindersKnown());
     EXPECT_TRUE(settings().wantNotifications());
     EXPECT_EQ(toggle->checkState(), Qt::Checked);
-    EXPECT_TRUE(named<CheckmarkRow>(view, "Full & New moons")->isVisible());
+    EXPECT_TRUE(named<CheckmarkRow>(view, "Full moon")->isVisible());
+    EXPECT_TRUE(named<CheckmarkRow>(view, "Full moon")->isMarked()) << "the file's own choice";
     flip(toggle);
     EXPECT_FALSE(settings().wantNotifications()) << "and off again, as any switch";
     view.accept();
     delete view_;
     view_ = nullptr;
   }
+
+  store_.write("[General]\nhavePrefs=100\nwantNotifications=true\nnotifyType=abc\n");
+  ::testing::internal::CaptureStderr();
+  UserSettings::setSharedStore(store_.open());
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(settings().remindersKnown());
+  PreferencesView& view = open();
+  EXPECT_EQ(named<SwitchRow>(view, "Allow notifications")->toggle()->checkState(), Qt::Checked);
+  auto* both = named<CheckmarkRow>(view, "Full & New moons");
+  EXPECT_TRUE(both->isVisible());
+  EXPECT_TRUE(both->isMarked()) << "the default it holds";
+  click(named<CheckmarkRow>(view, "Full moon"));
+  EXPECT_TRUE(settings().remindersKnown());
+  EXPECT_EQ(settings().notifyType(), notifyOfFullMoon);
 }
 
 // "Full & New moons" keeps its "&": read whole, and no Alt shortcut made of it.

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/services/file_writer.h"
 #include "platform/services/notification_queue.h"
 #include "store_fixture.h"
 #include "tests/support/bytes_read.h"
@@ -240,6 +241,8 @@ TEST(DefaultsStore, SerialisedObjectsAreNeverDecoded) {
   EXPECT_EQ(temp.onDisk(), "[General]\nb=true\nk=@@at\n");
 }
 
+// A damaged file stays as it is until the first write, which keeps it under
+// another name and puts the whole new text in its place in one step.
 TEST(DefaultsStore, ADamagedFileIsSetAsideBeforeItIsWrittenOver) {
   struct Case {
     const char* proves;
@@ -258,32 +261,38 @@ TEST(DefaultsStore, ADamagedFileIsSetAsideBeforeItIsWrittenOver) {
   for (const auto& c : cases) {
     TempStore temp;
     temp.write(c.contents);
+    const QString aside = temp.path() + QStringLiteral(".corrupt");
     ::testing::internal::CaptureStderr();
     DefaultsStore store(temp.path());
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    const QString aside = temp.path() + QStringLiteral(".corrupt");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.proves;
     EXPECT_TRUE(store.wasDamaged()) << c.proves;
     EXPECT_EQ(store.integerForKey(QStringLiteral("keep")), c.kept) << c.proves;
+    // Nothing moved yet: a start that ends now finds the same file.
+    EXPECT_TRUE(temp.onDisk() == c.contents) << c.proves;
+    EXPECT_FALSE(QFile::exists(aside)) << c.proves;
+    store.setInteger(QStringLiteral("more"), 1);
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(store.synchronize());
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.proves << ": " << said;
     EXPECT_NE(said.find(aside.toStdString()), std::string::npos) << c.proves << ": " << said;
+    EXPECT_EQ(store.keptAs(), aside) << c.proves;
     QFile copy(aside);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << c.proves;
     EXPECT_TRUE(copy.readAll() == c.contents) << c.proves;
-    // What was read is in its place at once: a start that ends now finds it.
-    EXPECT_EQ(DefaultsStore(temp.path()).integerForKey(QStringLiteral("keep")), c.kept) << c.proves;
     // The rewrite is clean and keeps what was read.
-    store.setInteger(QStringLiteral("more"), 1);
-    ASSERT_TRUE(store.synchronize());
     ::testing::internal::CaptureStderr();
     DefaultsStore next(temp.path());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.proves;
+    EXPECT_FALSE(next.wasDamaged()) << c.proves;
     EXPECT_EQ(next.integerForKey(QStringLiteral("keep")), c.kept) << c.proves;
+    EXPECT_EQ(next.integerForKey(QStringLiteral("more")), 1) << c.proves;
   }
 }
 
-// A damaged file of any size is renamed, not copied: no space taken, no
-// time spent on its size, the same file under its new name.
-TEST(DefaultsStore, AHugeDamagedFileIsRenamedAsideAtOnce) {
+// A damaged file of any size is kept under a second name, not copied: no
+// space taken, no time spent on its size, the same file under its new name.
+TEST(DefaultsStore, AHugeDamagedFileIsKeptAsideAtOnce) {
   for (const qint64 size : {qint64(2) << 20, qint64(64) << 20, qint64(4) << 30}) {
     SCOPED_TRACE(size);
     TempStore temp;
@@ -297,6 +306,8 @@ TEST(DefaultsStore, AHugeDamagedFileIsRenamedAsideAtOnce) {
     ::testing::internal::CaptureStderr();
     const long long readBefore = tidewatch::testing::bytesReadSoFar();
     DefaultsStore store(temp.path());
+    store.setInteger(QStringLiteral("havePrefs"), 100);
+    EXPECT_TRUE(store.synchronize());
     const long long read = tidewatch::testing::bytesReadSoFar() - readBefore;
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_LT(read, std::min(size, qint64(16) << 20)) << "no start reads the file whole";
@@ -308,33 +319,41 @@ TEST(DefaultsStore, AHugeDamagedFileIsRenamedAsideAtOnce) {
                         aside.toStdString() + "\n");
     struct stat after {};
     ASSERT_EQ(::stat(QFile::encodeName(aside).constData(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino) << "renamed, not copied";
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a copy";
     EXPECT_EQ(after.st_size, size);
     EXPECT_EQ(after.st_blocks, before.st_blocks) << "no space taken";
-    EXPECT_TRUE(QFile::exists(temp.path())) << "a new file in its place";
-    EXPECT_EQ(temp.onDisk(), QByteArray()) << "holding what could be read: nothing";
+    EXPECT_EQ(temp.onDisk(), "[General]\nhavePrefs=100\n") << "the whole new text in its place";
   }
 }
 
-// A set-aside copy is never written over: each damage takes the next free name.
+// A set-aside copy is never written over: each damage takes the next free
+// name, whether kept as a second name or, where none can be made, as a copy.
 TEST(DefaultsStore, ASecondDamageKeepsTheFirstCopy) {
-  TempStore temp;
-  const QByteArray first = "[General]\nhavePrefs=100\ntheme=2\n" + QByteArray(2 << 20, '\n');
-  const QByteArray second(4096, '\0');
-  for (const QByteArray& damage : {first, second}) {
-    temp.write(damage);
-    ::testing::internal::CaptureStderr();
-    DefaultsStore store(temp.path());
-    ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(store.wasDamaged());
+  for (const bool linksRefused : {false, true}) {
+    SCOPED_TRACE(linksRefused ? "copied" : "linked");
+    TempStore temp;
+    const QByteArray first = "[General]\nhavePrefs=100\ntheme=2\n[\n";
+    const QByteArray second(4096, '\0');
+    std::optional<platform::FileLinkFault> noLinks;
+    if (linksRefused) noLinks.emplace(temp.path(), EPERM);
+    for (const QByteArray& damage : {first, second}) {
+      temp.write(damage);
+      ::testing::internal::CaptureStderr();
+      DefaultsStore store(temp.path());
+      store.setInteger(QStringLiteral("havePrefs"), 100);
+      EXPECT_TRUE(store.synchronize());
+      ::testing::internal::GetCapturedStderr();
+      EXPECT_TRUE(store.wasDamaged());
+      EXPECT_EQ(store.keptAsCopy(), linksRefused);
+    }
+    const auto kept = [&temp](const char* suffix) {
+      QFile file(temp.path() + suffix);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+    EXPECT_TRUE(kept(".corrupt") == first) << "the user's settings are still on the disk";
+    EXPECT_TRUE(kept(".corrupt.1") == second);
+    EXPECT_EQ(DefaultsStore(temp.path()).keptAs(), QString()) << "the file in their place is clean";
   }
-  const auto kept = [&temp](const char* suffix) {
-    QFile file(temp.path() + suffix);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-  };
-  EXPECT_TRUE(kept(".corrupt") == first) << "the user's settings are still on the disk";
-  EXPECT_TRUE(kept(".corrupt.1") == second);
-  EXPECT_EQ(DefaultsStore(temp.path()).keptAs(), QString()) << "the file in their place is clean";
 }
 
 // A preferences file that is a link (a dotfiles folder): a save writes the
@@ -370,6 +389,7 @@ TEST(DefaultsStore, ALinkedFileStaysALink) {
   }
   ::testing::internal::CaptureStderr();
   DefaultsStore store(link);
+  EXPECT_TRUE(store.synchronize());
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(store.wasDamaged());
   EXPECT_EQ(store.keptAs(), target + QStringLiteral(".corrupt"));

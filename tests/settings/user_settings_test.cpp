@@ -7,6 +7,7 @@
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QVariant>
+#include <functional>
 
 #include "platform/foundation/device.h"
 #include "platform/services/notices.h"
@@ -130,7 +131,8 @@ TEST_F(UserSettingsTest, ASavedChangeSurvivesANewInstanceOnTheSameStore) {
 }
 
 TEST_F(UserSettingsTest, MarkedStoreReadsMissingKeysAsZeroNotAsDefaults) {
-  temp_.write("[General]\nhavePrefs=1\ntheme=2\n");
+  const QByteArray file = "[General]\nhavePrefs=1\ntheme=2\nwantNotifications=true\n";
+  temp_.write(file);
   UserSettings settings(temp_.open());
   EXPECT_EQ(settings.theme(), 2);
   EXPECT_EQ(settings.moonNameFor(), MoonNameArea_English);
@@ -138,8 +140,9 @@ TEST_F(UserSettingsTest, MarkedStoreReadsMissingKeysAsZeroNotAsDefaults) {
   EXPECT_FALSE(settings.showCompass());
   EXPECT_EQ(settings.notifyWhen(), 0);
   EXPECT_EQ(settings.notifyTimeOfDay(), kReminderUtc);
+  EXPECT_TRUE(settings.remindersKnown());
   // Loading a marked store writes nothing.
-  EXPECT_EQ(temp_.onDisk(), QByteArray("[General]\nhavePrefs=1\ntheme=2\n"));
+  EXPECT_EQ(temp_.onDisk(), file);
 }
 
 TEST_F(UserSettingsTest, ZeroMarkerCountsAsFreshAndReplacesTheStoredKeys) {
@@ -334,7 +337,7 @@ TEST_F(UserSettingsTest, SharedInstanceFollowsTheStoreItIsPointedAt) {
 // The notice about reminder settings that could not be read; empty when none stands.
 QString remindersNotice() {
   for (const auto& notice : platform::Notices::shared().all()) {
-    if (notice.text.contains(QStringLiteral("reminder settings"))) return notice.text;
+    if (notice.text.contains(QStringLiteral("reminder setting"))) return notice.text;
   }
   return {};
 }
@@ -346,7 +349,8 @@ void withdrawEveryNotice() {
 // Reminder settings are never lost in silence: a clean file that lacks one
 // gives it the read of an absent key and reminders go on; one that cannot be
 // read, or all of them gone after a damage, leaves the reminders as they are
-// and says so at every start, naming them, until the user sets them.
+// and says so at every start, naming them as Settings does, until the user
+// sets them.
 TEST_F(UserSettingsTest, RemindersGoOnOrTheWindowSaysWhyNot) {
   {
     UserSettings settings(temp_.open());
@@ -367,37 +371,63 @@ TEST_F(UserSettingsTest, RemindersGoOnOrTheWindowSaysWhyNot) {
   struct Case {
     const char* proves;
     QByteArray file;
-    const char* unread;  // nullptr: the reminder settings are known
+    const char* unread;  // as the notice names them; nullptr: the reminder settings are known
+    const char* key;     // as standard error names the first
   };
   const Case cases[] = {
-      {"the file as written", complete, nullptr},
-      {"a file without notifySoundNew", without({"notifySoundNew"}), nullptr},
-      {"notifyType=abc", replaced("notifyType=2", "notifyType=abc"), "notifyType"},
-      {"wantNotifications=maybe", replaced("wantNotifications=true", "wantNotifications=maybe"), "wantNotifications"},
-      {"no reminder setting at all",
+      {"the file as written", complete, nullptr, nullptr},
+      {"a file without notifySoundNew", without({"notifySoundNew"}), nullptr, nullptr},
+      {"notifyType=abc", replaced("notifyType=2", "notifyType=abc"),
+       "A reminder setting could not be read from %1: the choice of Full moon, New moon or Full & New moons under "
+       "Notifications. Reminders already made still come, but none are made or removed until you set it in Settings.",
+       "notifyType"},
+      {"wantNotifications=maybe", replaced("wantNotifications=true", "wantNotifications=maybe"),
+       "A reminder setting could not be read from %1: \u201c"
+       "Allow notifications\u201d under Notifications. Reminders "
+       "already made still come, but none are made or removed until you set \u201c"
+       "Allow notifications\u201d in "
+       "Settings, under Notifications.",
+       "wantNotifications"},
+      {"a marked file with no reminder setting at all",
        without({"wantNotifications", "notifyDaysBefore", "notifyWhen", "notifyTimeOfDay", "notifyType",
                 "daysEitherSide", "notifySoundFull", "notifySoundNew"}),
-       nullptr},
-      {"notifyWhen with no value", replaced("notifyWhen=1", "notifyWhen="), "notifyWhen"},
-      {"a file damaged beyond reading", QByteArray(complete.size(), '\0'), "wantNotifications, notifyDaysBefore"},
+       "\u201c"
+       "Days either side\u201d under Period and \u201c"
+       "Allow notifications\u201d",
+       "wantNotifications"},
+      {"notifyWhen and daysEitherSide with no value",
+       replaced("notifyWhen=1", "notifyWhen=").replace("daysEitherSide=2", "daysEitherSide="),
+       "Some reminder settings could not be read from %1: \u201c"
+       "Days either side\u201d under Period and \u201c"
+       "Notify\u201d (Days Before or Entire Period) under Notifications. Reminders already made still come, but none "
+       "are made or removed until you set one of them in Settings; those you leave take the values shown there.",
+       "notifyWhen"},
+      {"a file damaged beyond reading", QByteArray(complete.size(), '\0'),
+       "until you set \u201c"
+       "Allow notifications\u201d in Settings",
+       "wantNotifications"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.proves);
     withdrawEveryNotice();
     TempStore temp;
     temp.write(c.file);
-    ::testing::internal::CaptureStderr();
     for (int start = 1; start <= 2; ++start) {
+      ::testing::internal::CaptureStderr();
       UserSettings settings(temp.open());
       settings.save();  // as every start does
+      const std::string said = ::testing::internal::GetCapturedStderr();
       EXPECT_EQ(settings.remindersKnown(), c.unread == nullptr) << "start " << start;
       if (c.unread == nullptr) {
         EXPECT_EQ(remindersNotice(), QString()) << "start " << start;
         continue;
       }
-      EXPECT_TRUE(remindersNotice().contains(QString::fromLatin1(c.unread))) << remindersNotice().toStdString();
-      EXPECT_TRUE(remindersNotice().contains(temp.path())) << remindersNotice().toStdString();
-      EXPECT_TRUE(remindersNotice().contains(QStringLiteral("Settings, under Notifications")));
+      EXPECT_TRUE(remindersNotice().contains(QString::fromUtf8(c.unread).arg(temp.path())))
+          << remindersNotice().toStdString();
+      EXPECT_NE(said.find("Preferences: cannot read the reminder settings " + std::string(c.key)), std::string::npos)
+          << "start " << start << ": " << said;
+      EXPECT_EQ(settings.daysEitherSide(), 2) << "what is lost holds its default";
+      EXPECT_EQ(settings.notifyWhen(), notifyWhen_EntirePeriod);
       for (const auto& notice : platform::Notices::shared().all()) {
         platform::Notices::shared().withdraw(notice.key);  // closed by the user
       }
@@ -407,20 +437,62 @@ TEST_F(UserSettingsTest, RemindersGoOnOrTheWindowSaysWhyNot) {
         EXPECT_TRUE(temp.onDisk().contains("\nwantNotifications=\n")) << "lost, not chosen: kept without a value";
       }
       UserSettings settings(temp.open());
-      settings.setNotifyWhen(notifyWhen_DaysBefore);
+      settings.setWantNotifications(true);
       EXPECT_TRUE(settings.remindersKnown());
       EXPECT_EQ(remindersNotice(), QString()) << "gone once set";
     }
     UserSettings next(temp.open());
     EXPECT_TRUE(next.remindersKnown());
     EXPECT_EQ(remindersNotice(), QString());
-    ::testing::internal::GetCapturedStderr();
   }
   TempStore temp;
   temp.write(cases[1].file);
   UserSettings lacking(temp.open());
   EXPECT_TRUE(lacking.wantNotifications());
   EXPECT_EQ(lacking.notifySoundNew(), soundHowl1) << "as an absent key always read";
+  withdrawEveryNotice();
+}
+
+// While the switch is lost, a reminder setting set is the user's alone and
+// the reminders wait for the switch; once the switch is known, setting any
+// one makes every default held the user's.
+TEST_F(UserSettingsTest, OnlyTheSwitchDecidesWhetherRemindersCome) {
+  struct Case {
+    const char* proves;
+    QByteArray file;
+    std::function<void(UserSettings&)> set;
+    bool known;
+  };
+  const QByteArray lostSwitch = "[General]\nhavePrefs=100\nwantNotifications=\ndaysEitherSide=\nnotifyType=\n";
+  const QByteArray knownSwitch = "[General]\nhavePrefs=100\nwantNotifications=true\ndaysEitherSide=\nnotifyType=\n";
+  const Case cases[] = {
+      {"switch lost, Days either side set", lostSwitch, [](UserSettings& s) { s.setDaysEitherSide(3); }, false},
+      {"switch lost, the switch set", lostSwitch, [](UserSettings& s) { s.setWantNotifications(true); }, true},
+      {"switch lost, the theme set", lostSwitch, [](UserSettings& s) { s.setTheme(2); }, false},
+      {"switch known, Days either side set", knownSwitch, [](UserSettings& s) { s.setDaysEitherSide(3); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.proves);
+    withdrawEveryNotice();
+    TempStore temp;
+    temp.write(c.file);
+    ::testing::internal::CaptureStderr();
+    {
+      UserSettings settings(temp.open());
+      c.set(settings);
+    }
+    UserSettings next(temp.open());
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(next.remindersKnown(), c.known);
+    EXPECT_EQ(remindersNotice().isEmpty(), c.known) << remindersNotice().toStdString();
+    const QByteArray disk = temp.onDisk();
+    if (c.known) {
+      EXPECT_TRUE(disk.contains("\nnotifyType=2\n")) << "the default held, now the user's: " << disk.toStdString();
+    } else {
+      EXPECT_TRUE(disk.contains("\nwantNotifications=\n")) << disk.toStdString();
+      EXPECT_TRUE(disk.contains("\nnotifyType=\n")) << disk.toStdString();
+    }
+  }
   withdrawEveryNotice();
 }
 

@@ -319,7 +319,8 @@ TEST_F(NotificationQueueTest, TheDamageNoticeCountsTheRemindersKept) {
 }
 
 // What a writer killed mid-write leaves beside the queue goes with the next
-// change; nothing else does, a whole queue under such a name neither.
+// change; nothing else does, whatever it holds: only the names the writer
+// makes are its own.
 TEST_F(NotificationQueueTest, TemporaryFilesOfKilledWritersAreRemoved) {
   write(R"({"requests": [)" + entry("a", "0") + "]}");
   const QByteArray whole = written();
@@ -329,10 +330,14 @@ TEST_F(NotificationQueueTest, TemporaryFilesOfKilledWritersAreRemoved) {
     bool removed;
   };
   const Case cases[] = {
-      {"reminders.json.QxZwTr", whole.left(40), true},   {"reminders.json.abcDEF", "", true},
-      {"reminders.json.backup", whole, false},           {"reminders.json.notes1", whole.left(40), false},
-      {"reminders.json.AbCdEfG", whole.left(40), false}, {"reminders.json.PqRsTu", "my own notes", false},
-      {"other.json.QxZwTr", whole.left(40), false},
+      {"reminders.json.tidewatch-QxZ1wT", whole.left(40), true},
+      {"reminders.json.tidewatch-abcDEF", "", true},
+      {"reminders.json.tidewatch-a1b2c3", whole, true},
+      {"reminders.json.backup", "", false},
+      {"reminders.json.QxZwTr", whole.left(40), false},
+      {"reminders.json.tidewatch-AbCdEfG", whole.left(40), false},
+      {"reminders.json.tidewatch-ab-c.d", "", false},
+      {"other.json.tidewatch-QxZwTr", whole.left(40), false},
   };
   for (const auto& c : cases) {
     QFile file(dir_.filePath(c.name));

@@ -402,10 +402,10 @@ TEST(WriteFailures, EachLineNamesTheFileAndTheRealReason) {
   EXPECT_EQ(why, QStringLiteral("locked by another program"));
 }
 
-// A damaged file set aside while nothing can be written in its place goes back
-// where it was, byte for byte, so no start finds the file gone and takes itself
-// for a fresh install; when even that is refused, the user is told where it is.
-TEST(WriteFailures, ADamagedFileGoesBackWhenNothingCanBeWrittenInItsPlace) {
+// A damaged file that nothing can replace (a full disk) stays where it was,
+// byte for byte, with no second name left beside it, so no start finds the
+// file gone and takes itself for a fresh install.
+TEST(WriteFailures, ADamagedFileStaysWhereItWasWhenNothingCanBeWrittenInItsPlace) {
   DevicePin pin;
   pin.zone("UTC").locale("en_US").now(t0);
   struct Case {
@@ -419,7 +419,10 @@ TEST(WriteFailures, ADamagedFileGoesBackWhenNothingCanBeWrittenInItsPlace) {
       {"the preferences", "prefs.ini", "[General]\n[\nkeep=7\n",
        [](const QString& path) {
          DefaultsStore store(path);
-         EXPECT_TRUE(store.readFailed()) << "not a fresh store";
+         EXPECT_TRUE(store.wasDamaged());
+         store.setInteger(QStringLiteral("havePrefs"), 100);
+         EXPECT_FALSE(store.synchronize()) << "nothing could be written in its place";
+         EXPECT_TRUE(store.readFailed()) << "from then on not a fresh store";
          EXPECT_FALSE(store.synchronize()) << "and never written";
          return store.readFailure();
        }},
@@ -436,35 +439,25 @@ TEST(WriteFailures, ADamagedFileGoesBackWhenNothingCanBeWrittenInItsPlace) {
        }},
   };
   for (const auto& c : cases) {
-    for (const bool putBackRefused : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (putBackRefused ? ", put back refused" : ""));
-      QTemporaryDir dir;
-      const QString path = dir.filePath(QString::fromLatin1(c.file));
-      const QString aside = path + QStringLiteral(".corrupt");
-      QFile seed(path);
-      ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
-      seed.write(c.damaged);
-      seed.close();
-      QString said;
-      ::testing::internal::CaptureStderr();
-      {
-        FileWriteFault full(dir.path(), 0);
-        std::unique_ptr<FileRenameFault> refused;
-        if (putBackRefused) refused = std::make_unique<FileRenameFault>(path, EBUSY);
-        said = c.open(path);
-      }
-      ::testing::internal::GetCapturedStderr();
-      if (putBackRefused) {
-        EXPECT_EQ(contents(aside), c.damaged) << "kept under its new name";
-        EXPECT_EQ(contents(path), "(none)");
-        EXPECT_TRUE(said.contains(aside)) << said.toStdString();
-      } else {
-        EXPECT_EQ(contents(path), c.damaged) << "back where it was";
-        EXPECT_EQ(files(dir.path()), QStringList{QString::fromLatin1(c.file)}) << "no copy left beside it";
-        EXPECT_FALSE(said.contains(aside)) << said.toStdString();
-      }
-      Notices::shared().withdraw(path);
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(c.file));
+    QFile seed(path);
+    ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+    seed.write(c.damaged);
+    seed.close();
+    QString said;
+    ::testing::internal::CaptureStderr();
+    {
+      FileWriteFault full(dir.path(), 0);
+      said = c.open(path);
     }
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(contents(path), c.damaged) << "where it was";
+    EXPECT_EQ(files(dir.path()), QStringList{QString::fromLatin1(c.file)}) << "no copy left beside it";
+    EXPECT_FALSE(said.contains(QStringLiteral(".corrupt"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(systemErrorText(ENOSPC))) << said.toStdString();
+    Notices::shared().withdraw(path);
   }
 }
 
