@@ -80,6 +80,7 @@ TEST(UnreadablePreferences, TheFileStaysAsItWasAndOneLineSaysWhy) {
     std::function<std::unique_ptr<platform::FileReadFault>(const QString& path)> spoil;
     int error;
     const char* linkTo = nullptr;  // the file is a link to this, beside it
+    bool folderLinked = false;     // its folder is a link to "dotfiles/Brightloom", which is not there
   };
   const Case cases[] = {
       {"no permission", [](const QString& path) { return std::make_unique<platform::FileReadFault>(path, EACCES); },
@@ -100,27 +101,47 @@ TEST(UnreadablePreferences, TheFileStaysAsItWasAndOneLineSaysWhy) {
          return nullptr;
        },
        ENOENT, "dotfiles/Tidewatch.ini"},
+      // The more common layout: the whole folder a link.
+      {"a folder that is a link to nothing",
+       [](const QString& path) {
+         const QString folder = QFileInfo(path).absolutePath();
+         QDir(folder).removeRecursively();
+         QFile::link(QStringLiteral("dotfiles/Brightloom"), folder);
+         return nullptr;
+       },
+       ENOENT, nullptr, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     clearNotices();
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Tidewatch.ini"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("Brightloom"))));
+    const QString path = dir.filePath(QStringLiteral("Brightloom/Tidewatch.ini"));
     QFile seed(path);
     ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
     seed.write(kSaved);
     seed.close();
     auto fault = c.spoil(path);
-    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList before =
+        QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-    const std::string why =
-        reason(c.error) + (c.linkTo ? " (a link to " + dir.filePath(c.linkTo).toStdString() + ")" : std::string());
+    std::string why = reason(c.error);
+    if (c.linkTo != nullptr)
+      why += " (a link to " + dir.filePath(QStringLiteral("Brightloom/") + c.linkTo).toStdString() + ")";
+    if (c.folderLinked) {
+      why += " (" + dir.filePath(QStringLiteral("Brightloom")).toStdString() + " is a link to " +
+             dir.filePath(QStringLiteral("dotfiles/Brightloom")).toStdString() + ")";
+    }
     EXPECT_EQ(startAndChange(path), readLine(path, why));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before)
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              before)
         << "no copy, no temporary file";
     if (c.linkTo != nullptr) {
-      EXPECT_EQ(QFileInfo(path).symLinkTarget(), dir.filePath(c.linkTo)) << "still the same link";
-      EXPECT_FALSE(QFileInfo::exists(dir.filePath(c.linkTo))) << "nothing written through it";
+      const QString target = dir.filePath(QStringLiteral("Brightloom/") + c.linkTo);
+      EXPECT_EQ(QFileInfo(path).symLinkTarget(), target) << "still the same link";
+      EXPECT_FALSE(QFileInfo::exists(target)) << "nothing written through it";
+    } else if (c.folderLinked) {
+      EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("dotfiles")))) << "nothing made where it points";
     } else if (c.error == EISDIR) {
       EXPECT_TRUE(QFileInfo(path).isDir());
       EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("/inside")));

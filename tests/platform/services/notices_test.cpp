@@ -26,7 +26,9 @@ TEST(Notices, ANoticeToldAgainBecomesTheNewest) {
     const char* text;
     std::vector<Notice> want;
     int changes;  // announced since the step before
+    NoticeKind kind = NoticeKind::toActOn;
   };
+  constexpr NoticeKind toKnow = NoticeKind::toKnow;
   const Step steps[] = {
       {"a first notice", "prefs", "Could not save.", {{"prefs", "Could not save."}}, 1},
       {"a newer one comes last",
@@ -49,13 +51,34 @@ TEST(Notices, ANoticeToldAgainBecomesTheNewest) {
        "Could not save.",
        {{"prefs", "Could not save."}, {"queue", "Could not save."}},
        1},
+      // A repaired file asks nothing of the user: what does comes first.
+      {"a newer notice only to know stands behind those to act on",
+       "repaired",
+       "Was damaged; kept.",
+       {{"repaired", "Was damaged; kept.", toKnow}, {"prefs", "Could not save."}, {"queue", "Could not save."}},
+       1,
+       toKnow},
+      {"told again, it stays behind them",
+       "repaired",
+       "Was damaged; kept.",
+       {{"repaired", "Was damaged; kept.", toKnow}, {"prefs", "Could not save."}, {"queue", "Could not save."}},
+       0,
+       toKnow},
+      {"once they are gone, it is the one shown",
+       "prefs",
+       "Could not save.",
+       {{"repaired", "Was damaged; kept.", toKnow}, {"queue", "Could not save."}, {"prefs", "Could not save."}},
+       1},
   };
   for (const auto& s : steps) {
     changes.clear();
-    board.post(s.key, s.text);
+    board.post(s.key, s.text, s.kind);
     EXPECT_EQ(board.all(), s.want) << s.proves;
     EXPECT_EQ(changes.count(), s.changes) << s.proves;
   }
+  board.withdraw(QStringLiteral("prefs"));
+  board.withdraw(QStringLiteral("queue"));
+  EXPECT_EQ(board.newest()->key, QStringLiteral("repaired"));
   clearNotices();
 }
 

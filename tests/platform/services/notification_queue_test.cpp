@@ -289,7 +289,9 @@ TEST_F(NotificationQueueTest, ASecondDamageKeepsTheFirstCopy) {
   EXPECT_NE(said.find(path().toStdString() + ".corrupt.3)"), std::string::npos) << said;
 }
 
-// The line and the notice count the reminders kept, one in the singular.
+// The line and the notice count the reminders kept, one in the singular; a
+// queue repaired asks nothing of the user, so a notice that does (the
+// preferences, damaged at the same start) stays the one shown.
 TEST_F(NotificationQueueTest, TheDamageNoticeCountsTheRemindersKept) {
   struct Case {
     QByteArray entries;
@@ -315,6 +317,12 @@ TEST_F(NotificationQueueTest, TheDamageNoticeCountsTheRemindersKept) {
     ASSERT_FALSE(notices.empty());
     EXPECT_EQ(notices.back().text, "The reminders file was damaged and is kept as " + path() + ".corrupt" + c.notice);
   }
+  Notices::shared().post(QStringLiteral("prefs"), QStringLiteral("The preferences file was damaged."));
+  QFile::remove(path() + ".corrupt");
+  write("{\"requests\": [}");
+  readQuietly();
+  EXPECT_EQ(Notices::shared().newest()->key, QStringLiteral("prefs"));
+  Notices::shared().withdraw(QStringLiteral("prefs"));
   Notices::shared().withdraw(path());
 }
 

@@ -402,6 +402,41 @@ TEST(WriteFailures, EachLineNamesTheFileAndTheRealReason) {
   EXPECT_EQ(why, QStringLiteral("locked by another program"));
 }
 
+// A file kept elsewhere through a link (a dotfiles folder): what could not
+// be written is named, not only the link.
+TEST(WriteFailures, ASaveThroughALinkNamesTheFileThatCouldNotBeWritten) {
+  DevicePin pin;
+  pin.zone("UTC").locale("en_US").now(t0);
+  const std::function<bool(const QString&)> saves[] = {
+      [](const QString& path) {
+        DefaultsStore store(path);
+        store.setInteger(QStringLiteral("theme"), 1);
+        return store.synchronize();
+      },
+      [](const QString& path) { return NotificationQueue(path).update([](auto&) { return true; }); },
+  };
+  for (const char* name : {"Tidewatch.ini", "reminders.json"}) {
+    SCOPED_TRACE(name);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("dotfiles/")) + QLatin1String(name);
+    const QString link = dir.filePath(QLatin1String(name));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("dotfiles"))));
+    ASSERT_TRUE(QFile::link(target, link));
+    QFile existing(target);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write(QLatin1String(name).endsWith(QLatin1String(".ini")) ? "[General]\ntheme=2\n" : "{\"requests\": []}");
+    existing.close();
+    FileWriteFault full(dir.filePath(QStringLiteral("dotfiles")), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(saves[QLatin1String(name).endsWith(QLatin1String(".ini")) ? 0 : 1](link));
+    const QString said = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(said.contains(systemErrorText(ENOSPC) + QStringLiteral(" (a link to ") + target + u')'))
+        << said.toStdString();
+    EXPECT_TRUE(noticeFor(link).contains(target)) << noticeFor(link).toStdString();
+    Notices::shared().withdraw(link);
+  }
+}
+
 // A damaged file that nothing can replace (a full disk) stays where it was,
 // byte for byte, with no second name left beside it, so no start finds the
 // file gone and takes itself for a fresh install.
