@@ -23,7 +23,8 @@
 #include "tests/platform/services/request_fixture.h"
 #include "window_fixture.h"
 
-namespace tidewatch::testing {
+// Its own namespace: the folder's test files are also built as one source.
+namespace tidewatch::testing::reminder_settings {
 namespace {
 
 using platform::DefaultsStore;
@@ -404,4 +405,4 @@ TEST(ReminderSettings, APendingReminderGoesOnlyByTheUsersChoiceAndNoStateLastsWi
 }
 
 }  // namespace
-}  // namespace tidewatch::testing
+}  // namespace tidewatch::testing::reminder_settings
