@@ -2,13 +2,13 @@
 // The accessibility events a screen reader's bridge would get, recorded after
 // our own handler has rewritten them: what a test hears of a change.
 
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 #include <vector>
 
 #include "screens/accessibility.h"
