@@ -1,5 +1,8 @@
 #include "screens/accessibility.h"
 
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -15,6 +18,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 #include <utility>
 
 #include "screens/form_rows.h"
@@ -259,8 +263,11 @@ class MenuListInterface : public QAccessibleWidget {
 // with no number. Qt's own offers the numeric value of a number field, which a
 // time has not (the bus read 0 beside "08:30"). The text is read from the
 // field's line edit, which is no object of its own: its caret and text events
-// are the field's (fieldEventsAsTheField).
-class DateTimeFieldInterface : public QAccessibleWidget, public QAccessibleTextInterface {
+// are the field's (eventsAsTheyAreRead). Text set through it (dictation,
+// voice control) goes through the field's validator as typed text does.
+class DateTimeFieldInterface : public QAccessibleWidget,
+                               public QAccessibleTextInterface,
+                               public QAccessibleEditableTextInterface {
  public:
   explicit DateTimeFieldInterface(QDateTimeEdit* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
 
@@ -276,6 +283,9 @@ class DateTimeFieldInterface : public QAccessibleWidget, public QAccessibleTextI
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::EditableTextInterface && !field()->isReadOnly()) {
+      return static_cast<QAccessibleEditableTextInterface*>(this);
+    }
     return QAccessibleWidget::interface_cast(type);
   }
   QString text(QAccessible::Text t) const override {
@@ -311,6 +321,23 @@ class DateTimeFieldInterface : public QAccessibleWidget, public QAccessibleTextI
     return {};
   }
 
+  // As typed: the field refuses a text its format cannot hold and keeps its time.
+  void deleteText(int start, int end) override {
+    if (field()->isReadOnly()) return;
+    line()->setSelection(start, end - start);
+    line()->del();
+  }
+  void insertText(int offset, const QString& text) override {
+    if (field()->isReadOnly()) return;
+    line()->setCursorPosition(offset);
+    line()->insert(text);
+  }
+  void replaceText(int start, int end, const QString& text) override {
+    if (field()->isReadOnly()) return;
+    line()->setSelection(start, end - start);
+    line()->insert(text);
+  }
+
  private:
   QDateTimeEdit* field() const { return static_cast<QDateTimeEdit*>(widget()); }
   QLineEdit* line() const { return widget()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly); }
@@ -318,65 +345,132 @@ class DateTimeFieldInterface : public QAccessibleWidget, public QAccessibleTextI
 
 QAccessible::UpdateHandler handlerBeforeOurs = nullptr;
 
-// Hands an event on to whoever would have had it without our handler.
-void passOn(QAccessibleEvent* event);
-
-// The caret, selection and text events of a date or time field's line edit
-// come from the field, the named object a screen reader is on: from the line
-// edit they would come from a nameless object outside the tree.
-void fieldEventsAsTheField(QAccessibleEvent* event) {
-  auto* line = qobject_cast<QLineEdit*>(event->object());
-  auto* field = line != nullptr ? qobject_cast<QDateTimeEdit*>(line->parentWidget()) : nullptr;
-  if (field == nullptr) {
-    passOn(event);
-    return;
-  }
-  switch (event->type()) {
-    case QAccessible::TextCaretMoved: {
-      QAccessibleTextCursorEvent moved(field, static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
-      passOn(&moved);
-      break;
-    }
-    case QAccessible::TextSelectionChanged: {
-      const auto* from = static_cast<QAccessibleTextSelectionEvent*>(event);
-      QAccessibleTextSelectionEvent selected(field, from->selectionStart(), from->selectionEnd());
-      selected.setCursorPosition(from->cursorPosition());
-      passOn(&selected);
-      break;
-    }
-    case QAccessible::TextInserted: {
-      const auto* from = static_cast<QAccessibleTextInsertEvent*>(event);
-      QAccessibleTextInsertEvent inserted(field, from->changePosition(), from->textInserted());
-      passOn(&inserted);
-      break;
-    }
-    case QAccessible::TextRemoved: {
-      const auto* from = static_cast<QAccessibleTextRemoveEvent*>(event);
-      QAccessibleTextRemoveEvent removed(field, from->changePosition(), from->textRemoved());
-      passOn(&removed);
-      break;
-    }
-    case QAccessible::TextUpdated: {
-      const auto* from = static_cast<QAccessibleTextUpdateEvent*>(event);
-      QAccessibleTextUpdateEvent updated(field, from->changePosition(), from->textRemoved(), from->textInserted());
-      passOn(&updated);
-      break;
-    }
-    default:
-      passOn(event);
-      break;
-  }
-}
-
+// Hands an event on to whoever would have had it without our handler: the
+// handler installed before ours, else the platform's bridge, as
+// QAccessible::updateAccessibility would. Called once an event; the event has
+// been through Qt's own bookkeeping already, or needs none.
 void passOn(QAccessibleEvent* event) {
   if (handlerBeforeOurs != nullptr) {
     handlerBeforeOurs(event);
     return;
   }
-  // Without a handler Qt hands the event to the platform's bridge.
-  QAccessible::installUpdateHandler(nullptr);
-  QAccessible::updateAccessibility(event);
-  QAccessible::installUpdateHandler(fieldEventsAsTheField);
+  if (!QAccessible::isActive()) return;
+  QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();
+  if (QPlatformAccessibility* bridge = platform != nullptr ? platform->accessibility() : nullptr) {
+    bridge->notifyAccessibilityUpdate(event);
+  }
+}
+
+QDateTimeEdit* fieldOf(const QLineEdit* line) {
+  return line != nullptr ? qobject_cast<QDateTimeEdit*>(line->parentWidget()) : nullptr;
+}
+
+// A change of a field's text, held until the field has taken or refused it.
+// Qt tells of an insertion or removal before the field's validator has seen
+// it, and says nothing when it then undoes a refused one ('x', a digit past
+// the minutes): told at once, a screen reader's copy of the text would keep
+// what the field never showed.
+struct HeldChange {
+  QPointer<QLineEdit> line;
+  QString before;  // the text a screen reader last heard of
+};
+std::optional<HeldChange> held;
+
+// Tells what the held line's text became as one change of its field, if it
+// changed at all, and lets go of it.
+void settleHeldChange() {
+  if (!held) return;
+  const HeldChange change = *std::exchange(held, std::nullopt);
+  QDateTimeEdit* field = fieldOf(change.line);
+  if (field == nullptr) return;
+  const QString& before = change.before;
+  const QString after = change.line->text();
+  qsizetype head = 0;
+  while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+  qsizetype tail = 0;
+  while (tail < before.size() - head && tail < after.size() - head &&
+         before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+    ++tail;
+  }
+  const int at = int(head);
+  const QString removed = before.mid(head, before.size() - head - tail);
+  const QString inserted = after.mid(head, after.size() - head - tail);
+  const int cursor = change.line->cursorPosition();
+  if (removed.isEmpty() && inserted.isEmpty()) return;
+  if (removed.isEmpty()) {
+    QAccessibleTextInsertEvent event(field, at, inserted);
+    event.setCursorPosition(cursor);
+    passOn(&event);
+  } else if (inserted.isEmpty()) {
+    QAccessibleTextRemoveEvent event(field, at, removed);
+    event.setCursorPosition(cursor);
+    passOn(&event);
+  } else {
+    QAccessibleTextUpdateEvent event(field, at, removed, inserted);
+    event.setCursorPosition(cursor);
+    passOn(&event);
+  }
+}
+
+// Holds a change of `line` whose text before it was `before`; one held for
+// another line is told first. Settled at the field's next caret, selection or
+// text event, or once the key or call that made it is done.
+void holdChange(QLineEdit* line, const QString& before) {
+  if (held && held->line == line) return;
+  settleHeldChange();
+  held = HeldChange{line, before};
+  QMetaObject::invokeMethod(line, &settleHeldChange, Qt::QueuedConnection);
+}
+
+// The events a screen reader hears of a date or time field come from the
+// field, the named object it is on. Qt sends the field's text and caret
+// events from the field, but its selection events from the line edit, a
+// nameless object outside the tree: those alone are sent anew. Text changes
+// are held until the field has taken or refused them (HeldChange). Every
+// other event goes on as it came.
+void eventsAsTheyAreRead(QAccessibleEvent* event) {
+  auto* field = qobject_cast<QDateTimeEdit*>(event->object());
+  QLineEdit* line = field != nullptr ? field->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)
+                                     : qobject_cast<QLineEdit*>(event->object());
+  if (field == nullptr) field = fieldOf(line);
+  if (field == nullptr || line == nullptr) {
+    passOn(event);
+    return;
+  }
+  switch (event->type()) {
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+      // Sent before the line changes.
+      holdChange(line, line->text());
+      break;
+    case QAccessible::TextUpdated:
+      // Sent once the line has its new text.
+      if (!held || held->line != line) {
+        settleHeldChange();
+        held = HeldChange{line, static_cast<QAccessibleTextUpdateEvent*>(event)->textRemoved()};
+      }
+      settleHeldChange();
+      break;
+    case QAccessible::TextCaretMoved:
+    case QAccessible::TextSelectionChanged:
+      // After the change the caret or selection moved with.
+      settleHeldChange();
+      if (event->object() == field) {
+        passOn(event);
+      } else if (event->type() == QAccessible::TextCaretMoved) {
+        QAccessibleTextCursorEvent moved(field, static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+        passOn(&moved);
+      } else {
+        const auto* from = static_cast<QAccessibleTextSelectionEvent*>(event);
+        QAccessibleTextSelectionEvent selected(field, from->selectionStart(), from->selectionEnd());
+        selected.setCursorPosition(from->cursorPosition());
+        passOn(&selected);
+      }
+      break;
+    default:
+      passOn(event);
+      break;
+  }
 }
 
 // A switch: a check box whose place is the whole drawn switch. Qt's own gives
@@ -541,6 +635,38 @@ class FocusRing : public QObject {
   QList<QPointer<QWidget>> watched_;
 };
 
+// Focus that a press gives a control cut off by the area's edge: scrolled to
+// at once, the control would leave the pointer before the release and the
+// click would be lost. The area scrolls to it once the click is done, so the
+// control shows what the click did.
+class ScrollAfterClick : public QObject {
+ public:
+  ScrollAfterClick(QScrollArea& area, QWidget& control) : QObject(&area), area_(area), control_(&control) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonRelease || QGuiApplication::mouseButtons() != Qt::NoButton) return false;
+    qApp->removeEventFilter(this);
+    // Queued: the release reaches the control, which clicks, before this runs.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (control_ != nullptr && area_.widget() != nullptr && area_.widget()->isAncestorOf(control_)) {
+            area_.ensureWidgetVisible(control_);
+          }
+          deleteLater();
+        },
+        Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  QScrollArea& area_;
+  QPointer<QWidget> control_;
+};
+
 QAccessibleInterface* interfaceFor(const QString& className, QObject* object) {
   // Qt asks once per class up the object's hierarchy; the answer depends on
   // the object alone, so it is given at the first, the most derived class.
@@ -571,12 +697,11 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object) {
 }  // namespace
 
 void installAccessibleInterfaces() {
-  static const bool installed = [] {
-    QAccessible::installFactory(interfaceFor);
-    handlerBeforeOurs = QAccessible::installUpdateHandler(fieldEventsAsTheField);
-    return true;
-  }();
-  (void)installed;
+  QAccessible::installFactory(interfaceFor);
+  // Ours sees every event first and hands it on to the handler it replaced;
+  // one installed over ours since (a test's recorder) goes behind it.
+  const QAccessible::UpdateHandler replaced = QAccessible::installUpdateHandler(eventsAsTheyAreRead);
+  if (replaced != eventsAsTheyAreRead) handlerBeforeOurs = replaced;
 }
 
 void readAsOne(QWidget& widget, QAccessible::Role role) {
@@ -587,14 +712,6 @@ void readAsOne(QWidget& widget, QAccessible::Role role) {
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget)) {
       QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
-  }
-}
-
-void describeControls(QWidget& widget, const QString& text) {
-  QList<QWidget*> all = widget.findChildren<QWidget*>();
-  all.prepend(&widget);
-  for (QWidget* control : all) {
-    if (!control->accessibleName().isEmpty()) control->setAccessibleDescription(text);
   }
 }
 
@@ -625,7 +742,12 @@ void keepFocusInView(QScrollArea& area) {
     // return from another program): it leaves the column where it is, though
     // the first control may lie below the first screenful.
     if (old == nullptr) return;
-    if (now != nullptr && area.widget() != nullptr && area.widget()->isAncestorOf(now)) area.ensureWidgetVisible(now);
+    if (now == nullptr || area.widget() == nullptr || !area.widget()->isAncestorOf(now)) return;
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+      new ScrollAfterClick(area, *now);
+    } else {
+      area.ensureWidgetVisible(now);
+    }
   });
 }
 

@@ -37,10 +37,6 @@ void installAccessibleInterfaces();
 // reader hears, and its children are parts of that name, not read apart.
 void readAsOne(QWidget& widget, QAccessible::Role role);
 
-// Gives each named control in `widget` (itself included) `text` as its
-// accessible description.
-void describeControls(QWidget& widget, const QString& text);
-
 // A text shown on a button as it is, "&" included: Qt takes a single "&" in a
 // button's text for a shortcut marker.
 QString literalText(const QString& text);

@@ -141,14 +141,13 @@ void Toggle::nextCheckState() {
     QCheckBox::nextCheckState();
     return;
   }
-  // A partly checked box counts as checked: it goes through off, silently,
-  // so that turning it on says so.
-  {
-    const QSignalBlocker quiet(this);
-    setCheckState(Qt::Unchecked);
-  }
+  // Qt holds a partly checked box checked already, so turning it on changes
+  // nothing Qt would tell: the flip and the state a screen reader read as not
+  // checked are told here, once, in the state it ends in.
+  setCheckState(Qt::Checked);
   setTristate(false);
-  setChecked(true);
+  notifyCheckedChanged(*this);
+  emit toggled(true);
 }
 
 void SwitchRow::setOn(bool on) {

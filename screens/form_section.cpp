@@ -1,10 +1,10 @@
 #include "screens/form_section.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
-
-#include "screens/accessibility.h"
+#include <utility>
 
 namespace tidewatch {
 
@@ -53,8 +53,36 @@ FormSection::FormSection(const QString& header, const QString& footer, QWidget* 
 
 void FormSection::addRow(QWidget* row) {
   card_->addRow(row);
-  // The footer tells what the rows above it are for.
-  if (footer_ != nullptr) describeControls(*row, footer_->text());
+  rows_.append(row);
+  describeControls();
+}
+
+void FormSection::describeControls() {
+  if (footer_ == nullptr) return;
+  QList<QWidget*> controls;
+  for (QWidget* row : std::as_const(rows_)) {
+    QList<QWidget*> all = row->findChildren<QWidget*>();
+    all.prepend(row);
+    for (QWidget* w : std::as_const(all)) {
+      if (!w->accessibleName().isEmpty()) controls.append(w);
+    }
+  }
+  QHash<QWidget*, QString> descriptions;
+  const QString footer = footer_->text();
+  for (const QString& paragraph : footer.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+    QWidget* named = nullptr;
+    for (QWidget* control : std::as_const(controls)) {
+      const QString name = control->accessibleName();
+      const bool startsWithName = paragraph.startsWith(name) &&
+                                  (paragraph.size() == name.size() || !paragraph.at(name.size()).isLetterOrNumber());
+      if (startsWithName && (named == nullptr || name.size() > named->accessibleName().size())) named = control;
+    }
+    if (named != nullptr) descriptions.insert(named, paragraph);
+  }
+  if (descriptions.isEmpty() && rows_.size() == 1) {
+    for (QWidget* control : std::as_const(controls)) descriptions.insert(control, footer);
+  }
+  for (QWidget* control : std::as_const(controls)) control->setAccessibleDescription(descriptions.value(control));
 }
 
 }  // namespace tidewatch

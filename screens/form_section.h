@@ -3,6 +3,7 @@
 // with hairlines between the rows shown, and an optional footer.
 
 #include <QFrame>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -31,12 +32,18 @@ class FormSection : public QWidget {
   // An empty header or footer is left out.
   FormSection(const QString& header, const QString& footer, QWidget* parent = nullptr);
 
-  // The footer becomes the accessible description of the row's named controls.
+  // The footer describes the rows' named controls to a screen reader: a
+  // paragraph that starts with a control's name describes that control (the
+  // longest name that fits: "Notify days before", not "Notify"); a footer
+  // that names none describes the one row of a section that has one.
   void addRow(QWidget* row);
   QLabel* header() const { return header_; }
   QLabel* footer() const { return footer_; }
 
  private:
+  void describeControls();
+
+  QList<QWidget*> rows_;
   QLabel* header_ = nullptr;
   QLabel* footer_ = nullptr;
   FormCard* card_;

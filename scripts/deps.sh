@@ -10,7 +10,7 @@
 set -euo pipefail
 declare -A groups=(
   [program]="g++ cmake ninja-build pkg-config libicu-dev libswe-dev swe-basic-data tzdata
-    qt6-base-dev qt6-svg-dev qt6-positioning-dev qt6-sensors-dev qt6-multimedia-dev
+    qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev qt6-svg-dev qt6-positioning-dev qt6-sensors-dev qt6-multimedia-dev
     libqt6positioning6-plugins libqt6sensors6 libqt6svg6 fonts-dejavu-core fonts-noto-color-emoji
     dbus dbus-daemon xvfb xauth xdg-utils"
   [tests]="libgtest-dev libgmock-dev at-spi2-core python3-pyatspi gir1.2-atspi-2.0"

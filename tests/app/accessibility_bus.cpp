@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
+#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -30,6 +31,7 @@
 
 #include "app/bottom_toolbar.h"
 #include "app/notice_line.h"
+#include "lunar/calendar_day.h"
 #include "lunar/zodiac_texts.h"
 #include "platform/services/notices.h"
 #include "reader_fixture.h"
@@ -495,6 +497,60 @@ TEST(ScreenReaderOnTheBus, ATimeFieldsCaretAndSelectionMoveOnTheNamedField) {
   EXPECT_GT(selection, 0);
   heardFrom.removeDuplicates();
   EXPECT_EQ(heardFrom, QStringList{"spin button \"Time of day\""});
+}
+
+// Typed into, a time field tells the bus of each change of its text on the
+// named field, so a screen reader's copy of the text (the field's text as it
+// opened, changed by each insertion and deletion heard) matches the field; a
+// key the field refuses ('x', a digit past the minutes) is heard as no text.
+// Set through its editable text, as dictation does, it takes a time it can
+// show and keeps its time for anything else.
+TEST(ScreenReaderOnTheBus, ATimeFieldsTextOnTheBusIsTheFieldsText) {
+  ReaderHarness r;
+  r.h.screen.settings.setWantNotifications(true);
+  BusReader bus;
+  QDialog* sheet = openByKeyboard(r, Where::preferences);
+  ASSERT_NE(sheet, nullptr);
+  auto* field = qobject_cast<QAbstractSpinBox*>(control(*sheet, QAccessible::SpinBox, "Time of day"));
+  ASSERT_NE(field, nullptr);
+  auto* line = field->findChild<QLineEdit*>();
+  ASSERT_NE(line, nullptr);
+  const QString opened = line->text();
+  ASSERT_EQ(opened, "08:30");
+  field->setFocus(Qt::TabFocusReason);
+  nextTurn();
+  bus.ask("listen");
+  for (const Qt::Key key : {Qt::Key_X, Qt::Key_End, Qt::Key_4, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_4}) {
+    QTest::keyClick(field, key);
+    nextTurn();
+  }
+  ASSERT_TRUE(press(field, Qt::Key_5, [line] { return line->text() == "08:45"; })) << line->text().toStdString();
+  QString copy = opened;
+  QStringList heardFrom;
+  for (const QJsonValue& e : bus.ask("events").toArray()) {
+    const QJsonObject o = e.toObject();
+    const QString type = o["type"].toString();
+    if (!type.startsWith("object:text-changed")) continue;
+    heardFrom << o["role"].toString() + " \"" + o["name"].toString() + '"';
+    const int at = o["detail"].toInt();
+    const QString text = o["data"].toString();
+    if (type.endsWith(":insert")) {
+      copy.insert(at, text);
+    } else if (type.endsWith(":delete")) {
+      copy.remove(at, text.size());
+    }
+  }
+  EXPECT_EQ(copy, line->text());
+  heardFrom.removeDuplicates();
+  EXPECT_EQ(heardFrom, QStringList{"spin button \"Time of day\""});
+
+  EXPECT_EQ(bus.ask("settext Time of day\t07:15").toBool(), true);
+  ASSERT_TRUE(QTest::qWaitFor([line] { return line->text() == "07:15"; }, 5000)) << line->text().toStdString();
+  const Date stored = r.h.screen.settings.notifyTimeOfDay();
+  EXPECT_EQ(QTime(int(getHour(stored)), int(getMin(stored))), QTime(7, 15));
+  bus.ask("settext Time of day\tnoon");
+  nextTurn();
+  EXPECT_EQ(line->text(), "07:15");
 }
 
 // Return and keypad Enter on a focused toolbar button press it as Space does.

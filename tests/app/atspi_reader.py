@@ -9,6 +9,9 @@ Commands, one a line on standard input; each answer is one JSON line:
           the list)
   listen  starts recording events; answers once listening
   events  the events recorded since "listen", after the bus has gone quiet
+  settext NAME<TAB>TEXT
+          sets the text of the object named NAME through its editable text,
+          as dictation or voice control does; answers whether it has one
 """
 import json
 import sys
@@ -97,9 +100,29 @@ def record(event):
     source = event.source
     try:
         events.append({"type": event.type, "role": source.getRoleName(), "name": source.name,
-                       "detail": event.detail1})
+                       "detail": event.detail1, "data": event.any_data if isinstance(event.any_data, str) else None})
     except GLib.Error:
         pass  # gone before it could be read, as when the program closes a window
+
+
+def named(node, name, depth=0):
+    if node.name == name:
+        return node
+    for i in range(node.childCount if depth < 40 else 0):
+        child = node.getChildAtIndex(i)
+        found = named(child, name, depth + 1) if child is not None else None
+        if found is not None:
+            return found
+    return None
+
+
+def set_text(name, text):
+    node = named(app, name)
+    try:
+        editable = node.queryEditableText() if node is not None else None
+    except NotImplementedError:
+        editable = None
+    return editable is not None and bool(editable.setTextContents(text))
 
 
 def pump(quiet_seconds):
@@ -126,6 +149,9 @@ for line in sys.stdin:
                                                "object:text-caret-moved", "object:text-selection-changed", "focus:")
         pump(0.2)
         answer = "listening"
+    elif command.startswith("settext "):
+        name, text = command[len("settext "):].split("\t", 1)
+        answer = set_text(name, text)
     elif command == "events":
         pump(0.5)
         answer = list(events)

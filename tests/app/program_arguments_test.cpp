@@ -54,11 +54,20 @@ kill -KILL "$pid" 2> /dev/null
 wait "$pid"
 )";
 
+// The displays a run is given: DISPLAY and WAYLAND_DISPLAY (none when empty)
+// and a file named as the Wayland socket a client tries without the variable.
+struct Displays {
+  QString x11;
+  QString wayland;
+  bool waylandSocketFile = false;
+};
+
 // Runs `path` with `arguments` on a private bus with its own home, with
-// `platform` as QT_QPA_PLATFORM (none when empty) and no display. With
-// `stopWhen`, a file under the home, the program is asked to leave once it is there.
+// `platform` as QT_QPA_PLATFORM (none when empty) and only the `displays`
+// given. With `stopWhen`, a file under the home, the program is asked to leave
+// once it is there.
 ProgramRun run(const QString& path, const QStringList& arguments, const QString& platform,
-               const QString& stopWhen = QString()) {
+               const QString& stopWhen = QString(), const Displays& displays = {}) {
   QTemporaryDir dir;
   const QString home = dir.filePath(QStringLiteral("home"));
   const QString runtime = dir.filePath(QStringLiteral("runtime"));
@@ -79,6 +88,14 @@ ProgramRun run(const QString& path, const QStringList& arguments, const QString&
   }
   env.remove(QStringLiteral("DISPLAY"));
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  env.remove(QStringLiteral("WAYLAND_SOCKET"));
+  env.remove(QStringLiteral("XDG_SESSION_TYPE"));
+  if (!displays.x11.isEmpty()) env.insert(QStringLiteral("DISPLAY"), displays.x11);
+  if (!displays.wayland.isEmpty()) env.insert(QStringLiteral("WAYLAND_DISPLAY"), displays.wayland);
+  if (displays.waylandSocketFile) {
+    QFile socket(runtime + QStringLiteral("/wayland-0"));
+    EXPECT_TRUE(socket.open(QIODevice::WriteOnly));
+  }
   // The bus's socket in the run's folder, so it goes with the folder even
   // when the bus is killed before it could remove it.
   QFile shared(QStringLiteral(TIDEWATCH_TEST_BUS));
@@ -202,35 +219,66 @@ TEST(ProgramArguments, WithoutArgumentsEachDoesItsWork) {
   EXPECT_TRUE(window.written.contains(preferences)) << window.written.join(' ').toStdString();
 }
 
-// Without a display for the window system Qt would open the window on, the
-// program says so in one line and how to run it, and ends with its own
-// status before Qt would abort; window systems that need no display still open.
+// An X display number no server uses: neither its socket nor its lock file is there.
+QString freeX11Display() {
+  for (int number = 4000; number < 5000; ++number) {
+    if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
+        !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
+      return QStringLiteral(":%1").arg(number);
+    }
+  }
+  ADD_FAILURE() << "every X display from :4000 to :4999 is in use";
+  return QStringLiteral(":4000");
+}
+
+// Without a display the window system Qt would open the window on can use
+// (none set, or one set where nothing answers), the program says so in one
+// line and how to run it, and ends with its own status before Qt would abort;
+// window systems that need no display still open.
 TEST(ProgramArguments, WithoutADisplayTheProgramSaysSoInOneLine) {
+  const QString x11 = freeX11Display();
+  const QString noX11 = "cannot connect to the X display " + x11;
+  const QString wayland = QStringLiteral("wayland-tidewatch-none");
+  const QString noWayland = "cannot connect to the Wayland display " + wayland;
+  const QString neither = QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set");
   struct DisplayCase {
     const char* platform;  // QT_QPA_PLATFORM; empty: unset
     QStringList arguments;
-    const char* missing;  // nullptr: the window opens
+    Displays displays;
+    QString missing;  // empty: the window opens
   };
   const DisplayCase cases[] = {
-      {"", {}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
-      {"xcb", {}, "DISPLAY is not set"},
-      {"wayland", {}, "WAYLAND_DISPLAY is not set"},
-      {"wayland;xcb", {}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
-      {"offscreen", {QStringLiteral("-platform"), QStringLiteral("xcb")}, "DISPLAY is not set"},
-      {"offscreen", {}, nullptr},
+      {"", {}, {}, neither},
+      {"xcb", {}, {}, "DISPLAY is not set"},
+      {"wayland", {}, {}, "WAYLAND_DISPLAY is not set"},
+      {"wayland;xcb", {}, {}, neither},
+      {"offscreen", {QStringLiteral("-platform"), QStringLiteral("xcb")}, {}, "DISPLAY is not set"},
+      // Qt matches the names in any case.
+      {"XCB", {}, {}, "DISPLAY is not set"},
+      {"", {QStringLiteral("-platform"), QStringLiteral("XCB")}, {x11, QString(), false}, noX11},
+      // Set, with nothing there.
+      {"", {}, {x11, QString(), false}, noX11},
+      {"xcb", {QStringLiteral("-display"), x11}, {}, noX11},
+      {"wayland;xcb", {}, {x11, wayland, false}, noWayland + " and " + noX11},
+      {"", {}, {QString(), wayland, false}, noWayland + " and DISPLAY is not set"},
+      // Without WAYLAND_DISPLAY Qt opens on X11, whatever socket the runtime folder holds.
+      {"", {}, {QString(), QString(), true}, neither},
+      {"offscreen", {}, {x11, wayland, false}, QString()},
   };
   const QString preferences = QStringLiteral(".config/Brightloom/Tidewatch.ini");
   for (const DisplayCase& c : cases) {
-    SCOPED_TRACE(std::string("QT_QPA_PLATFORM=") + c.platform + " " + c.arguments.join(' ').toStdString());
-    const ProgramRun r =
-        run(QString::fromLatin1(programs[0].path), c.arguments, QString::fromLatin1(c.platform), preferences);
-    if (c.missing == nullptr) {
+    SCOPED_TRACE(std::string("QT_QPA_PLATFORM=") + c.platform + " " + c.arguments.join(' ').toStdString() +
+                 " DISPLAY=" + c.displays.x11.toStdString() + " WAYLAND_DISPLAY=" + c.displays.wayland.toStdString() +
+                 (c.displays.waylandSocketFile ? " with a wayland-0 file" : ""));
+    const ProgramRun r = run(QString::fromLatin1(programs[0].path), c.arguments, QString::fromLatin1(c.platform),
+                             preferences, c.displays);
+    if (c.missing.isEmpty()) {
       EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
       EXPECT_TRUE(r.written.contains(preferences)) << r.written.join(' ').toStdString();
       continue;
     }
     EXPECT_EQ(r.exitCode, kNoDisplayStatus) << r.err.toStdString();
-    EXPECT_EQ(r.err.toStdString(), "tidewatch: no display found (" + std::string(c.missing) +
+    EXPECT_EQ(r.err.toStdString(), "tidewatch: no display found (" + c.missing.toStdString() +
                                        "); start it in a desktop session, or on a virtual display with "
                                        "\"xvfb-run tidewatch\" (scripts/run.sh does so from the source folder)\n");
     EXPECT_EQ(r.out.toStdString(), "");

@@ -279,5 +279,49 @@ TEST_F(FormLookTest, EveryControlShowsOneRingAndSwitchesReadOnTheCard) {
   }
 }
 
+// The knob shows the switch's state: at the leading side off, at the
+// trailing side on, in the middle neither (a setting not known), in both
+// themes. Found as the white of the knob on the middle line of the switch.
+TEST_F(FormLookTest, TheKnobLiesWhereTheSwitchsStateIs) {
+  struct KnobCase {
+    const char* name;
+    Qt::CheckState state;
+    double at;  // the knob's centre, as a share of the switch's width
+  };
+  const KnobCase cases[] = {
+      {"off", Qt::Unchecked, 0.3},
+      {"on", Qt::Checked, 0.7},
+      {"neither", Qt::PartiallyChecked, 0.5},
+  };
+  for (const auto& [theme, name] : {std::pair{1, "light"}, std::pair{2, "dark"}}) {
+    settings().setTheme(theme);
+    Utilities().overrideDisplayMode();
+    for (const KnobCase& c : cases) {
+      SwitchRow row(QStringLiteral("Allow notifications"));
+      if (c.state == Qt::PartiallyChecked) {
+        row.setUnknown();
+      } else {
+        row.setOn(c.state == Qt::Checked);
+      }
+      row.resize(320, 44);
+      row.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+      const QImage drawn = row.toggle()->grab().toImage();
+      EXPECT_TRUE(drawn.save(testing::grabPath(QStringLiteral("form_switch_%1_%2.png").arg(name, c.name))));
+      const int middle = drawn.height() / 2;
+      double sum = 0;
+      int count = 0;
+      for (int x = 0; x < drawn.width(); ++x) {
+        if (distance(drawn.pixel(x, middle), qRgb(255, 255, 255)) < 30) {
+          sum += x;
+          ++count;
+        }
+      }
+      ASSERT_GT(count, 0) << name << ' ' << c.name << ": no knob";
+      EXPECT_NEAR(sum / count / drawn.width(), c.at, 0.08) << name << ' ' << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tidewatch

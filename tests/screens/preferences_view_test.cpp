@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -12,6 +13,7 @@
 #include <QTimeEdit>
 #include <QUrl>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "screens/form_section.h"
 #include "settings/theme.h"
 #include "tests/screens/sheet_fixture.h"
+#include "tests/support/accessible_events.h"
 #include "tests/support/accessible_probe.h"
 #include "tests/support/xdg_open_stand_in.h"
 
@@ -581,9 +584,10 @@ TEST_F(PreferencesViewTest, AScreenReadersActionsStoreAsClicksDo) {
 
 // A switch that could not be read shows as neither on nor off, as the
 // reminders neither go on being made nor stop; a flip, by mouse or by a
-// screen reader, turns them on and makes them the user's. Another setting
-// that could not be read shows the default it holds, under a switch that
-// shows what it is.
+// screen reader, turns them on and makes them the user's, and a screen
+// reader hears of it once, in the state it ends in. Another setting that
+// could not be read shows the default it holds, under a switch that shows
+// what it is.
 TEST_F(PreferencesViewTest, UnreadReminderSettingsShowTheSwitchNeitherOnNorOff) {
   const std::function<void(Toggle*)> flips[] = {
       [](Toggle* toggle) { click(toggle); },
@@ -603,7 +607,15 @@ TEST_F(PreferencesViewTest, UnreadReminderSettingsShowTheSwitchNeitherOnNorOff) 
     EXPECT_EQ(toggle->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(testing::heard(toggle).state.checkStateMixed);
     EXPECT_FALSE(named<CheckmarkRow>(view, "Full moon")->isVisible()) << "no choice shown as the user's";
-    flip(toggle);
+    {
+      testing::AccessibleEventLog log;
+      flip(toggle);
+      std::vector<bool> heardChecked;
+      for (const testing::HeardEvent& e : log.from(toggle)) {
+        if (e.type == QAccessible::StateChanged && e.changed.checked) heardChecked.push_back(e.checkedThen);
+      }
+      EXPECT_EQ(heardChecked, std::vector<bool>{true});
+    }
     EXPECT_TRUE(settings().remindersKnown());
     EXPECT_TRUE(settings().wantNotifications());
     EXPECT_EQ(toggle->checkState(), Qt::Checked);
@@ -643,6 +655,150 @@ TEST_F(PreferencesViewTest, FullAndNewMoonsKeepsItsAmpersand) {
   EXPECT_EQ(settings().notifyType(), notifyOfFullMoon);
   // The row's text as drawn.
   EXPECT_EQ(row->findChild<QLabel*>("formLabel")->text(), "Full & New moons");
+}
+
+// Each control a footer speaks of is described by what it says of that
+// control alone; the others of its section are described by nothing.
+TEST_F(PreferencesViewTest, EachControlIsDescribedByItsOwnRowsText) {
+  settings().setWantNotifications(true);
+  settings().setSpecificCoords(true);
+  PreferencesView& view = open();
+  struct DescriptionCase {
+    QAccessible::Role role;
+    const char* name;
+    const char* description;  // what it starts with; empty: none
+  };
+  const DescriptionCase cases[] = {
+      {QAccessible::Grouping, "Distance", ""},
+      {QAccessible::RadioButton, "Miles", ""},
+      {QAccessible::Grouping, "Speed", ""},
+      {QAccessible::RadioButton, "KPH", ""},
+      {QAccessible::CheckBox, "Specific coordinates", "Specific coordinates overrides automatic location detection."},
+      {QAccessible::EditableText, "Latitude", ""},
+      {QAccessible::EditableText, "Longitude", ""},
+      {QAccessible::CheckBox, "Refresh", "Update information when the app returns from the background."},
+      {QAccessible::ComboBox, "Days either side", "Define a period either side of full/new moon"},
+      {QAccessible::CheckBox, "Allow notifications", ""},
+      {QAccessible::SpinBox, "Time of day", ""},
+      {QAccessible::Grouping, "Notify", ""},
+      {QAccessible::RadioButton, "Days Before", "Days Before: Receive a notification 'x' days before"},
+      {QAccessible::RadioButton, "Entire Period", "Entire Period: Receive a notification every day"},
+      {QAccessible::ComboBox, "Notify days before", "Notify days before: Only applicable"},
+      {QAccessible::ComboBox, "Full moon sound", ""},
+      {QAccessible::ComboBox, "Region/belief", "Show the common name for a full moon"},
+      {QAccessible::CheckBox, "Full moon colours", ""},
+      {QAccessible::CheckBox, "Depict distance", "Depict distance: Draws the moon bigger or smaller"},
+      {QAccessible::CheckBox, "Depict angle", "Depict angle: draws the lit portion"},
+  };
+  for (const DescriptionCase& c : cases) {
+    QWidget* found = nullptr;
+    for (QWidget* w : view.findChildren<QWidget*>()) {
+      const testing::Heard h = testing::heard(w);
+      if (h.role == c.role && h.name == QLatin1String(c.name)) found = w;
+    }
+    ASSERT_NE(found, nullptr) << c.name;
+    const QString description = testing::heard(found).description;
+    if (*c.description == '\0') {
+      EXPECT_EQ(description, QString()) << c.name;
+    } else {
+      EXPECT_TRUE(description.startsWith(QLatin1String(c.description))) << c.name << ": " << description.toStdString();
+      EXPECT_FALSE(description.contains(QLatin1String("\n"))) << c.name << ": one paragraph";
+    }
+  }
+}
+
+// Keys typed into the time field: a screen reader's copy of its text, kept
+// by the text events it hears of the field, always matches the field; a key
+// the field refuses is not heard as text at all. The caret is heard moving on
+// the field.
+TEST_F(PreferencesViewTest, ATimeFieldsTextEventsKeepAScreenReadersCopyTrue) {
+  settings().setWantNotifications(true);
+  PreferencesView& view = open();
+  QTimeEdit* field = named<TimeRow>(view, "Time of day")->picker();
+  auto* line = field->findChild<QLineEdit*>();
+  ASSERT_NE(line, nullptr);
+  struct KeysCase {
+    const char* name;
+    std::vector<std::pair<Qt::Key, QString>> keys;  // a key, or with Qt::Key_unknown a text typed
+    const char* then;                               // the field's text then
+    bool heardText;                                 // any text event heard
+  };
+  const KeysCase cases[] = {
+      {"a letter over the selected hour", {{Qt::Key_unknown, "x"}}, "08:30", false},
+      {"a letter at the start", {{Qt::Key_Home, {}}, {Qt::Key_unknown, "x"}}, "08:30", false},
+      {"a digit past the minutes", {{Qt::Key_End, {}}, {Qt::Key_unknown, "4"}}, "08:30", false},
+      {"new minutes",
+       {{Qt::Key_End, {}}, {Qt::Key_Backspace, {}}, {Qt::Key_Backspace, {}}, {Qt::Key_unknown, "45"}},
+       "08:45",
+       true},
+      {"a new hour over the selected one", {{Qt::Key_unknown, "19"}}, "19:30", true},
+  };
+  for (const KeysCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    named<TimeRow>(view, "Time of day")->setTime(8, 30);
+    // Tab in selects the hour.
+    field->clearFocus();
+    field->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    const QString before = line->text();
+    testing::AccessibleEventLog log;
+    for (const auto& [key, text] : c.keys) {
+      if (key == Qt::Key_unknown) {
+        QTest::keyClicks(field, text);
+      } else {
+        QTest::keyClick(field, key);
+      }
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(line->text(), c.then);
+    const std::vector<testing::HeardEvent> heard = log.from(field);
+    EXPECT_EQ(testing::copyAfter(before, heard), line->text());
+    const bool heardText = std::any_of(heard.begin(), heard.end(), [](const testing::HeardEvent& e) {
+      return e.type == QAccessible::TextInserted || e.type == QAccessible::TextRemoved ||
+             e.type == QAccessible::TextUpdated;
+    });
+    EXPECT_EQ(heardText, c.heardText);
+    EXPECT_TRUE(log.from(line).empty()) << "heard from the nameless line edit";
+    if (c.heardText) {
+      EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const testing::HeardEvent& e) {
+        return e.type == QAccessible::TextCaretMoved;
+      })) << "no caret heard moving on the field";
+    }
+  }
+}
+
+// Through its editable text, as dictation or voice control sets it, the time
+// field takes a time it can show and refuses anything else, keeping its time.
+TEST_F(PreferencesViewTest, ATimeSetThroughTheEditableTextIsStoredAsTyped) {
+  settings().setWantNotifications(true);
+  PreferencesView& view = open();
+  QTimeEdit* field = named<TimeRow>(view, "Time of day")->picker();
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field);
+  ASSERT_NE(face, nullptr);
+  QAccessibleEditableTextInterface* editable = face->editableTextInterface();
+  ASSERT_NE(editable, nullptr);
+  struct EditCase {
+    const char* name;
+    std::function<void(QAccessibleEditableTextInterface&)> edit;
+    QTime stored;
+  };
+  const EditCase cases[] = {
+      {"the whole text", [](QAccessibleEditableTextInterface& e) { e.replaceText(0, 5, "07:15"); }, QTime(7, 15)},
+      {"the minutes", [](QAccessibleEditableTextInterface& e) { e.replaceText(3, 5, "40"); }, QTime(7, 40)},
+      {"an hour past the day", [](QAccessibleEditableTextInterface& e) { e.replaceText(0, 2, "25"); }, QTime(7, 40)},
+      {"words", [](QAccessibleEditableTextInterface& e) { e.replaceText(0, 5, "noon"); }, QTime(7, 40)},
+      {"a digit inserted", [](QAccessibleEditableTextInterface& e) { e.insertText(5, "9"); }, QTime(7, 40)},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.edit(*editable);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->time(), c.stored);
+    const Date stored = settings().notifyTimeOfDay();
+    EXPECT_EQ(QTime(int(getHour(stored)), int(getMin(stored))), c.stored);
+    EXPECT_EQ(face->textInterface()->text(0, face->textInterface()->characterCount()),
+              c.stored.toString(QStringLiteral("HH:mm")));
+  }
 }
 
 }  // namespace
