@@ -180,6 +180,49 @@ TEST(HostileZoneFiles, AreRefusedAtOnceWithALineSayingWhy) {
   }
 }
 
+struct RuleCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;  // lays the bad file at the path
+  bool libcReadsIt;                           // without blocking
+};
+
+// Where TZ is a whole POSIX rule, a bad file of its name in the zone folder
+// gives way to the rule, as for the C library: no UTC and no word about a
+// file the user never named.
+TEST(HostileZoneFiles, ARuleStandsWhereTheFileOfItsNameIsBad) {
+  const Scratch scratch;
+  const std::string london = bytesOf(fs::path(zoneFolder()) / "Europe/London");
+  const RuleCase cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, true},
+      {"endless zeros", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, true},
+      {"a cut file", [&london](const fs::path& p) { write(p, london.substr(0, london.size() / 2)); }, true},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false},
+  };
+  // Summer and winter, then the first Sunday of November 2025 at 05:59 and 06:00 UTC.
+  const std::int64_t instants[] = {1'750'000'000, 1'766'000'000, 1'762'063'140, 1'762'063'200};
+  const fs::path empty = scratch.path("empty");
+  fs::create_directories(empty);
+  for (const char* rule : {"EST5EDT", "EST5EDT,M3.2.0,M11.1.0", "<+0330>-3:30"}) {
+    for (const RuleCase& c : cases) {
+      SCOPED_TRACE(std::string(rule) + ", " + c.name);
+      const fs::path file = scratch.zones() / rule;
+      fs::remove_all(file);
+      c.make(file);
+      const ZoneFolderPin folder(scratch.zones().string());
+      ::testing::internal::CaptureStderr();
+      const MachineZoneReading reading = readMachineZone({std::string(rule), scratch.path("no-localtime").string()});
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+      EXPECT_EQ(reading.refusal, std::nullopt);
+      ASSERT_NE(reading.zone, nullptr);
+      EXPECT_EQ(idOf(*reading.zone), rule);
+      // The C library with the same folder; past a FIFO, with none of the rule's name.
+      const ZoneFolderPin reference(c.libcReadsIt ? scratch.zones().string() : empty.string());
+      const LibcZone libc(rule);
+      for (const std::int64_t t : instants) EXPECT_EQ(offsetOf(*reading.zone, t), libc.at(t).offset) << t;
+    }
+  }
+}
+
 // Every length a real file can be cut to reads as the C library reads it:
 // mostly no zone (UTC for TZ), and the whole file as the zone. A cut inside
 // the rule at the file's end is no zone, where the C library would read the
