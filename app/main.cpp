@@ -13,7 +13,6 @@
 #include "app/program_arguments.h"
 #include "app/termination.h"
 #include "app/tidewatch_app.h"
-#include "app/zone_notice.h"
 #include "platform/foundation/device.h"
 #include "platform/services/desktop_theme.h"
 #include "platform/services/start_gate.h"
@@ -22,11 +21,10 @@ int main(int argc, char* argv[]) {
   using namespace tidewatch;
   if (const std::optional<int> exit = handleProgramArguments(argc, argv)) return *exit;
   // Before ICU or Qt look at TZ: the C library would block on a FIFO, or
-  // read a zone the device refused.
-  const std::optional<platform::ZoneRefusal> refusedZone = platform::settleMachineZone();
+  // read a zone the device refused. The window says a refusal.
+  platform::settleMachineZone();
   TidewatchApp::setApplicationIdentity();
   QApplication application(argc, argv);
-  if (refusedZone) tellRefusedZone(*refusedZone);
   platform::startBegins();
   // Reading the system's fonts (fontconfig) is a quarter of the start's work;
   // the database is thread-safe, so a worker fills it while the main thread

@@ -10,6 +10,7 @@
 #include "app/notice_line.h"
 #include "app/section_rows.h"
 #include "app/window_fit.h"
+#include "app/zone_notice.h"
 #include "platform/services/app_identity.h"
 #include "screens/help_link.h"
 #include "screens/symbols.h"
@@ -21,6 +22,8 @@ MainWindow::MainWindow(ContentView& content, ReportCalls& report, QWidget* paren
       screen_(new MainScreen(content, report, this, sectionMaker)),
       notice_(new NoticeLine(platform::Notices::shared(), this)) {
   setObjectName("MainWindow");
+  // A refused zone file, at start or at a refresh, is said in the notice line.
+  noticeRefusedZones();
   setWindowTitle(QString());
   // The title bar shows no title; a screen reader still names the window.
   setAccessibleName(QString::fromLatin1(platform::applicationName));

@@ -1,10 +1,15 @@
 // Zones from the system's files: building one from its file (once per
 // identifier and run), against ICU building one from its own data; the
-// look at the machine's zone each refresh makes; and reading an offset.
+// machine's zone from a link and from a copy, whose name is looked for in the
+// zone folder; the look at the machine's zone each refresh makes; and
+// reading an offset.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -48,6 +53,28 @@ void zoneFromIcuData(benchmark::State& state, const char* id) {
   for (auto _ : state) benchmark::DoNotOptimize(std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(id)));
 }
 BENCHMARK_CAPTURE(zoneFromIcuData, Europe_London, "Europe/London")->Unit(benchmark::kMicrosecond);
+
+// The localtime file as a link to a zone's file, or as a copy of it: a copy
+// is found among the zones of the locale's country (London's in en_GB), or
+// by its rule's name (Etc/UTC's), else by walking the zone folder.
+void machineZoneFromLocaltime(benchmark::State& state, const char* id, bool copy) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::temp_directory_path() / ("tidewatch-bench-localtime-" + std::to_string(::getpid()));
+  fs::remove(file);
+  const fs::path zone = fs::path(zoneFolder()) / id;
+  if (copy) {
+    fs::copy_file(zone, file);
+  } else {
+    fs::create_symlink(zone, file);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(readMachineZone({std::nullopt, file.string()}));
+  fs::remove(file);
+}
+BENCHMARK_CAPTURE(machineZoneFromLocaltime, link_Europe_London, "Europe/London", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(machineZoneFromLocaltime, copy_Europe_London, "Europe/London", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(machineZoneFromLocaltime, copy_Etc_UTC, "Etc/UTC", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(machineZoneFromLocaltime, copy_America_Asuncion, "America/Asuncion", true)
+    ->Unit(benchmark::kMicrosecond);
 
 // The check each refresh of the report makes.
 void followMachineZone_unchanged(benchmark::State& state) {

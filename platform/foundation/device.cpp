@@ -6,11 +6,14 @@
 
 #include <unicode/gregocal.h>
 
+#include <time.h>
+
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -19,13 +22,23 @@
 namespace tidewatch::platform {
 namespace {
 
+using ZoneListener = std::function<void(const std::optional<ZoneRefusal>&)>;
+
 struct DeviceState {
   std::mutex mutex;
   std::shared_ptr<const icu::TimeZone> zone;  // null: the machine's
-  std::optional<MachineZoneSource> source;    // null: this process's TZ and /etc/localtime
+  std::optional<MachineZoneSource> source;    // null: this process's TZ and localtime file
   // The machine's zone, read at first use and again when its source changed.
   std::shared_ptr<const icu::TimeZone> machineZone;
   ZoneSourceStamp machineStamp;
+  // This process's zone: the file it is read from with TZ unset; while TZ is
+  // the settled UTC for a refused zone, what TZ and that file named before;
+  // the refusal of its latest reading, and who is told of each reading.
+  std::string localtime = MachineZoneSource{}.localtime;
+  std::optional<MachineZoneSource> settledFrom;
+  std::optional<ZoneRefusal> refusal;
+  bool processRead = false;
+  ZoneListener listener;
   std::shared_ptr<const icu::Locale> locale;  // null: the machine's
   std::optional<double> now;
   // Changed under the mutex, after what it stands for; read without it.
@@ -37,14 +50,63 @@ DeviceState& state() {
   return s;
 }
 
-MachineZoneSource sourceOf(const DeviceState& s) { return s.source ? *s.source : MachineZoneSource::ofProcess(); }
+// This process's source, called with the mutex held: what TZ and the
+// localtime file name, or what they named before TZ was settled on UTC. A
+// TZ someone else set since is what the process reads.
+MachineZoneSource processSource(DeviceState& s) {
+  MachineZoneSource source = MachineZoneSource::ofProcess();
+  source.localtime = s.localtime;
+  if (s.settledFrom && source.tz == kSettledTz) return *s.settledFrom;
+  s.settledFrom.reset();
+  return source;
+}
 
-// Called with the mutex held.
-std::shared_ptr<const icu::TimeZone> machineZone(DeviceState& s) {
+// A reading to tell the listener of, once the mutex is let go.
+struct Telling {
+  ZoneListener listener;
+  std::optional<ZoneRefusal> refusal;
+  void operator()() const {
+    if (listener) listener(refusal);
+  }
+};
+
+// One reading of this process's zone, called with the mutex held, by the
+// start's rule: where the file it names is there but refused, or TZ names no
+// file and no rule, TZ becomes UTC for the whole process, so the C library,
+// ICU, Qt and every child started read the UTC the device shows rather than
+// the refused file; once a reading uses the source again, TZ names it again.
+// The device takes the zone unless it is pinned to another source.
+Telling readProcessZone(DeviceState& s) {
+  const MachineZoneSource source = processSource(s);
+  ZoneSourceStamp stamp = stampOf(source);
+  MachineZoneReading reading = readMachineZone(source);
+  if (reading.refusal && !s.settledFrom) {
+    s.settledFrom = source;
+    ::setenv("TZ", kSettledTz, 1);
+    ::tzset();
+  } else if (!reading.refusal && s.settledFrom) {
+    source.tz ? (void)::setenv("TZ", source.tz->c_str(), 1) : (void)::unsetenv("TZ");
+    s.settledFrom.reset();
+    ::tzset();
+  }
+  if (!s.source) {
+    s.machineStamp = std::move(stamp);
+    s.machineZone = std::move(reading.zone);
+  }
+  s.refusal = reading.refusal;
+  s.processRead = true;
+  return {s.listener, std::move(reading.refusal)};
+}
+
+// Called with the mutex held; a reading of the process's zone is told after.
+std::shared_ptr<const icu::TimeZone> machineZone(DeviceState& s, std::optional<Telling>& telling) {
   if (!s.machineZone) {
-    const MachineZoneSource source = sourceOf(s);
-    s.machineStamp = stampOf(source);
-    s.machineZone = machineZoneFrom(source);
+    if (s.source) {
+      s.machineStamp = stampOf(*s.source);
+      s.machineZone = machineZoneFrom(*s.source);
+    } else {
+      telling = readProcessZone(s);
+    }
   }
   return s.machineZone;
 }
@@ -67,11 +129,15 @@ const Seen& seen() {
   thread_local Seen seen;
   auto& s = state();
   if (seen.generation != s.generation.load(std::memory_order_acquire)) {
-    std::lock_guard lock(s.mutex);
-    seen.zone = s.zone ? s.zone : machineZone(s);
-    seen.locale = s.locale ? s.locale : machineLocale();
-    seen.now = s.now;
-    seen.generation = s.generation.load(std::memory_order_relaxed);
+    std::optional<Telling> telling;
+    {
+      std::lock_guard lock(s.mutex);
+      seen.zone = s.zone ? s.zone : machineZone(s, telling);
+      seen.locale = s.locale ? s.locale : machineLocale();
+      seen.now = s.now;
+      seen.generation = s.generation.load(std::memory_order_relaxed);
+    }
+    if (telling) (*telling)();
   }
   return seen;
 }
@@ -127,35 +193,47 @@ std::uint64_t generation() { return state().generation.load(std::memory_order_ac
 
 bool followMachineZone() {
   auto& s = state();
-  std::lock_guard lock(s.mutex);
-  // Not read yet: the first reading takes the zone as it is now.
-  if (!s.machineZone) return false;
-  const MachineZoneSource source = sourceOf(s);
-  ZoneSourceStamp stamp = stampOf(source);
-  if (stamp == s.machineStamp) return false;
-  s.machineStamp = std::move(stamp);
-  s.machineZone = machineZoneFrom(source);
-  s.generation.fetch_add(1, std::memory_order_release);
+  std::optional<Telling> telling;
+  {
+    std::lock_guard lock(s.mutex);
+    // Not read yet: the first reading takes the zone as it is now.
+    if (!s.machineZone) return false;
+    if (s.source) {
+      ZoneSourceStamp stamp = stampOf(*s.source);
+      if (stamp == s.machineStamp) return false;
+      s.machineStamp = std::move(stamp);
+      s.machineZone = machineZoneFrom(*s.source);
+    } else {
+      if (stampOf(processSource(s)) == s.machineStamp) return false;
+      telling = readProcessZone(s);
+    }
+    s.generation.fetch_add(1, std::memory_order_release);
+  }
+  if (telling) (*telling)();
   return true;
 }
 
 std::optional<ZoneRefusal> settleMachineZone() {
   auto& s = state();
-  std::lock_guard lock(s.mutex);
-  const MachineZoneSource source = MachineZoneSource::ofProcess();
-  ZoneSourceStamp stamp = stampOf(source);
-  MachineZoneReading reading = readMachineZone(source);
-  if (reading.refusal) {
-    ::setenv("TZ", kSettledTz, 1);
-    stamp = stampOf(MachineZoneSource::ofProcess());
-  }
-  // A device pinned to another source keeps it; the process is settled all the same.
-  if (!s.source) {
-    s.machineStamp = std::move(stamp);
-    s.machineZone = std::move(reading.zone);
+  Telling telling;
+  {
+    std::lock_guard lock(s.mutex);
+    telling = readProcessZone(s);
     s.generation.fetch_add(1, std::memory_order_release);
   }
-  return std::move(reading.refusal);
+  telling();
+  return telling.refusal;
+}
+
+void listenToMachineZone(std::function<void(const std::optional<ZoneRefusal>&)> listener) {
+  auto& s = state();
+  std::optional<Telling> standing;
+  {
+    std::lock_guard lock(s.mutex);
+    s.listener = std::move(listener);
+    if (s.processRead) standing = Telling{s.listener, s.refusal};
+  }
+  if (standing) (*standing)();
 }
 
 namespace {
@@ -276,6 +354,7 @@ icu::UnicodeString fromUtf8(std::string_view s) {
 struct DevicePin::Saved {
   std::shared_ptr<const icu::TimeZone> zone;
   std::optional<MachineZoneSource> source;
+  std::string localtime;
   std::shared_ptr<const icu::Locale> locale;
   std::optional<double> now;
 };
@@ -285,6 +364,7 @@ DevicePin::DevicePin() : saved_(std::make_unique<Saved>()) {
   std::lock_guard lock(s.mutex);
   saved_->zone = s.zone;
   saved_->source = s.source;
+  saved_->localtime = s.localtime;
   saved_->locale = s.locale;
   saved_->now = s.now;
 }
@@ -293,8 +373,9 @@ DevicePin::~DevicePin() {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.zone = saved_->zone;
-  if (s.source != saved_->source) {
+  if (s.source != saved_->source || s.localtime != saved_->localtime) {
     s.source = saved_->source;
+    s.localtime = saved_->localtime;
     s.machineZone = nullptr;
   }
   s.locale = saved_->locale;
@@ -318,6 +399,15 @@ DevicePin& DevicePin::machineZone(const MachineZoneSource& source) {
   s.zone = nullptr;
   s.source = source;
   s.machineZone = nullptr;
+  s.generation.fetch_add(1, std::memory_order_release);
+  return *this;
+}
+
+DevicePin& DevicePin::localtimeFile(const std::string& path) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.localtime = path;
+  if (!s.source) s.machineZone = nullptr;
   s.generation.fetch_add(1, std::memory_order_release);
   return *this;
 }

@@ -9,6 +9,7 @@
 #include <unicode/unistr.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,15 +45,24 @@ std::uint64_t generation();
 
 // Reads the machine's zone again when what it comes from (TZ, the localtime
 // file) changed since it was read, at the cost of one file-status call; true
-// when it did. Called at every refresh of the report.
+// when it did. Called at every refresh of the report. This process's zone is
+// read again by settleMachineZone's rule, both ways.
 bool followMachineZone();
 
-// Reads this process's machine zone, once, for the device to use: where the
-// file it names is there but refused (its kind, size or content), TZ becomes
-// UTC for the whole process, so the C library, ICU, Qt and every child
-// started read the UTC the device shows rather than the refused file.
-// Answers the refusal. Call first in main, before any thread starts.
+// Reads this process's machine zone for the device to use: where the file
+// it names is there but refused (its kind, size or content), or TZ names no
+// file and no rule, TZ becomes UTC for the whole process, so the C library,
+// ICU, Qt and every child started read the UTC the device shows rather than
+// the refused file. A later reading that uses the zone's source again (see
+// followMachineZone) puts TZ back as it was. Answers the refusal. Call first
+// in main, before any thread starts.
 std::optional<ZoneRefusal> settleMachineZone();
+
+// Tells `listener` the refusal of each reading of this process's zone (at
+// start, and at each refresh that found its source changed), or nothing for
+// a reading that used it; at once the standing one, if the zone was read.
+// Called on the reading thread, without the device's lock; one listener.
+void listenToMachineZone(std::function<void(const std::optional<ZoneRefusal>&)> listener);
 
 // A new proleptic Gregorian calendar (whatever calendar the locale prefers) in the given
 // zone, default the device zone. Fields are cleared; a repeated wall time
@@ -99,6 +109,9 @@ class DevicePin {
   DevicePin& zone(std::string_view id);
   // Unpins the zone: the machine's is read from `source` instead of this process's.
   DevicePin& machineZone(const MachineZoneSource& source);
+  // This process's zone is read from `path` where TZ is unset, in place of
+  // /etc/localtime, and settled on it as on that file.
+  DevicePin& localtimeFile(const std::string& path);
   DevicePin& locale(std::string_view name);
   DevicePin& now(double seconds);
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unicode/basictz.h>
 #include <unicode/dtrule.h>
+#include <unicode/locid.h>
 #include <unicode/rbtz.h>
 #include <unicode/tzrule.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -23,6 +25,8 @@
 
 namespace tidewatch::platform {
 namespace zonefile {
+
+namespace fs = std::filesystem;
 
 constexpr std::int64_t kDay = 86400;
 
@@ -605,19 +609,21 @@ std::unique_ptr<icu::TimeZone> fromTzif(std::string_view b, std::string_view id)
   return build(std::move(zone), id);
 }
 
-// A zone file's bytes, or why there are none: a file that is not there is
-// no zone without a word; one that cannot or may not be read is said once.
+// A zone file's bytes, or why there are none: the system's reason, or what
+// is wrong with the file. A file that is not there is told apart, since
+// what that means depends on who named it.
 struct ZoneFileRead {
   std::optional<std::string> bytes;
-  std::string refusal;  // empty for a file that is not there
+  std::string refusal;
+  bool there = true;
 };
 
 ZoneFileRead readZoneFile(const std::string& path) {
   // Non-blocking, so a FIFO named as the zone cannot hold the program up.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return {};
-    return {std::nullopt, systemReason(errno)};
+    const int error = errno;
+    return {std::nullopt, systemReason(error), error != ENOENT && error != ENOTDIR};
   }
   const auto refused = [fd](std::string why) {
     ::close(fd);
@@ -653,7 +659,7 @@ void refuse(const std::string& path, const std::string& why) {
 // The bytes of a zone file; a file that is there but refused is said.
 std::optional<std::string> fileText(const std::string& path) {
   ZoneFileRead read = readZoneFile(path);
-  if (!read.bytes && !read.refusal.empty()) refuse(path, read.refusal);
+  if (!read.bytes && read.there) refuse(path, read.refusal);
   return std::move(read.bytes);
 }
 
@@ -718,25 +724,118 @@ bool plainName(std::string_view id) {
 }
 
 // The identifier a path names: what follows the zone folder or "zoneinfo/"
-// in it or, for a link, in its target (also through the posix/ and right/ copies).
+// in, first, the target of a link (relative to the link's folder) and then
+// the path itself (also through the posix/ and right/ copies).
 std::optional<std::string> identifierOf(const std::string& path) {
-  std::string target = path;
-  char buf[4096];
-  const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
-  if (n > 0) target.assign(buf, static_cast<std::size_t>(n));
-  const std::string folder = zoneFolder() + "/";
-  std::string id;
-  if (target.rfind(folder, 0) == 0) {
-    id = target.substr(folder.size());
-  } else if (const std::size_t at = target.rfind("zoneinfo/"); at != std::string::npos) {
-    id = target.substr(at + 9);
-  } else {
-    return std::nullopt;
+  fs::path folder = fs::path(zoneFolder()).lexically_normal();
+  if (!folder.has_filename()) folder = folder.parent_path();
+  const auto within = [&folder](const fs::path& file) -> std::optional<std::string> {
+    const fs::path normal = file.lexically_normal();
+    const fs::path relative = normal.lexically_relative(folder);
+    std::string id;
+    if (!relative.empty() && *relative.begin() != "..") {
+      id = relative.string();
+    } else if (const std::size_t at = normal.string().rfind("zoneinfo/"); at != std::string::npos) {
+      id = normal.string().substr(at + 9);
+    } else {
+      return std::nullopt;
+    }
+    for (const char* copy : {"posix/", "right/"})
+      if (id.rfind(copy, 0) == 0) id.erase(0, std::string_view(copy).size());
+    if (!plainName(id)) return std::nullopt;
+    return id;
+  };
+  std::error_code error;
+  const fs::path target = fs::read_symlink(path, error);
+  if (!error) {
+    if (auto id = within(target.is_absolute() ? target : fs::path(path).parent_path() / target)) return id;
   }
-  for (const char* copy : {"posix/", "right/"})
-    if (id.rfind(copy, 0) == 0) id.erase(0, std::string_view(copy).size());
-  if (!plainName(id)) return std::nullopt;
-  return id;
+  return within(path);
+}
+
+// Whether a regular file holds exactly `bytes`, read only when the sizes agree.
+bool sameBytes(const fs::path& file, std::string_view bytes) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (static_cast<std::uint64_t>(info.st_size) != bytes.size()) return false;
+  const ZoneFileRead read = readZoneFile(file.string());
+  return read.bytes && *read.bytes == bytes;
+}
+
+// The zones the tz database's table lists for a country, as in the line
+// "GB,GG,IM,JE<tab>+513030-0000731<tab>Europe/London".
+std::vector<std::string> zonesOfCountry(std::string_view country) {
+  std::vector<std::string> ids;
+  if (country.empty()) return ids;
+  for (const char* table : {"zone1970.tab", "zone.tab"}) {
+    const ZoneFileRead read = readZoneFile(zoneFolder() + "/" + table);
+    if (!read.bytes) continue;
+    const std::string_view text = *read.bytes;
+    for (std::size_t from = 0; from < text.size();) {
+      const std::size_t end = std::min(text.find('\n', from), text.size());
+      const std::string_view line = text.substr(from, end - from);
+      from = end + 1;
+      const std::size_t codes = line.find('\t'), where = line.find('\t', codes + 1);
+      if (line.empty() || line.front() == '#' || where == std::string_view::npos) continue;
+      const std::string_view id = line.substr(where + 1, line.find('\t', where + 1) - where - 1);
+      for (std::size_t at = 0; at < codes;) {
+        const std::size_t comma = std::min(line.find(',', at), codes);
+        if (line.substr(at, comma - at) == country) ids.emplace_back(id);
+        at = comma + 1;
+      }
+    }
+    return ids;
+  }
+  return ids;
+}
+
+// Past this many entries a zone folder is no tz database (the system's has about 1,800).
+constexpr int kMaxFolderEntries = 20'000;
+
+// The identifier of the zone folder's file that holds exactly `bytes`: a
+// copy of a zone file (as container images and some systems install the
+// localtime file) is named as a link to it would be. Files are compared by
+// size before their bytes are read. The zones its rule's name suggests
+// ("UTC" for the copy of Etc/UTC that containers have) and those of the
+// user's country come first, one file-status call each; the rest of the
+// folder only when none of them is the copy.
+std::optional<std::string> identifierOfCopy(std::string_view bytes) {
+  const fs::path folder = zoneFolder();
+  std::vector<std::string> likely;
+  if (const auto file = parseTzif(bytes)) {
+    if (const auto rule = parsePosix(file->footer)) likely = {rule->stdName, "Etc/" + rule->stdName};
+  }
+  const std::vector<std::string> ofCountry = zonesOfCountry(icu::Locale::getDefault().getCountry());
+  likely.insert(likely.end(), ofCountry.begin(), ofCountry.end());
+  for (const std::string& id : likely) {
+    // A link among them is named after its target, as the folder's own file is.
+    if (plainName(id) && sameBytes(folder / id, bytes)) return identifierOf((folder / id).string()).value_or(id);
+  }
+  // The folder's own files, links aside: each is the target of its links.
+  std::error_code error;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+  // Where several hold the same bytes, one ICU knows, for its names of the
+  // zone; then the first by name, whatever order the folder lists them in.
+  std::optional<std::pair<bool, std::string>> found;
+  for (int seen = 0; !error && it != fs::recursive_directory_iterator() && seen < kMaxFolderEntries;
+       it.increment(error), ++seen) {
+    const std::string id = it->path().lexically_relative(folder).string();
+    if (it.depth() == 0 && (id == "posix" || id == "right")) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    std::error_code kind;
+    if (it->is_symlink(kind) || !it->is_regular_file(kind)) continue;
+    if (!plainName(id) || id == "localtime" || id == "posixrules") continue;
+    if (!sameBytes(it->path(), bytes)) continue;
+    icu::UnicodeString canonical;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::TimeZone::getCanonicalID(fromUtf8(id), canonical, status);
+    const std::pair<bool, std::string> match{U_FAILURE(status), id};
+    if (!found || match < *found) found = match;
+  }
+  if (!found) return std::nullopt;
+  return found->second;
 }
 
 std::unique_ptr<icu::TimeZone> utc() { return zoneFromPosixRule("UTC0", "UTC"); }
@@ -796,38 +895,66 @@ std::optional<std::string> fileOf(const MachineZoneSource& source) {
   return zoneFolder() + "/" + std::string(tz);
 }
 
+// The zone of a file the source names, called `name`, or with `findName`
+// as the C library's user knows it where it can be found: by its place in
+// the zone folder, else as the folder's file it is a copy of. Null, with the
+// reason in `read`, when the file is not there or not a zone.
+std::unique_ptr<icu::TimeZone> zoneOfFile(const std::string& path, const std::string& name, bool findName,
+                                          ZoneFileRead& read) {
+  read = readZoneFile(path);
+  if (!read.bytes) return nullptr;
+  auto zone = zoneFromTzif(*read.bytes, name);
+  if (!zone) {
+    read.refusal = "not a zone file";
+    return nullptr;
+  }
+  if (!findName) return zone;
+  std::optional<std::string> found = identifierOf(path);
+  if (!found) found = identifierOfCopy(*read.bytes);
+  if (found) zone->setID(fromUtf8(*found));
+  return zone;
+}
+
+// UTC for a file that is not used, said on standard error.
+MachineZoneReading refused(const std::string& path, std::string why) {
+  refuse(path, why);
+  return {utc(), ZoneRefusal{path, std::move(why)}};
+}
+
 }  // namespace zonefile
 
 MachineZoneReading readMachineZone(const MachineZoneSource& source) {
-  std::string_view tz = source.tz ? std::string_view(*source.tz) : std::string_view();
+  zonefile::ZoneFileRead read;
+  if (!source.tz) {
+    // No localtime file is UTC, as the C library has it; one that is there is used or refused.
+    if (auto zone = zonefile::zoneOfFile(source.localtime, "localtime", true, read))
+      return {std::move(zone), std::nullopt};
+    if (!read.there) return {zonefile::utc(), std::nullopt};
+    return zonefile::refused(source.localtime, std::move(read.refusal));
+  }
+  std::string_view tz = *source.tz;
   if (!tz.empty() && tz.front() == ':') tz.remove_prefix(1);
-  // The settled TZ reads as the UTC it stands for, named as the C library names it.
-  if (source.tz && (tz.empty() || tz == kSettledTz)) return {zonefile::utc(), std::nullopt};
-  if (const auto path = zonefile::fileOf(source)) {
-    zonefile::ZoneFileRead read = zonefile::readZoneFile(*path);
-    if (read.bytes) {
-      std::string id;
-      if (!source.tz) {
-        id = zonefile::identifierOf(*path).value_or("localtime");
-      } else if (tz.front() == '/') {
-        id = zonefile::identifierOf(*path).value_or(std::string(tz));
-      } else {
-        id = std::string(tz);
-      }
-      if (auto zone = zoneFromTzif(*read.bytes, id)) return {std::move(zone), std::nullopt};
-      read.refusal = "not a zone file";
-    }
-    // A file that is there but refused is UTC, even where TZ would also read
-    // as a rule: the process is settled on UTC for it.
-    if (!read.refusal.empty()) {
-      zonefile::refuse(*path, read.refusal);
-      return {zonefile::utc(), ZoneRefusal{*path, std::move(read.refusal)}};
-    }
+  // An empty TZ asks for UTC; the settled TZ reads as the UTC it stands
+  // for, named as the C library names it.
+  if (tz.empty() || tz == kSettledTz) return {zonefile::utc(), std::nullopt};
+  const std::string named(tz);
+  if (tz.front() == '/') {
+    if (auto zone = zonefile::zoneOfFile(named, named, true, read)) return {std::move(zone), std::nullopt};
+    return zonefile::refused(named, std::move(read.refusal));
   }
-  if (source.tz) {
-    if (auto zone = zoneFromPosixRule(tz, tz)) return {std::move(zone), std::nullopt};
+  // A name within the zone folder is its file there, read first as the C
+  // library reads it; a name that would leave the folder is not looked up.
+  const std::string path = zoneFolder() + "/" + named;
+  if (zonefile::plainName(tz)) {
+    if (auto zone = zonefile::zoneOfFile(path, named, false, read)) return {std::move(zone), std::nullopt};
+  } else {
+    read.refusal = "not a name within the zone folder";
   }
-  return {zonefile::utc(), std::nullopt};
+  // A complete POSIX rule stands where no usable file has its name, as for
+  // the C library: the user named the rule, not a file.
+  if (auto zone = zoneFromPosixRule(tz, tz)) return {std::move(zone), std::nullopt};
+  // Neither a zone nor a rule: a misspelt name or a missing file is refused like a bad file.
+  return zonefile::refused(path, std::move(read.refusal));
 }
 
 std::unique_ptr<icu::TimeZone> machineZoneFrom(const MachineZoneSource& source) { return readMachineZone(source).zone; }

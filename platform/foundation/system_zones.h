@@ -41,8 +41,9 @@ struct MachineZoneSource {
   bool operator==(const MachineZoneSource&) const = default;
 };
 
-// A file the machine's zone is named by that is there but not used, and why
-// (the system's reason, or what is wrong with the file).
+// A file the machine's zone is named by that is not used, and why (the
+// system's reason, or what is wrong with the file): one that is there but
+// refused, or one TZ names that is not there where TZ is no rule either.
 struct ZoneRefusal {
   std::string path;
   std::string reason;
@@ -50,7 +51,7 @@ struct ZoneRefusal {
 };
 
 // The machine's zone from one reading of its file, and the refusal when that
-// file is there but not used: the zone is UTC then.
+// file is not used: the zone is UTC then.
 struct MachineZoneReading {
   std::unique_ptr<icu::TimeZone> zone;
   std::optional<ZoneRefusal> refusal;
@@ -58,9 +59,12 @@ struct MachineZoneReading {
 MachineZoneReading readMachineZone(const MachineZoneSource& source);
 
 // The machine's zone as the C library picks it: TZ as an identifier (with or
-// without a leading ':'), a file path or a POSIX rule; an empty or unusable TZ
-// is UTC, and so is a refused file; with TZ unset the localtime file, named
-// after its link's target within a zoneinfo folder ("localtime" for a copy).
+// without a leading ':'), a file path or a POSIX rule, the rule where no
+// usable file has its name; an empty TZ is UTC, and so is a refused file or
+// a TZ that names neither a file nor a rule. With TZ unset, the localtime
+// file, or UTC where there is none. A file is named after its place in the
+// zone folder or its link's target there, else after the folder's file it is
+// a copy of ("localtime" or TZ's path where there is none).
 std::unique_ptr<icu::TimeZone> machineZoneFrom(const MachineZoneSource& source);
 
 // The TZ a process whose zone file was refused runs with: UTC for the C

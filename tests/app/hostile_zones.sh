@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The real program with a hostile zone named by TZ, and by TZDIR with an
 # identifier: a folder, a FIFO, endless devices, a huge sparse file, a file of
-# a million transitions, counts past a file's end, a symlink loop, and files
+# a million transitions, counts past a file's end, a symlink loop, files
 # refused for what they hold (2,500 transitions, a 27 hour offset, transitions
-# out of order, a cut rule at the end). Each run starts, says which file it
+# out of order, a cut rule at the end), and a name with no file. Each run starts, says which file it
 # does not use, prints the whole report of a TZ=UTC run, keeps its memory near
 # a plain run's and ends cleanly on SIGTERM; one that does not is killed after
 # a grace period. The runs go a few at a time, each on its own session bus.
@@ -83,7 +83,7 @@ run() {
 }
 
 run control TZ=UTC
-names=(Folder Fifo Zero Noise Sparse Million PastTheEnd Loop Many Offset Unordered Cut)
+names=(Folder Fifo Zero Noise Sparse Million PastTheEnd Loop Many Offset Unordered Cut Missing)
 for i in "${!names[@]}"; do
   run "path-${names[i]}" TZ="$zones/Area/${names[i]}"
   run "id-${names[i]}" TZDIR="$zones" TZ="Area/${names[i]}"

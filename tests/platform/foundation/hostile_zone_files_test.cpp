@@ -180,6 +180,49 @@ TEST(HostileZoneFiles, AreRefusedAtOnceWithALineSayingWhy) {
   }
 }
 
+struct RuleCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;  // lays the bad file at the path
+  bool libcReadsIt;                           // without blocking
+};
+
+// Where TZ is a whole POSIX rule, a bad file of its name in the zone folder
+// gives way to the rule, as for the C library: no UTC and no word about a
+// file the user never named.
+TEST(HostileZoneFiles, ARuleStandsWhereTheFileOfItsNameIsBad) {
+  const Scratch scratch;
+  const std::string london = bytesOf(fs::path(zoneFolder()) / "Europe/London");
+  const RuleCase cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, true},
+      {"endless zeros", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, true},
+      {"a cut file", [&london](const fs::path& p) { write(p, london.substr(0, london.size() / 2)); }, true},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false},
+  };
+  // Summer and winter, then the first Sunday of November 2025 at 05:59 and 06:00 UTC.
+  const std::int64_t instants[] = {1'750'000'000, 1'766'000'000, 1'762'063'140, 1'762'063'200};
+  const fs::path empty = scratch.path("empty");
+  fs::create_directories(empty);
+  for (const char* rule : {"EST5EDT", "EST5EDT,M3.2.0,M11.1.0", "<+0330>-3:30"}) {
+    for (const RuleCase& c : cases) {
+      SCOPED_TRACE(std::string(rule) + ", " + c.name);
+      const fs::path file = scratch.zones() / rule;
+      fs::remove_all(file);
+      c.make(file);
+      const ZoneFolderPin folder(scratch.zones().string());
+      ::testing::internal::CaptureStderr();
+      const MachineZoneReading reading = readMachineZone({std::string(rule), scratch.path("no-localtime").string()});
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+      EXPECT_EQ(reading.refusal, std::nullopt);
+      ASSERT_NE(reading.zone, nullptr);
+      EXPECT_EQ(idOf(*reading.zone), rule);
+      // The C library with the same folder; past a FIFO, with none of the rule's name.
+      const ZoneFolderPin reference(c.libcReadsIt ? scratch.zones().string() : empty.string());
+      const LibcZone libc(rule);
+      for (const std::int64_t t : instants) EXPECT_EQ(offsetOf(*reading.zone, t), libc.at(t).offset) << t;
+    }
+  }
+}
+
 // Every length a real file can be cut to reads as the C library reads it:
 // mostly no zone (UTC for TZ), and the whole file as the zone. A cut inside
 // the rule at the file's end is no zone, where the C library would read the
@@ -250,9 +293,10 @@ LibcLocal libcHere(std::int64_t seconds) {
   return {tm.tm_gmtoff, tm.tm_isdst > 0, tm.tm_zone != nullptr ? tm.tm_zone : ""};
 }
 
-// What a child process's C library calls the zone it runs in.
+// What a child process's C library calls the zone it runs in, in June 2025;
+// one that would wait on a FIFO is stopped.
 std::string childsZoneName() {
-  FILE* child = ::popen("date +%Z", "r");
+  FILE* child = ::popen("timeout 20 date -d @1750000000 +%Z", "r");
   if (child == nullptr) return "(no child)";
   char line[64] = {};
   const bool read = std::fgets(line, sizeof line, child) != nullptr;
@@ -326,6 +370,83 @@ TEST(SettleMachineZone, ARefusedFileSettlesTheWholeProcessOnUtc) {
     EXPECT_EQ(libc.offset, 0);
     EXPECT_EQ(libc.abbreviation, "UTC");
     EXPECT_EQ(childsZoneName(), "UTC\n");
+  }
+}
+
+struct RefreshStep {
+  const char* name;
+  const char* file;  // what the zone's file is from this step on
+  const char* why;   // nullptr: a zone to use
+};
+
+struct RefreshCase {
+  const char* name;
+  bool tzNamesTheFile;  // else TZ is unset and the localtime file links to it
+};
+
+// A refresh reads a changed zone file by the start's rule, both ways: a
+// refused file settles the whole process on UTC (TZ too, for the C library
+// here and in every child) and is said once; a good one read again is
+// followed, TZ names it again, and the refusal is over.
+TEST(FollowMachineZone, ARefreshSettlesTheZoneByTheStartsRule) {
+  const Scratch scratch;
+  write(scratch.zones() / "London", bytesOf(fs::path(zoneFolder()) / "Europe/London"));
+  write(scratch.zones() / "Many", tzifWith(2500, 2500));
+  ASSERT_EQ(::mkfifo((scratch.zones() / "Fifo").c_str(), 0600), 0);
+  const RefreshStep steps[] = {
+      {"started on 2,500 changes", "Many", "not a zone file"},
+      {"London again", "London", nullptr},
+      {"a FIFO", "Fifo", "not a regular file"},
+      {"London once more", "London", nullptr},
+  };
+  const RefreshCase cases[] = {{"TZ names the file", true}, {"TZ unset, the localtime file links to it", false}};
+  std::vector<std::optional<ZoneRefusal>> told;
+  listenToMachineZone([&told](const std::optional<ZoneRefusal>& refusal) { told.push_back(refusal); });
+  const struct Unlisten {
+    ~Unlisten() { listenToMachineZone(nullptr); }
+  } unlisten;
+  for (const RefreshCase& c : cases) {
+    const fs::path named = c.tzNamesTheFile ? scratch.path("zone") : scratch.path("localtime");
+    const ProcessTz tz(c.tzNamesTheFile ? std::optional<std::string>(named.string()) : std::nullopt);
+    DevicePin pin;
+    pin.localtimeFile(scratch.path("localtime").string()).locale("en_GB");
+    for (const RefreshStep& step : steps) {
+      SCOPED_TRACE(std::string(c.name) + ", " + step.name);
+      fs::remove(named);
+      fs::create_symlink(scratch.zones() / step.file, named);
+      told.clear();
+      ::testing::internal::CaptureStderr();
+      bool read = true;
+      if (&step == &steps[0]) {
+        settleMachineZone();
+      } else {
+        read = followMachineZone();
+      }
+      const std::string said = ::testing::internal::GetCapturedStderr();
+      EXPECT_TRUE(read);
+      const char* const tzNow = std::getenv("TZ");
+      if (step.why != nullptr) {
+        const ZoneRefusal refusal{named.string(), step.why};
+        EXPECT_EQ(told, std::vector<std::optional<ZoneRefusal>>{refusal});
+        EXPECT_EQ(said, "Time zone: not using " + named.string() + ": " + step.why + "\n");
+        EXPECT_STREQ(tzNow, kSettledTz);
+        EXPECT_EQ(zoneId(), "UTC");
+        EXPECT_EQ(offsetOf(zone(), 1'750'000'000), 0);
+        EXPECT_EQ(libcHere(1'750'000'000).abbreviation, "UTC");
+        EXPECT_EQ(childsZoneName(), "UTC\n");
+        continue;
+      }
+      EXPECT_EQ(told, std::vector<std::optional<ZoneRefusal>>{std::nullopt});
+      EXPECT_EQ(said, "");
+      EXPECT_EQ(offsetOf(zone(), 1'750'000'000), 3600);
+      if (c.tzNamesTheFile) {
+        EXPECT_STREQ(tzNow, named.c_str());
+        EXPECT_EQ(libcHere(1'750'000'000).abbreviation, "BST");
+        EXPECT_EQ(childsZoneName(), "BST\n");
+      } else {
+        EXPECT_EQ(tzNow, nullptr);
+      }
+    }
   }
 }
 

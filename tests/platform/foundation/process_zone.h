@@ -1,6 +1,6 @@
 #pragma once
-// This process's TZ set for a test, as a user's environment sets it, and put
-// back after, with the device following the process's zone again.
+// This process's TZ set (or unset) for a test, as a user's environment sets
+// it, and put back after, with the device following the process's zone again.
 
 #include <time.h>
 
@@ -14,9 +14,9 @@ namespace tidewatch::platform::testing {
 
 class ProcessTz {
  public:
-  explicit ProcessTz(const std::string& tz) {
+  explicit ProcessTz(const std::optional<std::string>& tz) {
     if (const char* old = std::getenv("TZ")) saved_ = old;
-    ::setenv("TZ", tz.c_str(), 1);
+    tz ? (void)::setenv("TZ", tz->c_str(), 1) : (void)::unsetenv("TZ");
   }
   ~ProcessTz() {
     saved_ ? (void)::setenv("TZ", saved_->c_str(), 1) : (void)::unsetenv("TZ");

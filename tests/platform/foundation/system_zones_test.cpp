@@ -4,9 +4,11 @@
 #include "platform/foundation/system_zones.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unicode/basictz.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "platform/foundation/device.h"
+#include "platform/foundation/formatters.h"
+#include "platform/foundation/system_error.h"
 #include "zone_fixture.h"
 
 namespace tidewatch::platform {
@@ -273,10 +277,13 @@ struct TzCase {
   bool copy;
   const char* wantId;
   std::string reference;  // what the C library reads as TZ for the same zone
+  std::optional<ZoneRefusal> refusal = std::nullopt;
 };
 
+// A refusal is UTC, as the process settled on it reads it.
 TEST(MachineZone, TakenFromTzOrTheLocaltimeFileAsTheCLibraryTakesIt) {
   const std::string folder = zoneFolder();
+  const std::string noFile = systemReason(ENOENT);
   const TzCase cases[] = {
       {"an identifier", "America/Mexico_City", nullptr, false, "America/Mexico_City", "America/Mexico_City"},
       {"a colon and an identifier", ":Africa/Cairo", nullptr, false, "Africa/Cairo", ":Africa/Cairo"},
@@ -284,26 +291,119 @@ TEST(MachineZone, TakenFromTzOrTheLocaltimeFileAsTheCLibraryTakesIt) {
       {"a POSIX rule", "<+05>-5", nullptr, false, "<+05>-5", "<+05>-5"},
       {"a POSIX rule with daylight time", "EST5EDT,M3.2.0,M11.1.0", nullptr, false, "EST5EDT,M3.2.0,M11.1.0",
        "EST5EDT,M3.2.0,M11.1.0"},
-      {"an unknown name is UTC", "Mars/Olympus_Mons", nullptr, false, "UTC", "Mars/Olympus_Mons"},
+      {"a misspelt identifier is refused", "Europe/Londn", nullptr, false, "UTC", "UTC0",
+       ZoneRefusal{folder + "/Europe/Londn", noFile}},
+      {"an unknown identifier is refused", "Mars/Olympus_Mons", nullptr, false, "UTC", "UTC0",
+       ZoneRefusal{folder + "/Mars/Olympus_Mons", noFile}},
+      {"a missing path is refused", "/nowhere/Europe/London", nullptr, false, "UTC", "UTC0",
+       ZoneRefusal{"/nowhere/Europe/London", noFile}},
+      {"a name and no offset is refused", "XYZ", nullptr, false, "UTC", "UTC0", ZoneRefusal{folder + "/XYZ", noFile}},
+      {"a name out of the zone folder is refused", "../zoneinfo/Europe/London", nullptr, false, "UTC", "UTC0",
+       ZoneRefusal{folder + "/../zoneinfo/Europe/London", "not a name within the zone folder"}},
       {"an empty TZ is UTC", "", nullptr, false, "UTC", ""},
+      {"a colon alone is UTC", ":", nullptr, false, "UTC", ":"},
       // As the C library names it, and as a run on a refused file reads it again.
       {"UTC0 is named UTC", "UTC0", nullptr, false, "UTC", "UTC0"},
       {"an empty TZ is UTC, not the localtime file", "", "Asia/Tokyo", false, "UTC", ""},
       {"unset, a link", std::nullopt, "Asia/Almaty", false, "Asia/Almaty", ":Asia/Almaty"},
-      {"unset, a copy", std::nullopt, "America/Asuncion", true, "localtime", ":America/Asuncion"},
+      {"unset, a copy is named as its zone's file", std::nullopt, "America/Asuncion", true, "America/Asuncion",
+       ":America/Asuncion"},
       {"unset, no file is UTC", std::nullopt, nullptr, false, "UTC", "UTC0"},
   };
   for (const TzCase& c : cases) {
     SCOPED_TRACE(c.name);
     const ScratchLocaltime scratch;
     if (c.localtimeLinksTo) c.copy ? scratch.copyOf(c.localtimeLinksTo) : scratch.linkTo(c.localtimeLinksTo);
-    const auto zone = machineZoneFrom({c.tz, scratch.file()});
-    ASSERT_NE(zone, nullptr);
+    ::testing::internal::CaptureStderr();
+    const MachineZoneReading reading = readMachineZone({c.tz, scratch.file()});
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(reading.zone, nullptr);
     icu::UnicodeString id;
-    EXPECT_EQ(toUtf8(zone->getID(id)), c.wantId);
+    EXPECT_EQ(toUtf8(reading.zone->getID(id)), c.wantId);
+    EXPECT_EQ(reading.refusal, c.refusal);
+    EXPECT_EQ(said, c.refusal ? "Time zone: not using " + c.refusal->path + ": " + c.refusal->reason + "\n" : "");
     const LibcZone libc(c.reference);
-    const auto wrong = disagreements(*zone, libc, k2000, k2038);
+    const auto wrong = disagreements(*reading.zone, libc, k2000, k2038);
     EXPECT_TRUE(wrong.empty()) << wrong.front();
+  }
+}
+
+// How a case names the zone's file: the localtime file links to it or is a
+// copy of it, or TZ is its path or the path of a copy of it outside the folder.
+enum class Named { link, copy, tzPath, tzCopy };
+
+struct LabelCase {
+  const char* name;
+  Named named;
+  std::string file;  // a link's target as written, else the file
+  const char* wantId;
+  const char* summer;  // the abbreviation en_GB shows on 1 July 2025
+};
+
+// However the machine names London's file (a link, a link relative to its
+// folder, a copy, a path under the zone folder or to a copy outside it),
+// en_GB shows its summer as "BST", as for the zone named by identifier. A
+// link is named as it says, where a copy of the same bytes is named after the
+// zone ICU knows; a copy of a file ICU has under another name is found by
+// walking the folder, past what no walk may wait on or read.
+TEST(MachineZone, ACopyOrAPathIsNamedAndLabelledAsItsZone) {
+  const ScratchLocaltime scratch;
+  const std::string localtime = scratch.file();
+  const fs::path root = fs::path(localtime).parent_path();
+  const fs::path zones = root / "zones", copied = root / "copied";
+  const fs::path system = zoneFolder();
+  fs::create_directories(zones / "Europe");
+  fs::create_directories(zones / "Custom");
+  fs::copy_file(system / "Europe/London", zones / "Europe/London");
+  fs::create_symlink("Europe/London", zones / "GB");
+  // London's bytes under a name of the folder's own, which only a link can give.
+  fs::copy_file(system / "Europe/London", zones / "Custom/Britain");
+  fs::create_symlink("Custom/Britain", zones / "Britain");
+  fs::copy_file(system / "Asia/Tokyo", zones / "Custom/Tokyo");
+  ASSERT_EQ(::mkfifo((zones / "Custom/Fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", zones / "Custom/Zero");
+  fs::create_symlink("Loop", zones / "Custom/Loop");
+  const ZoneFolderPin folder(zones.string());
+  const std::string london = (zones / "Europe/London").string();
+  const LabelCase cases[] = {
+      {"a link", Named::link, london, "Europe/London", "BST"},
+      {"a link relative to its folder", Named::link, "zones/Europe/London", "Europe/London", "BST"},
+      {"a relative link is named as it says", Named::link, "zones/Custom/Britain", "Custom/Britain", "GMT+1"},
+      {"a copy", Named::copy, london, "Europe/London", "BST"},
+      {"TZ, a path under the zone folder", Named::tzPath, london, "Europe/London", "BST"},
+      {"TZ, a relative link under the zone folder", Named::tzPath, (zones / "GB").string(), "Europe/London", "BST"},
+      {"TZ, a relative link is named as it says", Named::tzPath, (zones / "Britain").string(), "Custom/Britain",
+       "GMT+1"},
+      {"TZ, a path to a copy elsewhere", Named::tzCopy, london, "Europe/London", "BST"},
+      {"a copy of a file ICU has under another name", Named::copy, (system / "Asia/Tokyo").string(), "Custom/Tokyo",
+       "GMT+9"},
+      {"a copy of no file there", Named::copy, (system / "Asia/Almaty").string(), "localtime", "GMT+5"},
+  };
+  const double july = 1751383380.0;  // 1 Jul 2025 15:23 UTC
+  for (const LabelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(localtime);
+    fs::remove(copied);
+    std::optional<std::string> tz;
+    switch (c.named) {
+      case Named::link:
+        fs::create_symlink(c.file, localtime);
+        break;
+      case Named::copy:
+        fs::copy_file(c.file, localtime);
+        break;
+      case Named::tzPath:
+        tz = c.file;
+        break;
+      case Named::tzCopy:
+        fs::copy_file(c.file, copied);
+        tz = copied.string();
+        break;
+    }
+    DevicePin pin;
+    pin.machineZone({tz, localtime}).locale("en_GB");
+    EXPECT_EQ(zoneId(), c.wantId);
+    EXPECT_EQ(formatDate(july, "z"), c.summer);
   }
 }
 
