@@ -20,9 +20,9 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "platform/foundation/device.h"
+#include "platform/foundation/system_error.h"
 #include "platform/services/file_writer.h"
 #include "platform/services/notices.h"
 #include "settings/user_settings.h"
@@ -36,7 +36,7 @@ using platform::Notices;
 const QByteArray kSaved =
     "[General]\nhavePrefs=100\ntheme=2\nwantNotifications=true\ncoordsLat=51.5\nspecificCoords=true\n";
 
-std::string reason(int error) { return std::error_code(error, std::system_category()).message(); }
+std::string reason(int error) { return platform::systemReason(error); }
 
 std::string readLine(const QString& path, const std::string& why) {
   return "Preferences: cannot read " + path.toStdString() + ": " + why +
