@@ -11,6 +11,8 @@ set -u
 program=$1
 command -v dbus-run-session > /dev/null || { echo "dbus-run-session is not installed"; exit 77; }
 
+# The room CTest runs it in (tests/support/test_room.sh) holds its folders and its buses' sockets.
+[[ -n ${TIDEWATCH_TEST_BUS_CONFIG:-} ]] || { echo "Run it with: bash scripts/run_test.sh hostile_zones" >&2; exit 2; }
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 zones=$folder/zones
@@ -50,7 +52,7 @@ run() {
   chmod 700 "$dir/runtime"
   env XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" XDG_CACHE_HOME="$dir/cache" \
     XDG_RUNTIME_DIR="$dir/runtime" QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=tidewatch.startup.info=true "$@" \
-    dbus-run-session -- bash -c '
+    dbus-run-session --config-file="$TIDEWATCH_TEST_BUS_CONFIG" -- bash -c '
       "$1" > "$2/out" 2> "$2/err" &
       pid=$!
       # Until the report is painted (standard output waits in its buffer),
