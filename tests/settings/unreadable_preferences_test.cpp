@@ -197,12 +197,38 @@ TEST(UnreadablePreferences, AFileTheUserMayNotReadIsNeverWrittenOver) {
                 arguments;
     program = setpriv;
   }
-  QProcess child;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  // The child gets only what it needs: what this run was given for itself
+  // (a report file that CI services name in GTEST_OUTPUT, say) is not the
+  // child's to write, nor may it.
+  const QString reports = dir.filePath(QStringLiteral("reports"));
+  ASSERT_TRUE(QDir().mkpath(reports));
+  const bool hadOutput = qEnvironmentVariableIsSet("GTEST_OUTPUT");
+  const QByteArray outputBefore = qgetenv("GTEST_OUTPUT");
+  qputenv("GTEST_OUTPUT", "xml:" + QFile::encodeName(reports) + "/");
+  const QString runtime = dir.filePath(QStringLiteral("runtime"));
+  ASSERT_TRUE(QDir().mkpath(runtime));
+  if (root) {
+    ASSERT_EQ(::chown(QFile::encodeName(runtime).constData(), 65534, 65534), 0);
+  }
+  ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+  const QProcessEnvironment ours = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment environment;
+  for (const char* name : {"TIDEWATCH_TEST_ROOM", "TMPDIR", "TEST_TMPDIR", "QT_QPA_PLATFORM", "ASAN_OPTIONS",
+                           "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    const QString variable = QString::fromLatin1(name);
+    if (ours.contains(variable)) environment.insert(variable, ours.value(variable));
+  }
   environment.insert(QStringLiteral("TIDEWATCH_UNREADABLE"), paths.join(u'\n'));
   environment.insert(QStringLiteral("HOME"), dir.path());
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+  QProcess child;
   child.setProcessEnvironment(environment);
   child.start(program, arguments);
+  if (hadOutput) {
+    qputenv("GTEST_OUTPUT", outputBefore);
+  } else {
+    qunsetenv("GTEST_OUTPUT");
+  }
   ASSERT_TRUE(child.waitForFinished(60000));
   const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
   const QString err = QString::fromLocal8Bit(child.readAllStandardError());
