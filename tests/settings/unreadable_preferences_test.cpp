@@ -26,6 +26,7 @@
 #include "platform/services/file_writer.h"
 #include "platform/services/notices.h"
 #include "settings/user_settings.h"
+#include "tests/support/child_environment.h"
 
 namespace tidewatch {
 namespace {
@@ -197,9 +198,7 @@ TEST(UnreadablePreferences, AFileTheUserMayNotReadIsNeverWrittenOver) {
                 arguments;
     program = setpriv;
   }
-  // The child gets only what it needs: what this run was given for itself
-  // (a report file that CI services name in GTEST_OUTPUT, say) is not the
-  // child's to write, nor may it.
+  // A report file named for the run, as CI services name one, is not the child's to write.
   const QString reports = dir.filePath(QStringLiteral("reports"));
   ASSERT_TRUE(QDir().mkpath(reports));
   const bool hadOutput = qEnvironmentVariableIsSet("GTEST_OUTPUT");
@@ -211,13 +210,7 @@ TEST(UnreadablePreferences, AFileTheUserMayNotReadIsNeverWrittenOver) {
     ASSERT_EQ(::chown(QFile::encodeName(runtime).constData(), 65534, 65534), 0);
   }
   ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-  const QProcessEnvironment ours = QProcessEnvironment::systemEnvironment();
-  QProcessEnvironment environment;
-  for (const char* name : {"TIDEWATCH_TEST_ROOM", "TMPDIR", "TEST_TMPDIR", "QT_QPA_PLATFORM", "ASAN_OPTIONS",
-                           "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-    const QString variable = QString::fromLatin1(name);
-    if (ours.contains(variable)) environment.insert(variable, ours.value(variable));
-  }
+  QProcessEnvironment environment = testing::childEnvironment();
   environment.insert(QStringLiteral("TIDEWATCH_UNREADABLE"), paths.join(u'\n'));
   environment.insert(QStringLiteral("HOME"), dir.path());
   environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);

@@ -22,6 +22,7 @@
 #include "notification_server_fixture.h"
 #include "platform/foundation/device.h"
 #include "tests/platform/services/request_fixture.h"
+#include "tests/support/child_environment.h"
 
 namespace tidewatch::platform {
 namespace {
@@ -467,7 +468,7 @@ TEST_F(NotificationCentreTest, TheCompanionDeliversWhatFellDueAndTheProgramDoesN
     return true;
   });
   QProcess companion;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment env = testing::childEnvironment();
   env.insert("XDG_DATA_HOME", dir.filePath("data"));
   env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
   companion.setProcessEnvironment(env);
