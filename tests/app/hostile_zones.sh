@@ -55,14 +55,14 @@ run() {
     dbus-run-session --config-file="$TIDEWATCH_TEST_BUS_CONFIG" -- bash -c '
       "$1" > "$2/out" 2> "$2/err" &
       pid=$!
-      # Until the report is painted (standard output waits in its buffer),
-      # within two minutes on a loaded machine.
+      # Until the report for the place is painted, the last thing a start
+      # does (standard output waits in its buffer), within two minutes on a
+      # loaded machine.
       for _ in $(seq 1200); do
-        grep -q "column painted: report" "$2/err" 2> /dev/null && break
+        grep -q "column painted: .*, for the place" "$2/err" 2> /dev/null && break
         kill -0 "$pid" 2> /dev/null || break
         sleep 0.1
       done
-      sleep 1
       if ! kill -0 "$pid" 2> /dev/null; then
         wait "$pid"
         echo "ended early with status $?" > "$2/status"
