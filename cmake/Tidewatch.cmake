@@ -29,6 +29,10 @@ function(tidewatch_room_test)
   endif()
   add_test(NAME ${ARG_NAME} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/test_room.sh ${bus}
                                     ${PROJECT_BINARY_DIR}/rooms -- ${ARG_COMMAND})
+  # A text built with too few arguments, and a bus daemon's complaint about
+  # its file limit, are noise that hides what a failing run says.
+  set_tests_properties(${ARG_NAME} PROPERTIES FAIL_REGULAR_EXPRESSION
+                                              "QString::arg: [0-9]+ argument\\(s\\) missing;Failed to set fd limit")
 endfunction()
 
 # tidewatch_tests(name [NEEDS room|bus] DEPS ... PROPERTIES ...): one
