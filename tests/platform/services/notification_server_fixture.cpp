@@ -7,7 +7,8 @@
 #include <QObject>
 #include <QSemaphore>
 #include <QUuid>
-#include <stdexcept>
+
+#include "fake_service_fixture.h"
 
 namespace tidewatch::testing {
 
@@ -70,20 +71,14 @@ FakeNotificationServer::FakeNotificationServer(QStringList capabilities)
       object_(new NotificationServerObject(std::move(capabilities))) {
   object_->moveToThread(&thread_);
   thread_.start();
-  // A fixture that cannot serve fails its test; its thread stops first, as a
-  // running one would abort the whole program.
-  const auto fail = [this](const char* why) {
-    QDBusConnection::disconnectFromBus(connectionName_);
-    thread_.quit();
-    thread_.wait();
-    delete object_;
-    throw std::runtime_error(why);
-  };
   QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
-  if (!bus.isConnected()) fail("no session bus: run the tests with ctest or scripts/run_test.sh");
+  if (!bus.isConnected()) {
+    failToServe(connectionName_, thread_, object_, "no session bus: run the tests with ctest or scripts/run_test.sh");
+  }
   bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), object_, QDBusConnection::ExportAllSlots);
-  if (!bus.registerService(QStringLiteral("org.freedesktop.Notifications")))
-    fail("cannot own org.freedesktop.Notifications");
+  if (!bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
+    failToServe(connectionName_, thread_, object_, "cannot own org.freedesktop.Notifications");
+  }
 }
 
 FakeNotificationServer::~FakeNotificationServer() {

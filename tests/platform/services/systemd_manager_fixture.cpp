@@ -8,7 +8,8 @@
 #include <QObject>
 #include <QSemaphore>
 #include <QUuid>
-#include <stdexcept>
+
+#include "fake_service_fixture.h"
 
 namespace tidewatch::testing {
 
@@ -73,19 +74,14 @@ FakeSystemdManager::FakeSystemdManager(QString unitFolder)
       object_(new SystemdManagerObject(std::move(unitFolder))) {
   object_->moveToThread(&thread_);
   thread_.start();
-  // A fixture that cannot serve fails its test; its thread stops first, as a
-  // running one would abort the whole program.
-  const auto fail = [this](const char* why) {
-    QDBusConnection::disconnectFromBus(connectionName_);
-    thread_.quit();
-    thread_.wait();
-    delete object_;
-    throw std::runtime_error(why);
-  };
   QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
-  if (!bus.isConnected()) fail("no session bus: run the tests with ctest or scripts/run_test.sh");
+  if (!bus.isConnected()) {
+    failToServe(connectionName_, thread_, object_, "no session bus: run the tests with ctest or scripts/run_test.sh");
+  }
   bus.registerObject(QStringLiteral("/org/freedesktop/systemd1"), object_, QDBusConnection::ExportAllSlots);
-  if (!bus.registerService(QStringLiteral("org.freedesktop.systemd1"))) fail("cannot own org.freedesktop.systemd1");
+  if (!bus.registerService(QStringLiteral("org.freedesktop.systemd1"))) {
+    failToServe(connectionName_, thread_, object_, "cannot own org.freedesktop.systemd1");
+  }
 }
 
 FakeSystemdManager::~FakeSystemdManager() {
