@@ -7,6 +7,9 @@
 # without its room says so and fails; one case runs by hand with
 # scripts/run_test.sh.
 set -uo pipefail
+# The test programs this check runs are its own, not the run's: no report
+# file or filter the run was given.
+unset GTEST_OUTPUT GTEST_FILTER
 build=$(realpath "$1") services=$2 settings=$3 program=$4 reader=$5
 source=$(realpath "$(dirname "$0")/../..")
 failed=0
