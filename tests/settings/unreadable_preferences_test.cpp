@@ -210,7 +210,7 @@ TEST(UnreadablePreferences, AFileTheUserMayNotReadIsNeverWrittenOver) {
     ASSERT_EQ(::chown(QFile::encodeName(runtime).constData(), 65534, 65534), 0);
   }
   ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-  QProcessEnvironment environment = testing::childEnvironment();
+  QProcessEnvironment environment = tidewatch::testing::childEnvironment();
   environment.insert(QStringLiteral("TIDEWATCH_UNREADABLE"), paths.join(u'\n'));
   environment.insert(QStringLiteral("HOME"), dir.path());
   environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);

@@ -12,7 +12,7 @@ namespace {
 // The reasons read in the program's language, English, while the C library
 // speaks another: the lines and notices they go into are English too.
 TEST(SystemReason, IsEnglishWhateverTheLocale) {
-  const testing::ForeignMessages foreign;
+  const tidewatch::testing::ForeignMessages foreign;
   if (foreign.name() == nullptr) GTEST_SKIP() << "no German or Turkish locale with the C library's messages";
   const struct {
     int error;

@@ -476,7 +476,7 @@ TEST_F(NotificationCentreTest, TheCompanionDeliversWhatFellDueAndTheProgramDoesN
     return true;
   });
   QProcess companion;
-  QProcessEnvironment env = testing::childEnvironment();
+  QProcessEnvironment env = tidewatch::testing::childEnvironment();
   env.insert("XDG_DATA_HOME", dir.filePath("data"));
   env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
   companion.setProcessEnvironment(env);

@@ -24,7 +24,7 @@ TEST(SoundPlayer, ASoundThatCannotBeLoadedSaysWhyInEnglish) {
   text.write("not a sound at all");
   text.close();
 
-  const testing::ForeignMessages foreign;
+  const tidewatch::testing::ForeignMessages foreign;
   const struct {
     const char* file;
     const char* want;
