@@ -59,14 +59,23 @@ grep -qxF "[  PASSED  ] 1 test." <<<"$said" || fail "run_test.sh ran more or les
 # temporary folder (a private bus, a widget test program's folders, a virtual
 # display, a bus of a script's own) each as CTest would, and interrupts each
 # as Ctrl-C does, once all have made them; then kills a test program. Run in
-# a temporary folder of its own, where anything left shows, and a network of
-# its own, so the virtual display's number is free.
+# a temporary folder of its own, where anything left shows (holding only the
+# checkout and the build folder when they lie in the machine's, as a CI
+# service's clone may), and a network of its own, so the virtual display's
+# number is free.
 interrupted() {
-  local rooms=$1 jobs=() job waited
-  if ! mount -t tmpfs tmpfs /tmp || ! mkdir -m 1777 /tmp/.X11-unix; then
+  local rooms=$1 jobs=() job waited top kept=()
+  for top in "$source" "$build"; do
+    [[ $top == /tmp/* ]] && top=${top#/tmp/} && kept+=("${top%%/*}")
+  done
+  if ! mount -t tmpfs tmpfs /mnt || ! mkdir -m 1777 /mnt/.X11-unix; then
     echo "FAIL: no temporary folder of its own could be mounted"
     return
   fi
+  for top in "${kept[@]}"; do
+    mkdir -p "/mnt/$top" && mount --bind "/tmp/$top" "/mnt/$top"
+  done
+  mount --move /mnt /tmp || echo "FAIL: no temporary folder of its own could be mounted"
   # Each job in a process group of its own, which takes Ctrl-C's signal.
   set -m
   bash "$source/tests/support/test_room.sh" --bus "$rooms" -- "$services" >/dev/null 2>&1 &
@@ -106,22 +115,25 @@ interrupted() {
   # GoogleTest 1.12 writes what a test captures to /tmp whatever TEST_TMPDIR
   # says: the next run takes a capture a killed test left once no test that
   # may still be running can be reading it.
-  touch -d '-11 minutes' /tmp/gtest_captured_stream.* 2>/dev/null
+  find /tmp -maxdepth 1 -name 'gtest_captured_stream.*' -exec touch -d '-11 minutes' {} +
   # The next run takes the killed run's room away.
   bash "$source/tests/support/test_room.sh" "$rooms" -- true
   find "$rooms" -mindepth 1 -maxdepth 1 -printf 'FAIL: left in the rooms after the next run: %p\n' 2>/dev/null
-  find /tmp -mindepth 1 -not -path /tmp/.X11-unix -printf 'FAIL: left in the temporary folder: %p\n'
+  local keep=(-not -path /tmp/.X11-unix)
+  for top in "${kept[@]}"; do keep+=(-not -path "/tmp/$top" -not -path "/tmp/$top/*"); done
+  find /tmp -mindepth 1 -maxdepth 1 "${keep[@]}" -printf 'FAIL: left in the temporary folder: %p\n'
+  find /tmp/.X11-unix -mindepth 1 -printf 'FAIL: left in the temporary folder: %p\n'
 }
 rooms=$build/rooms/check-$$
 trap 'rm -rf "$rooms"' EXIT
 mkdir -p "$rooms"
-if ((EUID != 0)) || ! unshare --mount --net --propagation private true 2>/dev/null; then
+if ((EUID != 0)) || [[ ! -d /mnt ]] || ! unshare --mount --net --propagation private true 2>/dev/null; then
   echo "Without a temporary folder of its own (unshare, as root) the interrupted runs are not checked"
 elif ((${#rooms} > 56)); then
   echo "$rooms is too long a path for the rooms' sockets: the interrupted runs are not checked"
 else
   export -f interrupted
-  export source services settings program reader
+  export source build services settings program reader
   # Standard error holds the shell's notes on its jobs.
   said=$(unshare --mount --net --propagation private bash -c 'interrupted "$1"' check "$rooms" 2>/dev/null)
   [[ -z $said ]] || {
