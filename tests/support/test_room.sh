@@ -91,8 +91,16 @@ find /tmp -maxdepth 1 -name 'gtest_captured_stream.*' -user "$(id -u)" -mmin +10
 
 room=$rooms/$$
 rm -rf "$room"
-# Open to all, as the temporary folder is: a test runs a child as another user.
-mkdir -m 755 "$room"
+# Open to all, as the temporary folder is: a test runs a child as another
+# user. The rooms' folder goes when the last room does, so a run ending
+# beside this one may take it away just before this room is made in it.
+for ((try = 0; try < 10; ++try)); do
+  mkdir -p "$rooms" && mkdir -m 755 "$room" 2>/dev/null && break
+done
+[[ -d $room ]] || {
+  echo "test_room.sh: cannot make $room" >&2
+  exit 1
+}
 mkdir -m 1777 "$room/tmp"
 mkdir -m 700 "$room/runtime"
 trap 'leave "$room"; rmdir "$rooms" 2>/dev/null || true' EXIT
