@@ -11,6 +11,7 @@
 # bus of its own. TIDEWATCH_TEST_ROOM (and, with --bus,
 # TIDEWATCH_TEST_BUS_ADDRESS) tell a test program it has what it needs.
 set -euo pipefail
+trap 'echo "test_room.sh: line $LINENO failed" >&2' ERR
 
 # Started by dbus-run-session as its bus daemon. The daemon run as root tries
 # to raise its file limit, which a container refuses, and says so on every
@@ -84,7 +85,8 @@ done
 # GoogleTest 1.12 captures a test's output in a file in /tmp, whatever
 # TEST_TMPDIR says. One of ours that no process holds open, older than any
 # test may run, was left by a killed test.
-find /tmp -maxdepth 1 -name 'gtest_captured_stream.*' -user "$(id -u)" -mmin +10 2>/dev/null |
+# Files other tests take away while it looks make find fail; that is no fault.
+{ find /tmp -maxdepth 1 -name 'gtest_captured_stream.*' -user "$(id -u)" -mmin +10 2>/dev/null || true; } |
   while IFS= read -r file; do
     [[ -n $(find /proc/[0-9]*/fd -lname "$file" -print -quit 2>/dev/null) ]] || rm -f "$file"
   done
