@@ -19,7 +19,7 @@ fail() {
 }
 
 # Every test CTest runs, in a room in this build folder, asked through a
-# folder of its own so the log of the run this check is part of stays.
+# folder of its own so the log of the run this check belongs to stays.
 asking=$(mktemp -d)
 echo "subdirs(\"$build\")" >"$asking/CTestTestfile.cmake"
 ctest --test-dir "$asking" --show-only=json-v1 >"$asking/tests.json" || fail "CTest cannot list the tests"
