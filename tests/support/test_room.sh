@@ -48,10 +48,9 @@ rooms=$1
 shift 2
 
 # A socket's path holds at most 107 bytes, and a test's buses may listen a
-# few folders down its room (ROOMS/PID/tmp/NAME-XXXXXX/dbus-XXXXXXXXXX): from
-# a build folder whose path is longer than that leaves room for, the rooms go
-# to the machine's temporary folder, and a room left there by a killed run
-# stays until the next run.
+# few folders down its room (ROOMS/PID/tmp/NAME-XXXXXX/dbus-XXXXXXXXXX). When
+# ROOMS is too long a path for that, the rooms go to the machine's temporary
+# folder instead, where a room a killed run left stays until the next run.
 if ((${#rooms} > 56)); then
   rooms=/tmp/tidewatch-rooms-$(id -u)
 fi
