@@ -99,7 +99,11 @@ fail() { echo "FAIL: $*"; failed=1; }
 control=$folder/runs/control
 [[ $(cat "$control/status" 2> /dev/null) == 0 ]] || fail "the plain run ended with $(cat "$control/status" 2> /dev/null)"
 # The whole report; the moon's azimuth now, a bare number, moves with the clock between runs.
-report() { sed -E 's/^-?[0-9]+(\.[0-9]+)?$/(azimuth now)/' "$1/out"; }
+# The line on notifications comes when the bus answers, before or after the
+# run is asked to leave at its paint for the place: it is no part of the report.
+report() {
+  sed -E -e 's/^-?[0-9]+(\.[0-9]+)?$/(azimuth now)/' -e '/^no notification server on the session bus$/d' "$1/out"
+}
 grep -qE '^In a .* period' "$control/out" || fail "the plain run printed no report"
 control_peak=$(cat "$control/peak" 2> /dev/null || echo 0)
 for name in "${names[@]}"; do
