@@ -16,32 +16,51 @@ function(tidewatch_library name)
   endif()
 endfunction()
 
-# tidewatch_tests(name DEPS ... PROPERTIES ...): one GoogleTest program from
-# every *_test.cpp of a folder, run by CTest as one test, so the program starts
-# once. --gtest_brief keeps the output of a failing run to the failing cases
-# and their messages. A CMAKE_CROSSCOMPILING_EMULATOR set by the caller (a
-# private session bus, say) wraps the run.
+# tidewatch_room_test(NAME name [BUS] COMMAND command...): a test that CTest
+# runs in a room of its own in the build folder, which holds its temporary
+# and runtime folders and its buses' sockets, so nothing it makes lands in the
+# machine's temporary folder, even when the run is interrupted; with BUS on a
+# private session bus (tests/support/test_room.sh).
+function(tidewatch_room_test)
+  cmake_parse_arguments(ARG "BUS" "NAME" "COMMAND" ${ARGN})
+  set(bus "")
+  if(ARG_BUS)
+    set(bus --bus)
+  endif()
+  add_test(NAME ${ARG_NAME} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/test_room.sh ${bus}
+                                    ${PROJECT_BINARY_DIR}/rooms -- ${ARG_COMMAND})
+  # A text built with too few arguments, and a bus daemon's complaint about
+  # its file limit, are noise that hides what a failing run says.
+  set_tests_properties(${ARG_NAME} PROPERTIES FAIL_REGULAR_EXPRESSION
+                                              "QString::arg: [0-9]+ argument\\(s\\) missing;Failed to set fd limit")
+endfunction()
+
+# tidewatch_tests(name [NEEDS room|bus] DEPS ... PROPERTIES ...): one
+# GoogleTest program from every *_test.cpp of a folder, run by CTest as one
+# test in a room of its own, so the program starts once. --gtest_brief keeps
+# the output of a failing run to the failing cases and their messages. NEEDS
+# says what the program cannot run without: room, its own temporary and
+# runtime folders (a Qt application makes its runtime folder in the
+# temporary folder otherwise); bus, those and a private session bus. Started
+# without them, it says so and stops (tests/support/test_main.cpp).
 function(tidewatch_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "NEEDS" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_fixture.h)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  add_test(NAME ${name} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}> --gtest_brief=1
-           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE TIDEWATCH_TEST_NEEDS="${ARG_NEEDS}")
+  set(bus "")
+  if(ARG_NEEDS STREQUAL "bus")
+    set(bus BUS)
+  endif()
+  tidewatch_room_test(NAME ${name} ${bus} COMMAND $<TARGET_FILE:${name}> --gtest_brief=1)
   if(ARG_PROPERTIES)
     set_tests_properties(${name} PROPERTIES ${ARG_PROPERTIES})
   endif()
-  # A runtime folder of the program's own in the build folder, as a session
-  # has one: without it Qt and the sound server's client make theirs in the
-  # temporary folder and leave them there.
-  set(runtime ${CMAKE_CURRENT_BINARY_DIR}/runtime)
-  file(MAKE_DIRECTORY ${runtime})
-  file(CHMOD ${runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION XDG_RUNTIME_DIR=set:${runtime})
 endfunction()
 
 # tidewatch_layout(): where the program's parts go, inside the install prefix:

@@ -2,16 +2,20 @@
 # check_alone.sh [BUILD [BASE]]: what a unity build cannot see, for a
 # configured build folder (unity or not), with the flags its
 # compile_commands.json gives each source file:
-# - each header changed since BASE (default: where the branch left main, else
-#   the last commit), or including one that changed, that no source file
-#   includes first, compiled alone (syntax only) with the flags of a source
-#   file of its own folder, so a header that leans on what its includer
-#   happened to include first fails here;
-# - each source file changed since BASE, and each one including a header
-#   checked above, compiled alone with the build's full flags: the header it
+# - each header that changed, or includes one that did, and that no source
+#   file includes first, compiled alone with the flags of a source file of
+#   its own folder, so a header that leans on what its includer happened to
+#   include first fails here;
+# - each source file that changed, and each one including a header checked
+#   above, compiled alone with the build's full flags: the header it
 #   includes first compiles alone, and GCC's -O3 warnings, which depend on
 #   what it inlines in the file, show as in a build file by file.
-# What did not change compiled alone when it last changed.
+# Changed since BASE (else CHECK_ALONE_BASE, where CI services name the
+# commit a push started from), else since where this branch left main. On
+# main itself, where a landing of several commits cannot be told from the
+# history before it, or when that commit is not in the clone (a shallow one),
+# every file is checked; the build's compiler launcher (ccache) keeps what it
+# compiled in build/alone, so a file that compiled alone before costs little.
 # Prints each file that does not compile alone, with the errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,18 +24,32 @@ build=$(realpath "${1:-build}")
   echo "No $build/compile_commands.json: configure $build first." >&2
   exit 2
 }
-base=${2:-}
-if [[ -z $base ]]; then
+base=${2:-${CHECK_ALONE_BASE:-}}
+since=
+if [[ -n $base ]]; then
+  since=$(git rev-parse -q --verify "$base^{commit}") || echo "$base is not in this clone: checking every file"
+else
   for branch in main origin/main; do
-    base=$(git merge-base HEAD "$branch" 2>/dev/null) || continue
-    break
+    since=$(git merge-base HEAD "$branch" 2>/dev/null) && break
   done
-  if [[ -z $base || $base == "$(git rev-parse HEAD)" ]]; then
-    base=$(git rev-parse HEAD~1 2>/dev/null || git hash-object -t tree /dev/null)
-  fi
+  [[ $since != "$(git rev-parse HEAD)" ]] || since=
 fi
-# Changed since BASE, uncommitted changes too, and still there.
-changed=$(git diff --name-only --diff-filter=d "$base" -- '*.cpp' '*.h')
+if [[ -n $since ]]; then
+  # Changed since then, uncommitted changes too, and still there.
+  changed=$(git diff --name-only --diff-filter=d "$since" -- '*.cpp' '*.h')
+  what="changed since ${since:0:12}"
+else
+  changed=$(git ls-files '*.cpp' '*.h')
+  what="in all"
+fi
+# The launcher the build compiles through (ccache), before the compiler in
+# Ninja's compile rule.
+compiler=$(python3 -c 'import json, shlex, sys
+entry = json.load(open(sys.argv[1]))[0]
+print((entry.get("arguments") or shlex.split(entry["command"]))[0])' "$build/compile_commands.json")
+launcher=$(awk -v compiler="$compiler" '$1 == "command" && $2 == "=" {
+  for (i = 3; i <= NF; ++i) if ($i == compiler) { for (j = 3; j < i; ++j) printf "%s%s", $j, (j < i - 1 ? " " : ""); exit }
+}' "$build/CMakeFiles/rules.ninja" 2>/dev/null || true)
 
 { git ls-files '*.h'; } | python3 -c '
 import json, os, re, shlex, sys
@@ -115,7 +133,9 @@ while grew:
             touched.add(header)
             grew = True
 
-# One line a check: what, the folder to compile in, the file, the command.
+# One line a check: what, the folder to compile in, the file, the object
+# file to make in the build folder, the command.
+alone = os.path.join(sys.argv[3], "alone")
 for header in headers:
     if header in covered or header not in touched:
         continue
@@ -124,32 +144,39 @@ for header in headers:
         folder = os.path.dirname(folder)
     if folder in by_folder:
         directory, args = by_folder[folder]
-        print(shlex.join(["header", directory, os.path.join(source, header)] + args))
+        print(shlex.join(["header", directory, os.path.join(source, header), os.path.join(alone, header + ".o")]
+                         + args))
 again = {rel for rel in changed if rel.endswith(".cpp")}
 for header in touched:
     again |= includers.get(header, set())
 for rel in sorted(again & set(by_source)):
     directory, args = by_source[rel]
-    print(shlex.join(["source", directory, os.path.join(source, rel)] + args))
-' "$build/compile_commands.json" "$changed" >"$build/alone_checks.txt"
+    print(shlex.join(["source", directory, os.path.join(source, rel), os.path.join(alone, rel + ".o")] + args))
+' "$build/compile_commands.json" "$changed" "$build" >"$build/alone_checks.txt"
 
+# A header is compiled from a file beside its object that includes it by a
+# path relative to the checkout, so the launcher knows it again in a clone
+# elsewhere.
 check() {
-  local kind=$1 directory=$2 file=$3
-  shift 3
-  local errors
+  local kind=$1 directory=$2 file=$3 object=$4
+  shift 4
+  local errors compiled=$file
+  mkdir -p "$(dirname "$object")"
   if [[ $kind == header ]]; then
-    errors=$(cd "$directory" && echo "#include \"$file\"" | "$@" -fsyntax-only -x c++ - 2>&1) && return
-  else
-    errors=$(cd "$directory" && "$@" -c "$file" -o /dev/null 2>&1) && return
+    compiled=${object%.o}.cpp
+    printf '#include "%s"\n' "$(realpath --relative-to="$(dirname "$compiled")" "$file")" >"$compiled"
   fi
+  # shellcheck disable=SC2086 # the launcher is one word or none
+  errors=$(cd "$directory" && $launcher "$@" -c "$compiled" -o "$object" 2>&1) && return
   printf '%s does not compile alone:\n%s\n' "$file" "$errors"
   return 1
 }
 export -f check
+export launcher
 headers=$(grep -c '^header ' "$build/alone_checks.txt" || true)
 sources=$(grep -c '^source ' "$build/alone_checks.txt" || true)
 if xargs -r -P "$(nproc)" -L 1 bash -c 'check "$@"' check <"$build/alone_checks.txt"; then
-  echo "Alone, $headers headers and $sources source files changed since ${base:0:12} compile"
+  echo "Alone, $headers headers and $sources source files $what compile"
 else
   exit 1
 fi

@@ -8,7 +8,7 @@
 # - an install writes nothing into the build folder but its record and CMake's
 #   manifest, so two installs from one build folder do not share a file;
 # - the manual pages name the folders of the prefix installed into and lint
-#   clean;
+#   clean; they and the metainfo name the copyright holder and the licence;
 # - installed twice, or twice at once, then uninstalled, nothing is left, not
 #   even a cache or a folder; an install that failed midway uninstalls as well; caches shared
 #   with another program's files are left to it and out of the record;
@@ -68,7 +68,12 @@ for page in tidewatch tidewatch-reminders; do
     fail "$page.1 does not name the installed resources under $prefix"
   grep -F -q "$(find "$prefix" -name libtidewatch-devices.so)" "$prefix/share/man/man1/$page.1" ||
     fail "$page.1 does not name the installed device module under $prefix"
+  grep -q 'Copyright .* the Tidewatch developers' "$prefix/share/man/man1/$page.1" &&
+    grep -q 'GNU Affero General Public License' "$prefix/share/man/man1/$page.1" ||
+    fail "$page.1 names no copyright holder or licence"
 done
+grep -q 'Copyright .* the Tidewatch developers' "$prefix"/share/metainfo/*.metainfo.xml ||
+  fail "The metainfo names no copyright holder"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix"/share/applications/*.desktop
 fi

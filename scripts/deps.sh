@@ -4,7 +4,8 @@
 # missing. One dpkg query answers for all of them, so a rerun costs little.
 #   program  what the program builds and runs with (scripts/run.sh)
 #   tests    what the tests add (scripts/test.sh)
-#   ci       what CI adds: the second compiler, the style check, the install check
+#   ci       what CI adds: the second compiler, the style check, the install
+#            check, the locales its German and Turkish passes run in
 #   bench    Google Benchmark, for the benchmark programs
 #   sounds   sox, for scripts/make_sounds.sh
 set -euo pipefail
@@ -14,7 +15,7 @@ declare -A groups=(
     libqt6positioning6-plugins libqt6sensors6 libqt6svg6 fonts-dejavu-core fonts-noto-color-emoji
     dbus dbus-daemon xvfb xauth xdg-utils"
   [tests]="libgtest-dev libgmock-dev at-spi2-core python3-pyatspi gir1.2-atspi-2.0"
-  [ci]="clang libclang-rt-dev clang-format ccache git desktop-file-utils appstream mandoc"
+  [ci]="clang libclang-rt-dev clang-format ccache git desktop-file-utils appstream mandoc locales"
   [bench]="libbenchmark-dev"
   [sounds]="sox"
 )

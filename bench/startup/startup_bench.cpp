@@ -73,8 +73,28 @@ class Scratch {
   }
 
  private:
+  // A bus with no activatable services, whose socket is in the scratch folder
+  // and which runs with the scratch folders: whatever the caller's
+  // environment lacks (XDG_RUNTIME_DIR, say), nothing it makes or starts
+  // lands in the machine's temporary folder or the user's own.
   void startBus() {
-    FILE* bus = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+    const std::filesystem::path config = root_ / "bus.conf";
+    FILE* file = std::fopen(config.c_str(), "w");
+    if (file == nullptr) return;
+    std::fprintf(file,
+                 "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                 " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                 "<busconfig><type>session</type><listen>unix:dir=%s</listen><auth>EXTERNAL</auth>\n"
+                 "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                 "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n",
+                 root_.c_str());
+    std::fclose(file);
+    const std::string command = "env HOME='" + (root_ / "home").string() + "' XDG_CONFIG_HOME='" +
+                                (root_ / "config").string() + "' XDG_DATA_HOME='" + (root_ / "data").string() +
+                                "' XDG_CACHE_HOME='" + (root_ / "cache").string() + "' XDG_RUNTIME_DIR='" +
+                                (root_ / "runtime").string() + "' dbus-daemon --config-file='" + config.string() +
+                                "' --fork --print-address=1 --print-pid=1 2>/dev/null";
+    FILE* bus = ::popen(command.c_str(), "r");
     if (bus == nullptr) return;
     char line[512];
     if (std::fgets(line, sizeof line, bus) != nullptr) {

@@ -1,6 +1,9 @@
 #include "platform/services/sound_player.h"
 
-#include <QFile>
+#include <cerrno>
+
+#include "platform/foundation/system_error.h"
+#include "platform/services/file_writer.h"
 
 namespace tidewatch::platform {
 namespace {
@@ -15,12 +18,15 @@ bool isWave(const QByteArray& head) {
 }  // namespace
 
 std::unique_ptr<SoundPlayer> SoundPlayer::load(const QString& path, std::string* error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (error != nullptr) *error = file.errorString().toStdString();
+  // The header is enough; the reason is the system's English text, as in every other line.
+  QByteArray head;
+  QString why;
+  const FileRead read = readWholeFile(path, 256, head, why);
+  if (read != FileRead::read) {
+    if (error != nullptr) *error = read == FileRead::absent ? systemReason(ENOENT) : why.toStdString();
     return nullptr;
   }
-  if (!isWave(file.read(256))) {
+  if (!isWave(head)) {
     if (error != nullptr) *error = "The file is not a WAVE sound.";
     return nullptr;
   }

@@ -11,6 +11,8 @@ set -u
 program=$1
 command -v dbus-run-session > /dev/null || { echo "dbus-run-session is not installed"; exit 77; }
 
+# The room CTest runs it in (tests/support/test_room.sh) holds its folders and its buses' sockets.
+[[ -n ${TIDEWATCH_TEST_BUS_CONFIG:-} ]] || { echo "Run it with: bash scripts/run_test.sh hostile_zones" >&2; exit 2; }
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 zones=$folder/zones
@@ -50,17 +52,17 @@ run() {
   chmod 700 "$dir/runtime"
   env XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" XDG_CACHE_HOME="$dir/cache" \
     XDG_RUNTIME_DIR="$dir/runtime" QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=tidewatch.startup.info=true "$@" \
-    dbus-run-session -- bash -c '
+    dbus-run-session --config-file="$TIDEWATCH_TEST_BUS_CONFIG" -- bash -c '
       "$1" > "$2/out" 2> "$2/err" &
       pid=$!
-      # Until the report is painted (standard output waits in its buffer),
-      # within two minutes on a loaded machine.
+      # Until the report for the place is painted, the last thing a start
+      # does (standard output waits in its buffer), within two minutes on a
+      # loaded machine.
       for _ in $(seq 1200); do
-        grep -q "column painted: report" "$2/err" 2> /dev/null && break
+        grep -q "column painted: .*, for the place" "$2/err" 2> /dev/null && break
         kill -0 "$pid" 2> /dev/null || break
         sleep 0.1
       done
-      sleep 1
       if ! kill -0 "$pid" 2> /dev/null; then
         wait "$pid"
         echo "ended early with status $?" > "$2/status"
@@ -97,7 +99,11 @@ fail() { echo "FAIL: $*"; failed=1; }
 control=$folder/runs/control
 [[ $(cat "$control/status" 2> /dev/null) == 0 ]] || fail "the plain run ended with $(cat "$control/status" 2> /dev/null)"
 # The whole report; the moon's azimuth now, a bare number, moves with the clock between runs.
-report() { sed -E 's/^-?[0-9]+(\.[0-9]+)?$/(azimuth now)/' "$1/out"; }
+# The line on notifications comes when the bus answers, before or after the
+# run is asked to leave at its paint for the place: it is no part of the report.
+report() {
+  sed -E -e 's/^-?[0-9]+(\.[0-9]+)?$/(azimuth now)/' -e '/^no notification server on the session bus$/d' "$1/out"
+}
 grep -qE '^In a .* period' "$control/out" || fail "the plain run printed no report"
 control_peak=$(cat "$control/peak" 2> /dev/null || echo 0)
 for name in "${names[@]}"; do

@@ -46,7 +46,7 @@ namespace {
 using platform::DefaultsStore;
 using platform::Notices;
 
-QString reason(int error) { return QString::fromStdString(std::error_code(error, std::system_category()).message()); }
+QString reason(int error) { return platform::systemErrorText(error); }
 
 void clearNotices() {
   for (const auto& notice : Notices::shared().all()) Notices::shared().withdraw(notice.key);

@@ -155,7 +155,9 @@ TEST_P(ProgramArguments, PrintOrRefuseWithoutADisplayAndTouchNothing) {
     if (c.out == nullptr) {
       EXPECT_EQ(r.out.toStdString(), "") << program.name;
     } else {
-      EXPECT_TRUE(r.out.startsWith(QString::fromLatin1(c.out).arg(name, QStringLiteral(TIDEWATCH_VERSION))))
+      EXPECT_TRUE(r.out.startsWith(QString::fromLatin1(c.out)
+                                       .replace(QStringLiteral("%1"), name)
+                                       .replace(QStringLiteral("%2"), QStringLiteral(TIDEWATCH_VERSION))))
           << program.name << '\n'
           << r.out.toStdString();
     }

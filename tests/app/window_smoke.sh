@@ -7,6 +7,8 @@ set -u
 program=$1
 command -v dbus-run-session > /dev/null || { echo "dbus-run-session is not installed"; exit 77; }
 
+# The room CTest runs it in (tests/support/test_room.sh) holds its folders and its buses' sockets.
+[[ -n ${TIDEWATCH_TEST_BUS_CONFIG:-} ]] || { echo "Run it with: bash scripts/run_test.sh window_smoke" >&2; exit 2; }
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 mkdir -p "$folder"/config "$folder"/data "$folder"/cache "$folder"/runtime
@@ -17,7 +19,7 @@ export XDG_RUNTIME_DIR=$folder/runtime QT_QPA_PLATFORM=offscreen
 # The program says when its column is painted with the report for the place;
 # it is asked to leave then, or when a busy machine took far too long.
 export QT_LOGGING_RULES=tidewatch.startup.info=true
-dbus-run-session -- bash -c '
+dbus-run-session --config-file="$TIDEWATCH_TEST_BUS_CONFIG" -- bash -c '
   "$1" > "$2/out" 2> "$2/err" &
   pid=$!
   for ((waited = 0; waited < 900; ++waited)); do

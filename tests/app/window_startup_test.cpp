@@ -215,5 +215,3 @@ TEST(Startup, RefreshCommandIsF5) {
 
 }  // namespace
 }  // namespace tidewatch
-
-#include "window_startup_test.moc"

@@ -13,9 +13,9 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <system_error>
 #include <vector>
 
+#include "platform/foundation/system_error.h"
 #include "platform/services/file_writer.h"
 #include "platform/services/notification_queue.h"
 #include "store_fixture.h"
@@ -152,10 +152,9 @@ TEST(DefaultsStore, WritesLaterKeepTheirOrderAndReportFailures) {
   ::testing::internal::CaptureStderr();
   blocked.synchronizeSoon();
   DefaultsStore::flushAll();
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Preferences: cannot write " + temp.path().toStdString() +
-                ".d/prefs.ini: " + std::error_code(EISDIR, std::system_category()).message() +
-                "; the preferences are kept and written at the next try\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Preferences: cannot write " + temp.path().toStdString() +
+                                                          ".d/prefs.ini: " + systemReason(EISDIR) +
+                                                          "; the preferences are kept and written at the next try\n");
 }
 
 // A file as QSettings wrote it, the form earlier versions of the store left

@@ -20,12 +20,13 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "platform/foundation/device.h"
+#include "platform/foundation/system_error.h"
 #include "platform/services/file_writer.h"
 #include "platform/services/notices.h"
 #include "settings/user_settings.h"
+#include "tests/support/child_environment.h"
 
 namespace tidewatch {
 namespace {
@@ -36,7 +37,7 @@ using platform::Notices;
 const QByteArray kSaved =
     "[General]\nhavePrefs=100\ntheme=2\nwantNotifications=true\ncoordsLat=51.5\nspecificCoords=true\n";
 
-std::string reason(int error) { return std::error_code(error, std::system_category()).message(); }
+std::string reason(int error) { return platform::systemReason(error); }
 
 std::string readLine(const QString& path, const std::string& why) {
   return "Preferences: cannot read " + path.toStdString() + ": " + why +
@@ -218,12 +219,30 @@ TEST(UnreadablePreferences, AFileTheUserMayNotReadIsNeverWrittenOver) {
                 arguments;
     program = setpriv;
   }
-  QProcess child;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  // A report file named for the run, as CI services name one, is not the child's to write.
+  const QString reports = dir.filePath(QStringLiteral("reports"));
+  ASSERT_TRUE(QDir().mkpath(reports));
+  const bool hadOutput = qEnvironmentVariableIsSet("GTEST_OUTPUT");
+  const QByteArray outputBefore = qgetenv("GTEST_OUTPUT");
+  qputenv("GTEST_OUTPUT", "xml:" + QFile::encodeName(reports) + "/");
+  const QString runtime = dir.filePath(QStringLiteral("runtime"));
+  ASSERT_TRUE(QDir().mkpath(runtime));
+  if (root) {
+    ASSERT_EQ(::chown(QFile::encodeName(runtime).constData(), 65534, 65534), 0);
+  }
+  ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+  QProcessEnvironment environment = tidewatch::testing::childEnvironment();
   environment.insert(QStringLiteral("TIDEWATCH_UNREADABLE"), paths.join(u'\n'));
   environment.insert(QStringLiteral("HOME"), dir.path());
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+  QProcess child;
   child.setProcessEnvironment(environment);
   child.start(program, arguments);
+  if (hadOutput) {
+    qputenv("GTEST_OUTPUT", outputBefore);
+  } else {
+    qunsetenv("GTEST_OUTPUT");
+  }
   ASSERT_TRUE(child.waitForFinished(60000));
   const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
   const QString err = QString::fromLocal8Bit(child.readAllStandardError());

@@ -2,8 +2,6 @@
 // in the Fusion style with DejaVu Sans, with the user's config and data folders
 // redirected so no test touches the real preferences or reminders.
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,17 +19,9 @@ class WidgetTestEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Whatever the tests and the programs they start make in the temporary
-    // folder goes into one of the program's own, removed at its end, failed
-    // tests or not: a preferences write finishing after its test removed its
-    // folder makes that folder again, in here. Open to all, as the temporary
-    // folder is: a test runs a child as another user.
-    root_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tidewatch-tests-XXXXXX"));
-    ASSERT_TRUE(root_->isValid());
-    ASSERT_EQ(::chmod(QFile::encodeName(root_->path()).constData(), 01777), 0);
-    savedTemp_ = qgetenv("TMPDIR");
-    hadTemp_ = qEnvironmentVariableIsSet("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(root_->path()));
+    // The temporary folder is the program's own, in its test room, removed
+    // after the run however it ended: a preferences write finishing after its
+    // test removed its folder makes that folder again, in there.
     folders_ = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(folders_->isValid());
     qputenv("XDG_CONFIG_HOME", (folders_->path() + "/config").toUtf8());
@@ -44,21 +34,12 @@ class WidgetTestEnvironment : public ::testing::Environment {
     app_.reset();
     tidewatch::platform::DefaultsStore::flushAll();
     folders_.reset();
-    root_.reset();
-    if (hadTemp_) {
-      qputenv("TMPDIR", savedTemp_);
-    } else {
-      qunsetenv("TMPDIR");
-    }
   }
 
  private:
   int argc_ = 1;
   char name_[13] = "widget_tests";
   char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QTemporaryDir> root_;
-  QByteArray savedTemp_;
-  bool hadTemp_ = false;
   std::unique_ptr<QTemporaryDir> folders_;
   std::unique_ptr<QApplication> app_;
 };

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -13,15 +12,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "notification_server_fixture.h"
 #include "platform/foundation/device.h"
 #include "tests/platform/services/request_fixture.h"
+#include "tests/support/child_environment.h"
 
 namespace tidewatch::platform {
 namespace {
@@ -89,26 +92,32 @@ TEST_F(NotificationCentreTest, CalendarTriggerReadsTheDeviceCalendar) {
 
 // Changes made in turns of the event loop close together (a day stepped
 // through, then the next) share one write, made a moment later rather than
-// beside the window's paint; a reader sees them at once.
+// beside the window's paint; a reader sees them at once. Told by the order of
+// events, which a busy machine keeps: the second change is made in the event
+// loop's next turn, before a write due a moment later can start, and the
+// write comes after a timer of a tenth of a second started with the first.
 TEST_F(NotificationCentreTest, ChangesCloseTogetherShareOneLaterWrite) {
   NotificationCentre centre(queuePath());
   QSignalSpy written(&centre, &NotificationCentre::queueWritten);
-  QElapsedTimer elapsed;
-  elapsed.start();
+  std::vector<std::string> events;
+  QObject::connect(&centre, &NotificationCentre::queueWritten, &centre, [&] { events.push_back("written"); });
   centre.add(reminder("first", t0 + 3600), {});
-  QTest::qWait(20);
-  centre.removeAllPendingNotificationRequests();
-  centre.add(reminder("second", t0 + 7200), {});
-  QTest::qWait(20);
-  // The write waits a quarter of a second; a machine too busy to make both
-  // changes well within it did not make them close together.
-  if (elapsed.elapsed() > 150) GTEST_SKIP() << "the changes took " << elapsed.elapsed() << " ms";
-  EXPECT_EQ(written.size(), 0) << "written beside the turns that made the changes";
-  EXPECT_TRUE(NotificationQueue(queuePath()).read().empty());
-  EXPECT_EQ(identifiers(centre.pendingNotificationRequests()), std::vector<std::string>{"second"});
-  ASSERT_TRUE(written.wait(5000));
-  QTest::qWait(300);
-  EXPECT_EQ(written.size(), 1);
+  QTimer::singleShot(100, &centre, [&] { events.push_back("a tenth of a second"); });
+  QMetaObject::invokeMethod(
+      &centre,
+      [&] {
+        centre.removeAllPendingNotificationRequests();
+        centre.add(reminder("second", t0 + 7200), {});
+        events.push_back("changed again");
+        EXPECT_EQ(identifiers(centre.pendingNotificationRequests()), std::vector<std::string>{"second"});
+        EXPECT_TRUE(NotificationQueue(queuePath()).read().empty()) << "written beside the turns that made the changes";
+      },
+      Qt::QueuedConnection);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !written.empty(); }, 10000));
+  EXPECT_EQ(events, (std::vector<std::string>{"changed again", "a tenth of a second", "written"}));
+  // Any other write, made now if it were still to come, and its answer.
+  centre.waitForWrites();
+  EXPECT_EQ(written.size(), 1) << "one write for both changes";
   EXPECT_EQ(identifiers(NotificationQueue(queuePath()).read()), std::vector<std::string>{"second"});
 }
 
@@ -467,7 +476,7 @@ TEST_F(NotificationCentreTest, TheCompanionDeliversWhatFellDueAndTheProgramDoesN
     return true;
   });
   QProcess companion;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment env = tidewatch::testing::childEnvironment();
   env.insert("XDG_DATA_HOME", dir.filePath("data"));
   env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
   companion.setProcessEnvironment(env);

@@ -7,7 +7,8 @@
 #include <QObject>
 #include <QSemaphore>
 #include <QUuid>
-#include <stdexcept>
+
+#include "fake_service_fixture.h"
 
 namespace tidewatch::testing {
 
@@ -71,10 +72,12 @@ FakeNotificationServer::FakeNotificationServer(QStringList capabilities)
   object_->moveToThread(&thread_);
   thread_.start();
   QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
-  if (!bus.isConnected()) throw std::runtime_error("no session bus: run the tests under dbus-run-session");
+  if (!bus.isConnected()) {
+    failToServe(connectionName_, thread_, object_, "no session bus: run the tests with ctest or scripts/run_test.sh");
+  }
   bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), object_, QDBusConnection::ExportAllSlots);
   if (!bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
-    throw std::runtime_error("cannot own org.freedesktop.Notifications");
+    failToServe(connectionName_, thread_, object_, "cannot own org.freedesktop.Notifications");
   }
 }
 

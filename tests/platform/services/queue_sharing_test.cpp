@@ -19,6 +19,7 @@
 
 #include "notification_server_fixture.h"
 #include "platform/services/notification_queue.h"
+#include "tests/support/child_environment.h"
 
 namespace tidewatch::platform {
 namespace {
@@ -34,7 +35,7 @@ TEST(SharedQueue, WritersAndTheCompanionTogetherLoseNothingAndDeliverEachReminde
                                                               : QDir::tempPath() + QStringLiteral("/tidewatch-XXXXXX"));
   ASSERT_TRUE(dir.isValid());
   // The companion as its timer starts it, on the user's own queue.
-  QProcessEnvironment user = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment user = tidewatch::testing::childEnvironment();
   user.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
   user.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
   const QString path = dir.filePath(QStringLiteral("data/tidewatch/pending-reminders.json"));

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QObject>
 #include <QTest>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -38,15 +39,17 @@ TEST(StartGate, HoldsWorkUntilTheStartIsDone) {
   EXPECT_EQ(ran.size(), 2u);
 }
 
-// A start that never says it is done is done after a second.
+// A start that never says it is done is done after a second: after a timer
+// of half a second started just before it, however late a busy machine runs
+// either.
 TEST(StartGate, AStartEndsAfterASecondAtTheLatest) {
-  bool ran = false;
+  std::vector<std::string> ran;
   QObject context;
+  QTimer::singleShot(500, &context, [&] { ran.push_back("half a second"); });
   startBegins();
-  afterStart(&context, [&] { ran = true; });
-  QTest::qWait(200);
-  EXPECT_FALSE(ran);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 3000));
+  afterStart(&context, [&] { ran.push_back("the held work"); });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ran.size() == 2; }, 10000));
+  EXPECT_EQ(ran, (std::vector<std::string>{"half a second", "the held work"}));
 }
 
 // The window's icon changes once the start is done; the name is the new one at once.

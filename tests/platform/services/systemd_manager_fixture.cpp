@@ -8,7 +8,8 @@
 #include <QObject>
 #include <QSemaphore>
 #include <QUuid>
-#include <stdexcept>
+
+#include "fake_service_fixture.h"
 
 namespace tidewatch::testing {
 
@@ -74,10 +75,12 @@ FakeSystemdManager::FakeSystemdManager(QString unitFolder)
   object_->moveToThread(&thread_);
   thread_.start();
   QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
-  if (!bus.isConnected()) throw std::runtime_error("no session bus: run the tests under dbus-run-session");
+  if (!bus.isConnected()) {
+    failToServe(connectionName_, thread_, object_, "no session bus: run the tests with ctest or scripts/run_test.sh");
+  }
   bus.registerObject(QStringLiteral("/org/freedesktop/systemd1"), object_, QDBusConnection::ExportAllSlots);
   if (!bus.registerService(QStringLiteral("org.freedesktop.systemd1"))) {
-    throw std::runtime_error("cannot own org.freedesktop.systemd1");
+    failToServe(connectionName_, thread_, object_, "cannot own org.freedesktop.systemd1");
   }
 }
 

@@ -24,10 +24,10 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform/foundation/device.h"
+#include "platform/foundation/system_error.h"
 #include "platform/services/defaults_store.h"
 #include "platform/services/file_writer.h"
 #include "platform/services/notices.h"
@@ -44,7 +44,7 @@ using testing::FakeSystemdManager;
 using testing::t0;
 constexpr qint64 page = 4096;
 
-std::string reason(int error) { return std::error_code(error, std::system_category()).message(); }
+std::string reason(int error) { return systemReason(error); }
 
 QByteArray contents(const QString& path) {
   QFile file(path);
