@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/bottom_toolbar.h"
@@ -461,6 +462,15 @@ TEST(ScreenReaderOnTheBus, EveryDropDownSelectsOnlyItsEntryAfterKeysWithItsListC
   }
 }
 
+// The Settings sheet's "Time of day" field and its line edit, the sheet
+// opened by keyboard; nulls when either is not there.
+std::pair<QAbstractSpinBox*, QLineEdit*> timeOfDayField(ReaderHarness& r) {
+  QDialog* sheet = openByKeyboard(r, Where::preferences);
+  if (sheet == nullptr) return {};
+  auto* field = qobject_cast<QAbstractSpinBox*>(control(*sheet, QAccessible::SpinBox, "Time of day"));
+  return {field, field != nullptr ? field->findChild<QLineEdit*>() : nullptr};
+}
+
 // Typing in a time field, a screen reader hears its caret and selection
 // move on the field it is on, the spin button named by its label, and on no
 // other object.
@@ -468,11 +478,10 @@ TEST(ScreenReaderOnTheBus, ATimeFieldsCaretAndSelectionMoveOnTheNamedField) {
   ReaderHarness r;
   r.h.screen.settings.setWantNotifications(true);
   BusReader bus;
-  QDialog* sheet = openByKeyboard(r, Where::preferences);
-  ASSERT_NE(sheet, nullptr);
-  auto* field = qobject_cast<QAbstractSpinBox*>(control(*sheet, QAccessible::SpinBox, "Time of day"));
+  const auto found = timeOfDayField(r);
+  QAbstractSpinBox* field = found.first;
+  QLineEdit* line = found.second;
   ASSERT_NE(field, nullptr);
-  auto* line = field->findChild<QLineEdit*>();
   ASSERT_NE(line, nullptr);
   bus.ask("listen");
   // Tab selects the hour; Right puts the caret after it; Shift+End selects the rest.
@@ -509,11 +518,10 @@ TEST(ScreenReaderOnTheBus, ATimeFieldsTextOnTheBusIsTheFieldsText) {
   ReaderHarness r;
   r.h.screen.settings.setWantNotifications(true);
   BusReader bus;
-  QDialog* sheet = openByKeyboard(r, Where::preferences);
-  ASSERT_NE(sheet, nullptr);
-  auto* field = qobject_cast<QAbstractSpinBox*>(control(*sheet, QAccessible::SpinBox, "Time of day"));
+  const auto found = timeOfDayField(r);
+  QAbstractSpinBox* field = found.first;
+  QLineEdit* line = found.second;
   ASSERT_NE(field, nullptr);
-  auto* line = field->findChild<QLineEdit*>();
   ASSERT_NE(line, nullptr);
   const QString opened = line->text();
   ASSERT_EQ(opened, "08:30");

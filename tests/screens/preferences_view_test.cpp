@@ -596,11 +596,15 @@ TEST_F(PreferencesViewTest, UnreadReminderSettingsShowTheSwitchNeitherOnNorOff) 
             QAccessibleActionInterface::toggleAction());
       },
   };
-  for (const auto& flip : flips) {
-    store_.write("[General]\nhavePrefs=100\nwantNotifications=maybe\nnotifyType=0\n");
+  // The shared settings on `file`, whose standard-error line about what it lost is not this test's.
+  const auto loadQuietly = [this](const char* file) {
+    store_.write(file);
     ::testing::internal::CaptureStderr();
     UserSettings::setSharedStore(store_.open());
     ::testing::internal::GetCapturedStderr();
+  };
+  for (const auto& flip : flips) {
+    loadQuietly("[General]\nhavePrefs=100\nwantNotifications=maybe\nnotifyType=0\n");
     ASSERT_FALSE(settings().remindersKnown());
     PreferencesView& view = open();
     Toggle* toggle = named<SwitchRow>(view, "Allow notifications")->toggle();
@@ -628,10 +632,7 @@ TEST_F(PreferencesViewTest, UnreadReminderSettingsShowTheSwitchNeitherOnNorOff) 
     view_ = nullptr;
   }
 
-  store_.write("[General]\nhavePrefs=100\nwantNotifications=true\nnotifyType=abc\n");
-  ::testing::internal::CaptureStderr();
-  UserSettings::setSharedStore(store_.open());
-  ::testing::internal::GetCapturedStderr();
+  loadQuietly("[General]\nhavePrefs=100\nwantNotifications=true\nnotifyType=abc\n");
   ASSERT_FALSE(settings().remindersKnown());
   PreferencesView& view = open();
   EXPECT_EQ(named<SwitchRow>(view, "Allow notifications")->toggle()->checkState(), Qt::Checked);
